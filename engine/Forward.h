@@ -1,0 +1,32 @@
+#pragma once
+
+namespace engine
+{
+class Engine;
+class DisplayObject;
+class Group;
+class Container;
+class Image;
+class ImageSheet;
+class SheetInfo;
+class Sprite;
+class Text;
+class Rect;
+class RoundedRect;
+class Button;
+class Carousel;
+class Stage;
+class Tweens;
+class Timers;
+class FrameListeners;
+class Clock;
+class Random;
+class Mixer;
+class Alerts;
+class Files;
+class Device;
+class AppEvents;
+class Journal;
+class Fonts;
+struct TouchEvent;
+} // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <random>
+
+namespace engine
+{
+struct LocalDate
+{
+    int year = 1970, month = 1, day = 1; // month 1-12
+    int hour = 0, minute = 0, second = 0;
+    int dayOfYear = 1; // 1 for 1 January, up to 366
+};
+
+// The one clock of the engine. NowMs is milliseconds since the engine started. In the
+// window it follows real time (only main reads the real clock and feeds it in); headless
+// it is virtual and moves only when the driver advances it. The local date is the start
+// date (real, or given on the command line) plus the elapsed time.
+class Clock
+{
+public:
+    // startEpochSeconds: the wall-clock time at NowMs() == 0; the local date uses the
+    // machine's time zone, except when a fixed start date was given (then it is taken as local).
+    explicit Clock(int64_t startEpochSeconds = 0);
+    double NowMs() const { return mNowMs; }
+    void Advance(double ms) { mNowMs += ms; }
+    void Set(double nowMs) { mNowMs = nowMs; }
+    // Current time in whole seconds since the Unix epoch.
+    int64_t TimeSeconds() const;
+    LocalDate Local() const;
+    // Fixes the local date at NowMs() == 0 to the given date and time (no time zone applied).
+    void SetStartLocal(const LocalDate& date);
+
+private:
+    double mNowMs = 0;
+    int64_t mStartEpoch = 0;
+    bool mFixedLocal = false;
+};
+
+// One seeded uniform generator for the whole program.
+class Random
+{
+public:
+    explicit Random(uint64_t seed);
+    void Seed(uint64_t seed);
+    // Uniform in [lo, hi], both included.
+    int Int(int lo, int hi);
+    uint64_t SeedValue() const { return mSeed; }
+
+private:
+    uint64_t mSeed;
+    std::mt19937_64 mGen;
+};
+} // namespace engine

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "engine/anim/Tweens.h"
+#include "engine/audio/Mixer.h"
+#include "engine/core/Clock.h"
+#include "engine/core/ContentArea.h"
+#include "engine/core/Timers.h"
+#include "engine/display/Stage.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Alerts.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine
+{
+class Renderer;
+
+struct EngineConfig
+{
+    bool headless = true;
+    int screenWidth = 640; // device pixels, portrait
+    int screenHeight = 1136;
+    std::filesystem::path assetDir;
+    std::filesystem::path documentsDir;
+    std::string model = "Desktop";
+    std::string platform = "Linux";
+    Store store = Store::None;
+    uint64_t seed = 1;
+    int64_t startEpochSeconds = 0;       // wall-clock time at start
+    std::optional<LocalDate> startLocal; // a fixed local date at start (headless --date)
+    std::string windowTitle = "";
+};
+
+// How many live things the engine holds; tests use it to show that a removed scene left
+// nothing running.
+struct EngineStats
+{
+    size_t displayObjects = 0;
+    size_t timers = 0;
+    size_t tweens = 0;
+    size_t frameListeners = 0;
+};
+
+// The engine is one object that the program owns. Everything reaches it through Current(),
+// which main (or a test) sets. One frame step runs, in this order: queued input, frame
+// listeners, timers, tweens, the mixer, deferred removals; then (in the window) drawing.
+class Engine
+{
+public:
+    explicit Engine(const EngineConfig& config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const EngineConfig& Config() const { return mConfig; }
+    bool IsHeadless() const { return mConfig.headless; }
+    const ContentArea& Content() const { return mContent; }
+
+    Stage& GetStage() { return *mStage; }
+    Group& Root() { return mStage->Root(); }
+    Clock& GetClock() { return mClock; }
+    Random& GetRandom() { return mRandom; }
+    Timers& GetTimers() { return mTimers; }
+    FrameListeners& GetFrameListeners() { return mFrameListeners; }
+    Tweens& GetTweens() { return mTweens; }
+    Mixer& GetMixer() { return *mMixer; }
+    Alerts& GetAlerts() { return *mAlerts; }
+    Files& GetFiles() { return mFiles; }
+    Device& GetDevice() { return mDevice; }
+    AppEvents& GetAppEvents() { return mAppEvents; }
+    Journal& GetJournal() { return mJournal; }
+    Fonts& GetFonts() { return mFonts; }
+
+    // Queues a touch phase at content coordinates; it is dispatched at the next step.
+    void QueueTouch(Phase phase, double x, double y, int touchId = 1);
+    // Advances the clock to `nowMs` and runs one frame step at that time.
+    void StepTo(double nowMs);
+    // Headless: advance by `ms`, frame by frame at 60 frames a second (frame k at
+    // k * 1000/60 ms since start).
+    void Advance(double ms);
+    // Frame index of the last step (0 before any).
+    int64_t FrameCount() const { return mFrames; }
+
+    // Renders the current display tree at the device's screen size and writes a PNG.
+    // Headless this uses SDL's offscreen video driver. Returns false with a message on
+    // failure.
+    bool Screenshot(const std::filesystem::path& file, std::string* error = nullptr);
+
+    // Window only: runs the real-time frame loop (60 frames a second) until the window is
+    // closed. Mouse and finger events become touches; minimise/restore become the
+    // application's suspend/resume events.
+    void RunWindowLoop();
+
+    // Called by DisplayObject when it is removed: cancels what is bound to it.
+    void OnObjectRemoved(uint64_t objectId);
+    void OnObjectCreated() { ++mLiveObjects; }
+    void OnObjectDestroyed() { --mLiveObjects; }
+    EngineStats Stats() const;
+
+    // Diagnostic console line: journal ["console", text]; also printed to stderr in the window.
+    void Console(const std::string& text);
+
+private:
+    EngineConfig mConfig;
+    ContentArea mContent;
+    Clock mClock;
+    Random mRandom;
+    Files mFiles;
+    Device mDevice;
+    AppEvents mAppEvents;
+    Journal mJournal;
+    Fonts mFonts;
+    Timers mTimers;
+    FrameListeners mFrameListeners;
+    Tweens mTweens;
+    std::unique_ptr<Stage> mStage;
+    std::unique_ptr<Mixer> mMixer;
+    std::unique_ptr<Alerts> mAlerts;
+    std::unique_ptr<Renderer> mRenderer;
+    struct QueuedTouch
+    {
+        Phase phase;
+        double x, y;
+        int id;
+    };
+    std::deque<QueuedTouch> mTouchQueue;
+    int64_t mFrames = 0;
+    size_t mLiveObjects = 0;
+};
+
+Engine& Current();
+bool HasCurrent();
+void SetCurrent(Engine* engine);
+} // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/core/Geometry.h"
+#include "engine/input/Touch.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine
+{
+class Group;
+class RenderContext;
+
+// Base of everything on screen. Positions are in the parent's coordinates (content units at
+// the stage). An unanchored image, shape or text is positioned by its centre (anchor 0.5,
+// 0.5); a group by its own origin, whatever its anchor. Objects are owned by their parent
+// group; RemoveSelf() takes an object (and its subtree) off the screen at once and frees it
+// at the end of the frame, cancelling every tween, timer and frame listener bound to it.
+class DisplayObject
+{
+public:
+    DisplayObject();
+    virtual ~DisplayObject();
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    uint64_t Id() const { return mId; }
+
+    double X() const { return mX; }
+    double Y() const { return mY; }
+    void SetX(double x) { mX = x; }
+    void SetY(double y) { mY = y; }
+    void SetPosition(double x, double y)
+    {
+        mX = x;
+        mY = y;
+    }
+    double XScale() const { return mXScale; }
+    double YScale() const { return mYScale; }
+    void SetXScale(double s) { mXScale = s; }
+    void SetYScale(double s) { mYScale = s; }
+    void SetScale(double sx, double sy)
+    {
+        mXScale = sx;
+        mYScale = sy;
+    }
+    double Alpha() const { return mAlpha; }
+    void SetAlpha(double a) { mAlpha = a; }
+    bool IsVisible() const { return mVisible; }
+    void SetVisible(bool v) { mVisible = v; }
+
+    // Anchor in [0, 1] on each axis: which point of the object its position refers to.
+    // Ignored by groups (their position is always their origin).
+    double AnchorX() const { return mAnchorX; }
+    double AnchorY() const { return mAnchorY; }
+    void SetAnchor(double ax, double ay)
+    {
+        mAnchorX = ax;
+        mAnchorY = ay;
+    }
+
+    // Multiplied into the object's colours when drawn, 0-255 per channel.
+    void SetTint(int r, int g, int b) { mTint = Color{r, g, b, 255}; }
+    Color Tint() const { return mTint; }
+
+    // Unscaled size in the object's own units. A group's is the size of its children's bounds.
+    virtual double Width() const { return mWidth; }
+    virtual double Height() const { return mHeight; }
+
+    // The object's own rectangle in its local coordinates (before its position and scale).
+    virtual Bounds LocalBounds() const;
+    // Where the object is on screen, in content units, taking every ancestor into account.
+    Bounds ContentBounds() const;
+    Point LocalToContent(double x, double y) const;
+    Point ContentToLocal(double x, double y) const;
+
+    Group* Parent() const { return mParent; }
+    // True while the object and all its ancestors are visible and not fully transparent.
+    bool IsShownOnScreen() const;
+    // True once RemoveSelf() has run on this object or an ancestor.
+    bool IsRemoved() const { return mRemoved; }
+    void RemoveSelf();
+
+    // Touch. The handler returns true when it took the phase; an untaken phase goes on to
+    // the object below. Invisible objects and fully transparent ones are not hit unless
+    // SetHitTestable(true) was called (an invisible rectangle that still takes touches).
+    void SetTouchHandler(TouchHandler handler) { mTouchHandler = std::move(handler); }
+    const TouchHandler& GetTouchHandler() const { return mTouchHandler; }
+    void SetHitTestable(bool hitTestable) { mHitTestable = hitTestable; }
+    bool IsHitTestable() const { return mHitTestable; }
+    // Whether a point in local coordinates lies on the object itself (not its children).
+    virtual bool HitLocal(double lx, double ly) const;
+
+    // A free-form name, used by tools (the headless driver finds buttons by it).
+    void SetName(std::string name) { mName = std::move(name); }
+    const std::string& Name() const { return mName; }
+
+    virtual void Draw(RenderContext& ctx) const;
+    virtual bool IsGroup() const { return false; }
+
+protected:
+    void SetSize(double w, double h)
+    {
+        mWidth = w;
+        mHeight = h;
+    }
+
+private:
+    friend class Group;
+    void MarkRemoved();
+
+    uint64_t mId;
+    double mX = 0, mY = 0;
+    double mXScale = 1, mYScale = 1;
+    double mAlpha = 1;
+    bool mVisible = true;
+    double mAnchorX = 0.5, mAnchorY = 0.5;
+    Color mTint;
+    double mWidth = 0, mHeight = 0;
+    Group* mParent = nullptr;
+    bool mRemoved = false;
+    bool mHitTestable = false;
+    TouchHandler mTouchHandler;
+    std::string mName;
+};
+} // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/display/Group.h"
+#include "engine/input/Touch.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace engine
+{
+// The root of the display tree. Two layers: the scene layer (everything the program adds)
+// and the overlay layer above it (native alerts), which always draws and hit-tests first.
+//
+// Touch dispatch: each phase goes to the objects under the point, top-most first: children
+// in reverse order, a child's subtree before its parent, a group being a candidate after its
+// descendants when one of them contains the point. Objects that are not shown (invisible or
+// fully transparent, themselves or through an ancestor) are skipped unless hit-testable.
+// The first handler that returns true takes the phase. An object can take the focus of a
+// touch (SetFocus): later phases of that touch then go to it alone, wherever they are.
+class Stage
+{
+public:
+    Stage();
+    ~Stage();
+
+    Group& Root() { return *mRoot; }
+    Group& Overlay() { return *mOverlay; }
+
+    void SetFocus(int touchId, DisplayObject* object);
+    void Dispatch(TouchEvent event);
+    // Every object, overlay first, that would be offered a touch at this point, in order.
+    std::vector<DisplayObject*> HitList(double x, double y);
+
+    // Releases objects removed during the frame. Called by the engine at the end of a step.
+    void CollectGarbage();
+    void Bury(std::unique_ptr<DisplayObject> object);
+
+private:
+    std::unique_ptr<Group> mTop; // holds root then overlay
+    Group* mRoot = nullptr;
+    Group* mOverlay = nullptr;
+    std::map<int, uint64_t> mFocus; // touch id -> object id
+    std::map<int, TouchEvent> mStarts;
+    std::vector<std::unique_ptr<DisplayObject>> mGraveyard;
+};
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/display/DisplayObject.h"
+
+#include <string>
+
+namespace engine
+{
+// A single line of text in a named font (see Fonts). Its size is measured from the font,
+// so Width()/Height() are right without a renderer. Default colour white.
+class Text : public DisplayObject
+{
+public:
+    Text(std::string text, std::string fontName, double fontSize);
+
+    const std::string& GetText() const { return mText; }
+    void SetText(std::string text);
+    void SetColor(int r, int g, int b, int a = 255) { mColor = Color{r, g, b, a}; }
+    Color GetColor() const { return mColor; }
+    double FontSize() const { return mSize; }
+    const std::string& FontName() const { return mFont; }
+
+    void Draw(RenderContext& ctx) const override;
+
+private:
+    void Measure();
+    std::string mText, mFont;
+    double mSize;
+    Color mColor;
+};
+} // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace game
+{
+// What the headless driver asks of the game beyond the engine. Modules fill in the parts
+// they own when they are loaded or when their screen is built; an empty function means
+// "does not apply now" (its dump member is null, its command is a bad line).
+struct DriverHooks
+{
+    // Dump members by name ("scene", "menu", "game", "popups", "music", "badge",
+    // "notifications", "rate", ...). Each returns the member's JSON value (null if it does
+    // not apply at the moment).
+    std::map<std::string, std::function<nlohmann::json()>> members;
+
+    // tap-line ID: the centre of line ID's touch area in content units, if a match is shown.
+    std::function<std::optional<std::pair<double, double>>(int moveId)> lineCenter;
+    // position LINES BOXES: returns an error text when refused, nothing on success.
+    std::function<std::optional<std::string>(const std::string& lines, const std::string& boxes)> position;
+    // turn computer: returns an error text when refused.
+    std::function<std::optional<std::string>()> turnComputer;
+
+    static DriverHooks& Get()
+    {
+        static DriverHooks hooks;
+        return hooks;
+    }
+};
+} // namespace game
