@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/system/JsonHelper.h"
+#include "game/system/Singleton.h"
+
+#include <optional>
+
+namespace game
+{
+// The game's one save data object, read once per run from DATAFILE.
+//
+// Keys (top level of Data; a missing key takes its default where it is read):
+//   Stats {"Easy"|"Hard"|"Extreme": {"Wins": n, "Lost": n}}   (always complete after GetData)
+//   WinsEasy, WinsHard, WinsExtreme (numbers), BestTimeEasy, BestTimeHard, BestTimeExtreme (ms),
+//   Achievements {key: true}, LastRun (day of year), ContinousPlaying (number),
+//   CheckRunEnabled, GameCenterConnected (bools), PlayerName (string),
+//   FacebookInvites [strings], FacebookInvitesComplete, ExtremeModeTut, EnableMusic, EnableSFX (bools).
+// Never write null under a key: leave it absent instead.
+class GameDataHelper
+{
+    QUILLO_SINGLETON(GameDataHelper)
+public:
+    static constexpr const char* DATAFILE = "quillomat.txt";
+
+    // Loads the file on the first call; the same object afterwards. Every call makes sure
+    // that Stats holds all three modes (in memory only). Hold the reference only for the
+    // length of one operation; change Data in place and call Save() right after.
+    DataObject& GetData();
+
+private:
+    std::optional<DataObject> mDataObject;
+};
+} // namespace game
