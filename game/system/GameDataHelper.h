@@ -19,7 +19,7 @@ namespace game
 class GameDataHelper
 {
     QUILLO_SINGLETON(GameDataHelper)
-  public:
+public:
     static constexpr const char* DATAFILE = "quillomat.txt";
 
     // Loads the file on the first call; the same object afterwards. Every call makes sure
@@ -27,7 +27,7 @@ class GameDataHelper
     // length of one operation; change Data in place and call Save() right after.
     DataObject& GetData();
 
-  private:
+private:
     std::optional<DataObject> mDataObject;
 };
 } // namespace game

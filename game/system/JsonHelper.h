@@ -22,7 +22,7 @@ struct DataObject
 class JsonHelper
 {
     QUILLO_SINGLETON(JsonHelper)
-  public:
+public:
     // A missing or unreadable file gives an empty object. A file that does not decode to a
     // JSON object is first copied aside (see KeepDamagedCopy) and also gives an empty object.
     DataObject Load(const std::string& file);
