@@ -22,6 +22,8 @@ namespace game
 {
 using ButtonCallback = std::function<void(const engine::TouchEvent&)>;
 
+class PopupGroup;
+
 // A button showing one atlas frame at its own size. It is tinted grey (160 of 255 per channel)
 // from the moment a touch begins on it until that touch ends or is cancelled.
 class AtlasButton : public engine::Button
@@ -34,6 +36,7 @@ class AtlasButton : public engine::Button
     bool IsTinted() const { return mTinted; }
 
   private:
+    void OnEvent(const engine::TouchEvent& e);
     void ApplyTint(int level);
     ButtonCallback mOnRelease;
     bool mTinted = false;
@@ -85,18 +88,21 @@ struct Popup : std::enable_shared_from_this<Popup>
         return static_cast<T*>(AddElement(std::unique_ptr<engine::DisplayObject>(std::move(object))));
     }
 
-    // The standard opening and closing animations (what Show and Close do unless replaced).
-    // A second BaseClose, while closing or after removal, is ignored, so the popup is removed
-    // exactly once.
+    // The standard operations (what the std::function members do unless replaced); a
+    // replacement may call them. BaseClose while closing or after removal is ignored, so the
+    // popup is removed exactly once, when the window's shrinking ends.
     void BaseShow();
     void BaseClose();
+    engine::Image* BaseSetHeading(const std::string& file, double width, double height);
+    engine::DisplayObject* BaseAddElement(std::unique_ptr<engine::DisplayObject> object);
+    void BaseAddFooterIcons();
 
     bool IsShown() const { return mShown; }
     bool IsClosing() const { return mClosing; }
-    bool IsRemoved() const { return mRemoved; }
+    bool IsRemoved() const { return mRemoved || (VisualGroup && VisualGroup->IsRemoved()); }
     // Whether a button of this popup should still act: not closing and not removed. Buttons
     // that close the popup and then call back use it so the caller's callback runs once.
-    bool IsLive() const { return !mClosing && !mRemoved; }
+    bool IsLive() const { return !mClosing && !IsRemoved(); }
 
     // What the driver's "popups" dump lists: kind ("paused", "won", ...), the time text shown
     // (or none) and whether the best-time mark is shown.
@@ -107,7 +113,12 @@ struct Popup : std::enable_shared_from_this<Popup>
 
   private:
     friend class BasePopupFactory;
-    void MarkRemoved();
+    friend class PopupGroup;
+    // Takes the popup off the screen now (the end of the closing animation).
+    void Remove();
+    // The display objects are gone or going: null every pointer and leave the factory's list.
+    void MarkGone();
+    uint64_t mGroupId = 0;
     bool mShown = false;
     bool mClosing = false;
     bool mRemoved = false;
@@ -136,6 +147,11 @@ class BasePopupFactory
     PopupPtr CreateCloseableBasePopup(const std::string& windowImage, double width, double height,
                                       PopupPtr record = nullptr);
 
+    // The two halves of every popup: the full-screen backdrop that takes every touch, and the
+    // window group (window image centred on its origin) at the content centre.
+    std::unique_ptr<engine::Image> CreateBackground();
+    std::unique_ptr<engine::Group> CreateWindow(const std::string& windowImage, double width, double height);
+
     // Game-network buttons (222 x 75), or nullptr on a device that is neither Android nor Apple.
     std::unique_ptr<engine::Button> CreateLeaderBoardButton();
     std::unique_ptr<engine::Button> CreateAchievementsButton();
@@ -156,6 +172,11 @@ class BasePopupFactory
     std::unique_ptr<engine::Text> CreateText(double value, double size); // shortest decimal form
     // "Gotham-Black" on Android, "Gotham Black" elsewhere.
     static std::string FontName();
+
+    // The handler of a button that leaves its popup: closes the popup (through its current
+    // Close) and then calls `then` with the touch event, if there is one. A press while the
+    // popup is already closing, or after it is gone, does nothing, so `then` runs at most once.
+    static ButtonCallback CloseThen(const PopupPtr& popup, ButtonCallback then);
 
     // Popups on screen now, bottom to top (shown and not yet removed).
     std::vector<PopupPtr> OpenPopups() const;
