@@ -110,9 +110,8 @@ void AtlasButton::OnEvent(const engine::TouchEvent& e)
 void AtlasButton::ApplyTint(int level)
 {
     mTinted = level != 255;
-    // The frames are the button's children; the tint goes on what is drawn.
-    for (const auto& child : Children())
-        child->SetTint(level, level, level);
+    // A group's tint multiplies into its children, so the frames need none of their own.
+    SetTint(level, level, level);
 }
 
 // --- Popup -----------------------------------------------------------------------------------

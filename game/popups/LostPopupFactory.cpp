@@ -1,0 +1,31 @@
+#include "game/popups/LostPopupFactory.h"
+
+#include "game/system/Helper.h"
+
+namespace game
+{
+QUILLO_SINGLETON_IMPL(LostPopupFactory)
+
+PopupPtr LostPopupFactory::Show(double ms, ButtonCallback playAgain)
+{
+    auto& factory = BasePopupFactory::Get();
+    PopupPtr popup = factory.CreateBasePopup("images/lost_popup/lost_popup_v2_bg.png", 567, 622);
+    popup->Kind = "lost";
+    popup->SetHeading("images/lost_popup/lost_popup_heading.png", 357, 221);
+
+    const std::string text = "TIME: " + Helper::FormatNumber(Helper::FormatTimeSecs(ms)) + "s";
+    auto time = factory.CreateText(text, 33);
+    time->SetPosition(0, 10);
+    popup->Add(std::move(time));
+    popup->DumpText = text;
+
+    auto button = factory.CreateButton("images/buttons/btn_playagain.png", 236, 75,
+                                       BasePopupFactory::CloseThen(popup, std::move(playAgain)));
+    button->SetName("playagain");
+    button->SetPosition(0, 100);
+    popup->Add(std::move(button));
+
+    popup->AddFooterIcons();
+    return popup->Show();
+}
+} // namespace game

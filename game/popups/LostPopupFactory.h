@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/popups/BasePopupFactory.h"
+#include "game/system/Singleton.h"
+
+namespace game
+{
+// The lost popup: the match time ("TIME: 40s") and a play-again button.
+class LostPopupFactory
+{
+    QUILLO_SINGLETON(LostPopupFactory)
+  public:
+    // Play again closes the popup and then calls `playAgain`.
+    PopupPtr Show(double ms, ButtonCallback playAgain);
+};
+} // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/popups/BasePopupFactory.h"
+#include "game/system/Singleton.h"
+
+namespace game
+{
+// The pause window: resume and play-again buttons and the game-network footer icons.
+class PausedPopupFactory
+{
+    QUILLO_SINGLETON(PausedPopupFactory)
+  public:
+    // Builds and opens the popup. Resume closes it and then calls `resume`; play again closes
+    // it and then calls `menu` when there is one (without one it only closes).
+    PopupPtr Show(ButtonCallback resume, ButtonCallback menu = {});
+};
+} // namespace game

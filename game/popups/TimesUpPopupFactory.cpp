@@ -1,0 +1,23 @@
+#include "game/popups/TimesUpPopupFactory.h"
+
+namespace game
+{
+QUILLO_SINGLETON_IMPL(TimesUpPopupFactory)
+
+PopupPtr TimesUpPopupFactory::Show(ButtonCallback playAgain)
+{
+    auto& factory = BasePopupFactory::Get();
+    PopupPtr popup = factory.CreateBasePopup("images/lost_popup/lost_popup_bg.png", 567, 532);
+    popup->Kind = "timesup";
+    popup->SetHeading("images/timeup_popup/time-up_lost_popup_heading.png", 484, 155);
+
+    auto button = factory.CreateButton("images/buttons/btn_playagain.png", 236, 75,
+                                       BasePopupFactory::CloseThen(popup, std::move(playAgain)));
+    button->SetName("playagain");
+    button->SetPosition(0, 30);
+    popup->Add(std::move(button));
+
+    popup->AddFooterIcons();
+    return popup->Show();
+}
+} // namespace game

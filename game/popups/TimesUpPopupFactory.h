@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/popups/BasePopupFactory.h"
+#include "game/system/Singleton.h"
+
+namespace game
+{
+// The popup shown when the match clock runs out: a heading and a play-again button, no time.
+class TimesUpPopupFactory
+{
+    QUILLO_SINGLETON(TimesUpPopupFactory)
+  public:
+    // Play again closes the popup and then calls `playAgain`.
+    PopupPtr Show(ButtonCallback playAgain);
+};
+} // namespace game

@@ -1,0 +1,45 @@
+#include "game/popups/WonPopupFactory.h"
+
+#include "game/system/Helper.h"
+
+namespace game
+{
+QUILLO_SINGLETON_IMPL(WonPopupFactory)
+
+void WonPopup::SetHighScore(bool isHighScore)
+{
+    if (!isHighScore || HighScoreMark || !Window)
+        return;
+    auto mark = std::make_unique<engine::Image>("images/HighScore.png", 298, 45);
+    mark->SetPosition(0, 50);
+    HighScoreMark = Add(std::move(mark));
+    if (ResumeButton)
+        ResumeButton->SetPosition(0, 130);
+    HighScore = true;
+}
+
+std::shared_ptr<WonPopup> WonPopupFactory::Show(double ms, ButtonCallback playAgain)
+{
+    auto& factory = BasePopupFactory::Get();
+    auto popup = std::make_shared<WonPopup>();
+    factory.CreateBasePopup("images/won_popup/won_popup_v2_bg.png", 567, 622, popup);
+    popup->Kind = "won";
+    popup->SetHeading("images/won_popup/won_popup_heading.png", 357, 221);
+
+    const std::string text = "YOUR TIME: " + Helper::FormatNumber(Helper::FormatTimeSecs(ms)) + "s";
+    auto score = factory.CreateText(text, 42);
+    score->SetPosition(0, -10);
+    popup->ScoreText = popup->Add(std::move(score));
+    popup->DumpText = text;
+
+    auto button = factory.CreateButton("images/buttons/btn_playagain.png", 236, 75,
+                                       BasePopupFactory::CloseThen(popup, std::move(playAgain)));
+    button->SetName("playagain");
+    button->SetPosition(0, 100);
+    popup->ResumeButton = popup->Add(std::move(button));
+
+    popup->AddFooterIcons();
+    popup->Show();
+    return popup;
+}
+} // namespace game
