@@ -1,0 +1,54 @@
+#pragma once
+
+#include "game/system/Scene.h"
+#include "game/system/Singleton.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace game
+{
+// Holds exactly one current scene. A switch builds the new scene completely (for a moment
+// both exist, the new one above the old), then destroys the old one, then makes the new one
+// current. Every switch makes a new scene object.
+//
+// The scene modules plug their Create in: MenuSceneFactory sets menuFactory and
+// GameSceneFactory sets gameFactory when they are loaded. Until then the menu is a
+// placeholder screen and CreateGameScene does nothing but say so on stderr.
+class SceneManager
+{
+    QUILLO_SINGLETON(SceneManager)
+public:
+    using MenuFactory = std::function<std::unique_ptr<Scene>()>;
+    using GameFactory = std::function<std::unique_ptr<Scene>(int difficulty)>;
+
+    SceneManager();
+
+    void CreateMenuScene();
+    void CreateGameScene(int difficulty);
+    // Destroys the current scene if there is one. It leaves currentScene as it is: both
+    // callers above overwrite it at once.
+    void DestoryCurrentScene();
+
+    // The current scene if it is still alive in the current engine's tree, else nullptr.
+    // Prefer this to reading currentScene: after a lone DestoryCurrentScene, or with a new
+    // engine (tests), currentScene may point to a freed object.
+    Scene* CurrentScene() const;
+
+    // The group that holds the scenes: the bottom-most child of the engine's root, so every
+    // popup (added to the root later) stays above every scene. Made on first use, and made
+    // anew for a new engine.
+    engine::Group& SceneLayer();
+
+    Scene* currentScene = nullptr;
+    MenuFactory menuFactory;
+    GameFactory gameFactory;
+
+private:
+    void SwitchTo(std::unique_ptr<Scene> scene);
+
+    uint64_t mCurrentId = 0; // Id() of currentScene, to tell whether it still lives
+    uint64_t mLayerId = 0;
+};
+} // namespace game
