@@ -1,0 +1,16 @@
+#pragma once
+
+namespace game
+{
+// Creates every game module's singleton, in the start-up order of the modules: SceneManager,
+// Helper, AchievementsFactory, AppStatsHelper, GameDataHelper, JsonHelper, DeviceHelper,
+// AnalyticsHelper, GameNetworkHelper, NotificationHelper, FacebookHelper, ScoreHelper,
+// SoundFactory, RateHelper, PushNotificationHelper, MenuSceneFactory, GameSceneFactory,
+// GameBoardFactory, BoxFactory, CornerFactory, LineFactory, MoveFactory, GameStatusFactory,
+// PlayerFactory, GameContainerFactory, ScoreBoardFactory, TimerFactory, BasePopupFactory,
+// LostPopupFactory, PausedPopupFactory, TimesUpPopupFactory, WonPopupFactory,
+// FacebookPopupFactory, InfoPopupFactory, ExtremeModeTutPopup, SliderControl.
+// Loading only defines the module, except PushNotificationHelper, which starts the push
+// client. Calling it again replaces every module with a fresh one.
+void LoadModules();
+} // namespace game
