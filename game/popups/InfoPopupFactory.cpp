@@ -1,0 +1,84 @@
+#include "game/popups/InfoPopupFactory.h"
+
+#include "game/controls/SliderControl.h"
+#include "game/system/Settings.h"
+#include "game/system/Sheets.h"
+
+#include "engine/core/Engine.h"
+#include "engine/display/Sprite.h"
+
+#if __has_include("game/system/AnalyticsHelper.h")
+#include "game/system/AnalyticsHelper.h"
+#define QUILLO_HAS_ANALYTICS 1
+#endif
+
+namespace game
+{
+QUILLO_SINGLETON_IMPL(InfoPopupFactory)
+
+namespace
+{
+constexpr double HEADING_W = 785, HEADING_H = 256;
+constexpr double TITLE_GAP = 20; // from the heading's bottom edge to the title's centre
+constexpr double TITLE_HALF_HEIGHT = 23;
+constexpr double CAROUSEL_HEIGHT_DIVISOR = 1.4;
+
+std::unique_ptr<engine::Sprite> Sheet1Sprite(const std::string& sequence)
+{
+    auto& sheets = Sheets::Get();
+    auto sprite = std::make_unique<engine::Sprite>(sheets.Sheet1, sheets.Sheet1Sequence);
+    sprite->SetSequence(sequence);
+    return sprite;
+}
+
+void OpenHomePage()
+{
+    const std::string url = Settings::IsLoaded() ? Settings::Get().String("web.homePage") : std::string();
+    if (!url.empty())
+        engine::Current().GetDevice().OpenUrl(url);
+}
+} // namespace
+
+void InfoPopupFactory::Show()
+{
+    auto& factory = BasePopupFactory::Get();
+    const double height = engine::Current().Content().height - 2 * SCREEN_MARGIN;
+    PopupPtr popup = factory.CreateCloseableBasePopup("images/info_popup/Background.png", WINDOW_WIDTH, height);
+    popup->Kind = "info";
+    mLast = popup;
+
+    engine::Image* heading = popup->SetHeading("images/info_popup/Heading.png", HEADING_W, HEADING_H);
+    heading->SetY(-height / 2 + HEADING_TOP_GAP + HEADING_H / 2);
+    heading->SetName("heading");
+    heading->SetTouchHandler([](const engine::TouchEvent& e) {
+        if (e.phase == engine::Phase::Ended)
+            OpenHomePage();
+        return true;
+    });
+
+    auto title = Sheet1Sprite("HowToPlayText");
+    title->SetScale(SCALE, SCALE);
+    const double titleY = heading->Y() + HEADING_H / 2 + TITLE_GAP;
+    title->SetPosition(0, titleY);
+    popup->Add(std::move(title));
+
+    std::vector<std::unique_ptr<engine::DisplayObject>> slides;
+    for (const char* name : {"Slide1", "Slide2", "Slide3", "Slide4", "Slide5"})
+    {
+        auto slide = std::make_unique<engine::Group>();
+        slide->Add(Sheet1Sprite(name));
+        slides.push_back(std::move(slide));
+    }
+    auto dots = [] { return IndicatorImages{Sheet1Sprite("SliderActive"), Sheet1Sprite("SliderInactive")}; };
+    auto carousel = SliderControl::Get().Create(std::move(slides), dots, SliderOptions{INDICATOR_Y});
+    carousel->SetScale(SCALE, SCALE);
+    carousel->SetPosition(0, titleY + TITLE_HALF_HEIGHT + carousel->Height() / CAROUSEL_HEIGHT_DIVISOR);
+    popup->Add(std::move(carousel));
+
+    popup->Show();
+#if defined(QUILLO_HAS_ANALYTICS)
+    if (AnalyticsHelper::IsLoaded())
+        AnalyticsHelper::Get().Event("instructions:clicked");
+#endif
+}
+} // namespace game
