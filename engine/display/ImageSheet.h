@@ -64,6 +64,8 @@ public:
                                                 int count, int sheetWidth, int sheetHeight);
 
     const std::string& ImagePath() const { return mPath; }
+    // The image file used for drawing: the "-HD" variant where the screen calls for it.
+    std::string ResolvedImagePath() const;
     const SheetInfo& Info() const { return mInfo; }
 
 private:

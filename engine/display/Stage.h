@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/display/FontCache.h"
 #include "engine/display/Group.h"
 #include "engine/input/Touch.h"
 
@@ -15,9 +16,12 @@ namespace engine
 // Touch dispatch: each phase goes to the objects under the point, top-most first: children
 // in reverse order, a child's subtree before its parent, a group being a candidate after its
 // descendants when one of them contains the point. Objects that are not shown (invisible or
-// fully transparent, themselves or through an ancestor) are skipped unless hit-testable.
-// The first handler that returns true takes the phase. An object can take the focus of a
-// touch (SetFocus): later phases of that touch then go to it alone, wherever they are.
+// fully transparent, themselves or through an ancestor) are skipped unless hit-testable (a
+// hit-testable group makes its subtree count as shown). A clipping container offers its
+// subtree only inside its clip rectangle. The first handler that returns true takes the
+// phase. An object can take the focus of a touch (SetFocus): later phases of that touch then
+// go to it alone, wherever they are. Handlers may remove objects (also the ones still to be
+// offered the phase: they are skipped).
 class Stage
 {
 public:
@@ -26,6 +30,9 @@ public:
 
     Group& Root() { return *mRoot; }
     Group& Overlay() { return *mOverlay; }
+    FontCache& GetFontCache() { return mFontCache; }
+    // The object with this id if it is in the tree (scene or overlay) and not removed.
+    DisplayObject* Find(uint64_t objectId) const;
 
     void SetFocus(int touchId, DisplayObject* object);
     void Dispatch(TouchEvent event);
@@ -37,6 +44,8 @@ public:
     void Bury(std::unique_ptr<DisplayObject> object);
 
 private:
+    // Declared before the tree, so the fonts stay open until every text object is gone.
+    FontCache mFontCache;
     std::unique_ptr<Group> mTop; // holds root then overlay
     Group* mRoot = nullptr;
     Group* mOverlay = nullptr;

@@ -19,6 +19,8 @@ public:
     Color GetColor() const { return mColor; }
     double FontSize() const { return mSize; }
     const std::string& FontName() const { return mFont; }
+    // The font file the name maps to (see Fonts); empty without an engine.
+    std::string FontFile() const;
 
     void Draw(RenderContext& ctx) const override;
 

@@ -17,6 +17,7 @@ class Group;
 // callback runs later with the pressed button's index (1 = first), or 0 when the alert was
 // cancelled. While an alert is shown it takes every touch. Several alerts stack; the newest
 // is on top. Showing writes ["alert", title] to the journal; cancelling ["alert-cancel"].
+// An alert given no button gets one "OK" button.
 class Alerts
 {
 public:
@@ -41,7 +42,11 @@ public:
 
 private:
     struct Entry;
+    // Gives every alert its overlay visual, newest on top.
     void Rebuild();
+    void BuildVisual(Entry& entry);
+    // Takes alert `id` off the screen and calls its callback with `button` (0 = cancelled).
+    bool Finish(uint64_t id, int button);
     std::vector<std::unique_ptr<Entry>> mAlerts;
     uint64_t mNextId = 1;
 };

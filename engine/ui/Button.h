@@ -27,6 +27,7 @@ public:
 
 private:
     bool OnTouch(const TouchEvent& e);
+    void ShowPressed(bool pressed);
     Callback mOnEvent;
     DisplayObject* mDefault = nullptr;
     DisplayObject* mOver = nullptr;

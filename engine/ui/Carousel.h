@@ -11,7 +11,9 @@ namespace engine
 // or previous slide with a short slide animation. Each slide has an indicator group whose
 // first child is shown while that slide is current and whose second child is shown
 // otherwise; the indicators are placed by the caller (their own x/y) in the carousel's
-// coordinates. Slides are centred on the carousel's origin and clipped to its page width.
+// coordinates. Slides are centred on the carousel's origin and clipped to the page. A drag
+// moves the slides with the finger; on release, a drag of more than 15% of the page or a
+// quick flick moves one slide (never past the first or last), otherwise the slides settle back.
 class Carousel : public Group
 {
 public:
@@ -34,7 +36,9 @@ private:
     std::vector<DisplayObject*> mSlides;
     std::vector<Group*> mIndicators;
     int mCurrent = 0;
-    double mDragStartX = 0;
-    double mStripStartX = 0;
+    bool mDragging = false;
+    double mDragStartX = 0;  // carousel units
+    double mStripStartX = 0; // carousel units
+    double mDragStartMs = 0;
 };
 } // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/display/ImageSheet.h"
+
+#include "engine/core/Engine.h"
+#include "engine/display/Image.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+
+namespace engine
+{
+namespace
+{
+bool Fail(std::string* error, std::string message)
+{
+    if (error)
+        *error = std::move(message);
+    return false;
+}
+
+bool ReadFrame(const nlohmann::json& j, SheetFrame& f, std::string* error)
+{
+    if (!j.is_object())
+        return Fail(error, "a frame is not an object");
+    for (const char* key : {"x", "y", "width", "height"})
+        if (!j.contains(key) || !j[key].is_number())
+            return Fail(error, std::string("a frame has no number \"") + key + "\"");
+    f.name = j.value("name", std::string());
+    f.x = j["x"].get<int>();
+    f.y = j["y"].get<int>();
+    f.width = j["width"].get<int>();
+    f.height = j["height"].get<int>();
+    if (f.width <= 0 || f.height <= 0)
+        return Fail(error, "frame \"" + f.name + "\" has no area");
+    // A trimmed frame carries all four source fields; with only some of them the table is
+    // broken, and guessing the rest would misplace the pixels.
+    int present = 0;
+    for (const char* key : {"sourceX", "sourceY", "sourceWidth", "sourceHeight"})
+        if (j.contains(key))
+        {
+            if (!j[key].is_number())
+                return Fail(error, std::string("frame \"") + f.name + "\": \"" + key + "\" is not a number");
+            ++present;
+        }
+    if (present == 4)
+    {
+        f.trimmed = true;
+        f.sourceX = j["sourceX"].get<int>();
+        f.sourceY = j["sourceY"].get<int>();
+        f.sourceWidth = j["sourceWidth"].get<int>();
+        f.sourceHeight = j["sourceHeight"].get<int>();
+    }
+    else if (present != 0)
+        return Fail(error, "frame \"" + f.name + "\" has only some of the source fields");
+    return true;
+}
+} // namespace
+
+std::optional<SheetInfo> SheetInfo::LoadFile(const std::string& assetPath, std::string* error)
+{
+    const std::filesystem::path file =
+        HasCurrent() ? Current().GetFiles().Asset(assetPath) : std::filesystem::path(assetPath);
+    std::ifstream in(file);
+    if (!in)
+    {
+        Fail(error, "cannot read " + file.string());
+        return std::nullopt;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object())
+    {
+        Fail(error, file.string() + " is not a JSON object");
+        return std::nullopt;
+    }
+    SheetInfo info;
+    if (!j.contains("sheetContentWidth") || !j["sheetContentWidth"].is_number() ||
+        !j.contains("sheetContentHeight") || !j["sheetContentHeight"].is_number())
+    {
+        Fail(error, file.string() + " has no sheet content size");
+        return std::nullopt;
+    }
+    info.mContentW = j["sheetContentWidth"].get<int>();
+    info.mContentH = j["sheetContentHeight"].get<int>();
+    if (!j.contains("frames") || !j["frames"].is_array())
+    {
+        Fail(error, file.string() + " has no frame list");
+        return std::nullopt;
+    }
+    for (const auto& jf : j["frames"])
+    {
+        SheetFrame f;
+        std::string why;
+        if (!ReadFrame(jf, f, &why))
+        {
+            Fail(error, file.string() + ": " + why);
+            return std::nullopt;
+        }
+        info.mFrames.push_back(std::move(f));
+        const SheetFrame& added = info.mFrames.back();
+        // The first frame of a name wins; a packer never writes two, but a hand-edited table might.
+        if (!added.name.empty())
+            info.mIndex.emplace(added.name, static_cast<int>(info.mFrames.size()));
+    }
+    return info;
+}
+
+std::optional<int> SheetInfo::GetFrameIndex(const std::string& name) const
+{
+    auto it = mIndex.find(name);
+    if (it == mIndex.end())
+        return std::nullopt;
+    return it->second;
+}
+
+SheetInfo SheetInfo::Grid(int frameWidth, int frameHeight, int count, int sheetWidth, int sheetHeight)
+{
+    SheetInfo info;
+    info.mContentW = sheetWidth;
+    info.mContentH = sheetHeight;
+    const int columns = frameWidth > 0 ? std::max(1, sheetWidth / frameWidth) : 1;
+    for (int i = 0; i < count; ++i)
+    {
+        SheetFrame f;
+        f.x = (i % columns) * frameWidth;
+        f.y = (i / columns) * frameHeight;
+        f.width = frameWidth;
+        f.height = frameHeight;
+        info.mFrames.push_back(f);
+    }
+    return info;
+}
+
+ImageSheet::ImageSheet(std::string imagePath, SheetInfo info) : mPath(std::move(imagePath)), mInfo(std::move(info)) {}
+
+std::shared_ptr<ImageSheet> ImageSheet::FromGrid(const std::string& imagePath, int frameWidth, int frameHeight,
+                                                 int count, int sheetWidth, int sheetHeight)
+{
+    return std::make_shared<ImageSheet>(imagePath,
+                                        SheetInfo::Grid(frameWidth, frameHeight, count, sheetWidth, sheetHeight));
+}
+
+std::string ImageSheet::ResolvedImagePath() const
+{
+    return Image::ResolvePath(mPath);
+}
+} // namespace engine

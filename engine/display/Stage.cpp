@@ -1,0 +1,178 @@
+#include "engine/display/Stage.h"
+
+#include <functional>
+
+namespace engine
+{
+namespace
+{
+bool IsContainer(const DisplayObject& o)
+{
+    return dynamic_cast<const Container*>(&o) != nullptr;
+}
+
+// Appends the candidates under (lx, ly), given in `group`'s coordinates, top-most first.
+// Returns whether any descendant was hit (which makes the group itself a candidate).
+bool Collect(const Group& group, double lx, double ly, bool shown, std::vector<DisplayObject*>& out)
+{
+    bool any = false;
+    const auto& children = group.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+    {
+        DisplayObject& c = **it;
+        if (c.IsRemoved() || c.XScale() == 0 || c.YScale() == 0)
+            continue;
+        const double cx = (lx - c.X()) / c.XScale();
+        const double cy = (ly - c.Y()) / c.YScale();
+        const bool childShown = (shown && c.IsVisible() && c.Alpha() > 0) || c.IsHitTestable();
+        if (c.IsGroup())
+        {
+            if (IsContainer(c) && !c.LocalBounds().Contains(cx, cy))
+                continue;
+            if (Collect(static_cast<const Group&>(c), cx, cy, childShown, out))
+            {
+                out.push_back(&c);
+                any = true;
+            }
+        }
+        else if (childShown && c.HitLocal(cx, cy))
+        {
+            out.push_back(&c);
+            any = true;
+        }
+    }
+    return any;
+}
+
+DisplayObject* FindIn(const Group& group, uint64_t id)
+{
+    for (const auto& c : group.Children())
+    {
+        if (c->Id() == id)
+            return c.get();
+        if (c->IsGroup())
+            if (DisplayObject* found = FindIn(static_cast<const Group&>(*c), id))
+                return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+Stage::Stage()
+{
+    mTop = std::make_unique<Group>();
+    mRoot = mTop->New<Group>();
+    mOverlay = mTop->New<Group>();
+}
+
+Stage::~Stage()
+{
+    mGraveyard.clear();
+    mTop.reset();
+}
+
+DisplayObject* Stage::Find(uint64_t objectId) const
+{
+    if (objectId == 0)
+        return nullptr;
+    DisplayObject* o = FindIn(*mTop, objectId);
+    return o && !o->IsRemoved() ? o : nullptr;
+}
+
+void Stage::SetFocus(int touchId, DisplayObject* object)
+{
+    if (object)
+        mFocus[touchId] = object->Id();
+    else
+        mFocus.erase(touchId);
+}
+
+std::vector<DisplayObject*> Stage::HitList(double x, double y)
+{
+    std::vector<DisplayObject*> out;
+    Collect(*mTop, x, y, true, out);
+    return out;
+}
+
+void Stage::Dispatch(TouchEvent event)
+{
+    if (event.phase == Phase::Began)
+    {
+        event.xStart = event.x;
+        event.yStart = event.y;
+        mStarts[event.id] = event;
+    }
+    else if (auto s = mStarts.find(event.id); s != mStarts.end())
+    {
+        event.xStart = s->second.xStart;
+        event.yStart = s->second.yStart;
+    }
+    else
+    {
+        event.xStart = event.x;
+        event.yStart = event.y;
+    }
+    const bool last = event.phase == Phase::Ended || event.phase == Phase::Cancelled;
+    const int touchId = event.id;
+
+    // A handler may free any object, including itself and the candidates after it, so each
+    // candidate is looked up again by id before it is offered the phase. Handlers are copied
+    // for the same reason: the object may be freed while its handler runs.
+    auto offer = [&](uint64_t id) {
+        DisplayObject* o = Find(id);
+        if (!o || !o->GetTouchHandler())
+            return false;
+        TouchHandler handler = o->GetTouchHandler();
+        TouchEvent e = event;
+        e.target = o;
+        return handler(e);
+    };
+
+    if (auto f = mFocus.find(touchId); f != mFocus.end())
+    {
+        const uint64_t focusId = f->second;
+        if (last)
+            mFocus.erase(f);
+        if (Find(focusId))
+        {
+            offer(focusId);
+            if (last)
+                mStarts.erase(touchId);
+            return;
+        }
+        // The focused object is gone: the touch falls back to ordinary dispatch.
+        mFocus.erase(touchId);
+    }
+
+    std::vector<uint64_t> ids;
+    for (DisplayObject* o : HitList(event.x, event.y))
+        ids.push_back(o->Id());
+    for (uint64_t id : ids)
+        if (offer(id))
+            break;
+    if (last)
+    {
+        mStarts.erase(touchId);
+        // A handler of the last phase may have taken the focus again; it means nothing now.
+        mFocus.erase(touchId);
+    }
+}
+
+void Stage::Bury(std::unique_ptr<DisplayObject> object)
+{
+    if (object)
+        mGraveyard.push_back(std::move(object));
+}
+
+void Stage::CollectGarbage()
+{
+    // Destroying an object can bury others (a destructor that removes what it made), so this
+    // runs until the graveyard stays empty.
+    while (!mGraveyard.empty())
+    {
+        std::vector<std::unique_ptr<DisplayObject>> dead;
+        dead.swap(mGraveyard);
+        dead.clear();
+    }
+}
+} // namespace engine

@@ -1,0 +1,429 @@
+#include "engine/render/RenderContext.h"
+
+#include "engine/display/DisplayObject.h"
+#include "engine/display/FontCache.h"
+#include "engine/display/ImageSheet.h"
+#include "engine/render/RenderResources.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine
+{
+namespace
+{
+std::optional<Bounds> Intersect(const Bounds& a, const Bounds& b)
+{
+    const double l = std::max(a.left, b.left);
+    const double t = std::max(a.top, b.top);
+    const double r = std::min(a.left + a.width, b.left + b.width);
+    const double bt = std::min(a.top + a.height, b.top + b.height);
+    if (r <= l || bt <= t)
+        return std::nullopt;
+    return Bounds{l, t, r - l, bt - t};
+}
+
+SDL_FRect ToFRect(const Bounds& b)
+{
+    return SDL_FRect{static_cast<float>(b.left), static_cast<float>(b.top), static_cast<float>(b.width),
+                     static_cast<float>(b.height)};
+}
+
+Uint8 Channel(double v)
+{
+    return static_cast<Uint8>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+SDL_BlendMode MaskBlend()
+{
+    // Keeps the drawn pixels and multiplies them (colour and alpha: the target holds
+    // premultiplied colour) by the mask's alpha.
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+SDL_BlendMode PremultipliedBlend()
+{
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+// The outline of a rounded rectangle, clockwise from the top-left arc, `n` + 1 points per
+// corner. Radii are per axis because a group may scale x and y differently.
+void Outline(const Bounds& q, double rx, double ry, int n, std::vector<SDL_FPoint>& out)
+{
+    out.clear();
+    rx = std::clamp(rx, 0.0, q.width / 2);
+    ry = std::clamp(ry, 0.0, q.height / 2);
+    const double cxs[4] = {q.left + rx, q.left + q.width - rx, q.left + q.width - rx, q.left + rx};
+    const double cys[4] = {q.top + ry, q.top + ry, q.top + q.height - ry, q.top + q.height - ry};
+    for (int c = 0; c < 4; ++c)
+    {
+        const double start = M_PI + c * M_PI / 2;
+        for (int i = 0; i <= n; ++i)
+        {
+            const double a = start + (M_PI / 2) * i / n;
+            out.push_back(SDL_FPoint{static_cast<float>(cxs[c] + rx * std::cos(a)),
+                                     static_cast<float>(cys[c] + ry * std::sin(a))});
+        }
+    }
+}
+
+// The rounded rectangle `r` (target coordinates) moved inwards by `d` (outwards if negative).
+void Inset(const Bounds& r, double rx, double ry, double d, int n, std::vector<SDL_FPoint>& out)
+{
+    const Bounds q{r.left + d, r.top + d, std::max(0.0, r.width - 2 * d), std::max(0.0, r.height - 2 * d)};
+    Outline(q, std::max(0.0, rx - d), std::max(0.0, ry - d), n, out);
+}
+
+class Mesh
+{
+public:
+    void Fan(const std::vector<SDL_FPoint>& outline, SDL_Color c)
+    {
+        if (outline.empty())
+            return;
+        float cx = 0, cy = 0;
+        for (const auto& p : outline)
+        {
+            cx += p.x;
+            cy += p.y;
+        }
+        const int centre = Add(SDL_FPoint{cx / outline.size(), cy / outline.size()}, c);
+        const int first = static_cast<int>(mVerts.size());
+        for (const auto& p : outline)
+            Add(p, c);
+        const int n = static_cast<int>(outline.size());
+        for (int i = 0; i < n; ++i)
+            Tri(centre, first + i, first + (i + 1) % n);
+    }
+    // The band between two outlines of the same point count.
+    void Band(const std::vector<SDL_FPoint>& outer, SDL_Color co, const std::vector<SDL_FPoint>& inner, SDL_Color ci)
+    {
+        if (outer.size() != inner.size() || outer.empty())
+            return;
+        const int n = static_cast<int>(outer.size());
+        const int a = static_cast<int>(mVerts.size());
+        for (const auto& p : outer)
+            Add(p, co);
+        const int b = static_cast<int>(mVerts.size());
+        for (const auto& p : inner)
+            Add(p, ci);
+        for (int i = 0; i < n; ++i)
+        {
+            const int j = (i + 1) % n;
+            Tri(a + i, a + j, b + i);
+            Tri(b + i, a + j, b + j);
+        }
+    }
+    void Draw(SDL_Renderer* r) const
+    {
+        if (!mIdx.empty())
+            SDL_RenderGeometry(r, nullptr, mVerts.data(), static_cast<int>(mVerts.size()), mIdx.data(),
+                               static_cast<int>(mIdx.size()));
+    }
+
+private:
+    int Add(SDL_FPoint p, SDL_Color c)
+    {
+        mVerts.push_back(SDL_Vertex{p, c, SDL_FPoint{0, 0}});
+        return static_cast<int>(mVerts.size()) - 1;
+    }
+    void Tri(int a, int b, int c)
+    {
+        mIdx.push_back(a);
+        mIdx.push_back(b);
+        mIdx.push_back(c);
+    }
+    std::vector<SDL_Vertex> mVerts;
+    std::vector<int> mIdx;
+};
+
+SDL_Color ToSdl(Color c)
+{
+    return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+SDL_RendererFlip FlipOf(const Transform& xf)
+{
+    int flip = SDL_FLIP_NONE;
+    if (xf.sx < 0)
+        flip |= SDL_FLIP_HORIZONTAL;
+    if (xf.sy < 0)
+        flip |= SDL_FLIP_VERTICAL;
+    return static_cast<SDL_RendererFlip>(flip);
+}
+} // namespace
+
+Bounds Transform::Apply(const Bounds& b) const
+{
+    const Point a = Apply(b.left, b.top);
+    const Point c = Apply(b.left + b.width, b.top + b.height);
+    const double l = std::min(a.x, c.x);
+    const double t = std::min(a.y, c.y);
+    return Bounds{l, t, std::max(a.x, c.x) - l, std::max(a.y, c.y) - t};
+}
+
+RenderContext::RenderContext(SDL_Renderer* renderer, RenderResources& resources, FontCache& fonts,
+                             const Target& target)
+    : mRenderer(renderer), mRes(resources), mFonts(fonts), mTarget(target)
+{
+    mState.xf = target.base;
+    ApplyClip();
+}
+
+Color RenderContext::Modulate(Color c) const
+{
+    return Color{static_cast<int>(std::lround(c.r * mState.tr)), static_cast<int>(std::lround(c.g * mState.tg)),
+                 static_cast<int>(std::lround(c.b * mState.tb)), static_cast<int>(std::lround(c.a * mState.alpha))};
+}
+
+void RenderContext::DrawChild(const DisplayObject& child)
+{
+    if (!child.IsVisible() || child.Alpha() <= 0 || child.XScale() == 0 || child.YScale() == 0)
+        return;
+    const State saved = mState;
+    mState.xf = mState.xf.Then(child.X(), child.Y(), child.XScale(), child.YScale());
+    mState.alpha *= std::min(1.0, child.Alpha());
+    const Color t = child.Tint();
+    mState.tr *= t.r / 255.0;
+    mState.tg *= t.g / 255.0;
+    mState.tb *= t.b / 255.0;
+    child.Draw(*this);
+    mState = saved;
+}
+
+bool RenderContext::Culled(const Bounds& r) const
+{
+    return !Intersect(r, mState.clip ? *mState.clip : mTarget.area).has_value();
+}
+
+void RenderContext::ApplyClip() const
+{
+    if (!mState.clip)
+    {
+        SDL_RenderSetClipRect(mRenderer, nullptr);
+        return;
+    }
+    const Bounds& c = *mState.clip;
+    const long l = std::lround(c.left), t = std::lround(c.top);
+    const long r = std::lround(c.left + c.width), b = std::lround(c.top + c.height);
+    SDL_Rect rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(std::max(0L, r - l)),
+                  static_cast<int>(std::max(0L, b - t))};
+    SDL_RenderSetClipRect(mRenderer, &rect);
+}
+
+void RenderContext::DrawImage(const std::string& path, const Bounds& local)
+{
+    const Bounds dst = mState.xf.Apply(local);
+    if (dst.Empty() || Culled(dst))
+        return;
+    const TextureInfo* tex = mRes.Image(path);
+    if (!tex)
+        return;
+    const Color c = Modulate(Color{});
+    if (c.a <= 0)
+        return;
+    SDL_SetTextureColorMod(tex->texture, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(tex->texture, Channel(c.a));
+    const SDL_FRect d = ToFRect(dst);
+    SDL_RenderCopyExF(mRenderer, tex->texture, nullptr, &d, 0, nullptr, FlipOf(mState.xf));
+}
+
+void RenderContext::DrawSheetFrame(const ImageSheet& sheet, const SheetFrame& frame, const Bounds& drawn)
+{
+    // The stored pixels' rectangle inside the drawn one, in local units.
+    const double kx = frame.DrawnWidth() > 0 ? drawn.width / frame.DrawnWidth() : 1;
+    const double ky = frame.DrawnHeight() > 0 ? drawn.height / frame.DrawnHeight() : 1;
+    const Bounds stored{drawn.left + (frame.trimmed ? frame.sourceX : 0) * kx,
+                        drawn.top + (frame.trimmed ? frame.sourceY : 0) * ky, frame.width * kx, frame.height * ky};
+    const Bounds dst = mState.xf.Apply(stored);
+    if (dst.Empty() || Culled(dst))
+        return;
+    const TextureInfo* tex = mRes.Image(sheet.ImagePath());
+    if (!tex)
+        return;
+    const Color c = Modulate(Color{});
+    if (c.a <= 0)
+        return;
+    // Frames are given in the sheet's content units; the file (plain or "-HD") may hold more
+    // pixels per unit.
+    const SheetInfo& info = sheet.Info();
+    const double px = info.SheetContentWidth() > 0 ? double(tex->width) / info.SheetContentWidth() : 1;
+    const double py = info.SheetContentHeight() > 0 ? double(tex->height) / info.SheetContentHeight() : 1;
+    SDL_Rect src{static_cast<int>(std::lround(frame.x * px)), static_cast<int>(std::lround(frame.y * py)),
+                 static_cast<int>(std::lround(frame.width * px)), static_cast<int>(std::lround(frame.height * py))};
+    SDL_SetTextureColorMod(tex->texture, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(tex->texture, Channel(c.a));
+    const SDL_FRect d = ToFRect(dst);
+    SDL_RenderCopyExF(mRenderer, tex->texture, &src, &d, 0, nullptr, FlipOf(mState.xf));
+}
+
+void RenderContext::FillRect(const Bounds& local, Color fill)
+{
+    const Color c = Modulate(fill);
+    const Bounds dst = mState.xf.Apply(local);
+    if (c.a <= 0 || dst.Empty() || Culled(dst))
+        return;
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(mRenderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    const SDL_FRect d = ToFRect(dst);
+    SDL_RenderFillRectF(mRenderer, &d);
+}
+
+void RenderContext::DrawRoundedRect(const Bounds& local, double radius, Color fill, Color stroke,
+                                    double strokeWidth)
+{
+    const Bounds r = mState.xf.Apply(local);
+    if (r.Empty() || Culled(r))
+        return;
+    const double rx = std::max(0.0, radius * std::abs(mState.xf.sx));
+    const double ry = std::max(0.0, radius * std::abs(mState.xf.sy));
+    const double pixelRadius = std::max(rx, ry) * mTarget.unitPixels;
+    const int n = std::clamp(static_cast<int>(std::sqrt(pixelRadius) * 2.5) + 2, 3, 32);
+    // A one-pixel feather on every edge: corners look round without multisampling.
+    const double f = 1.0 / std::max(1e-6, mTarget.unitPixels);
+
+    SDL_Color fc = ToSdl(Modulate(fill));
+    SDL_Color clear = fc;
+    clear.a = 0;
+    Mesh mesh;
+    std::vector<SDL_FPoint> a, b;
+    if (fc.a > 0)
+    {
+        Inset(r, rx, ry, f / 2, n, a);
+        Inset(r, rx, ry, -f / 2, n, b);
+        mesh.Fan(a, fc);
+        mesh.Band(b, clear, a, fc);
+    }
+    const double sw = std::min(strokeWidth * std::min(std::abs(mState.xf.sx), std::abs(mState.xf.sy)),
+                               std::min(r.width, r.height) / 2);
+    SDL_Color sc = ToSdl(Modulate(stroke));
+    if (sw > 0 && sc.a > 0)
+    {
+        SDL_Color sclear = sc;
+        sclear.a = 0;
+        const double fw = std::min(f, sw) / 2;
+        std::vector<SDL_FPoint> c, d;
+        Inset(r, rx, ry, -fw, n, a);    // outer feather edge
+        Inset(r, rx, ry, fw, n, b);     // outer solid edge
+        Inset(r, rx, ry, sw - fw, n, c); // inner solid edge
+        Inset(r, rx, ry, sw + fw, n, d); // inner feather edge
+        mesh.Band(a, sclear, b, sc);
+        mesh.Band(b, sc, c, sc);
+        mesh.Band(c, sc, d, sclear);
+    }
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    mesh.Draw(mRenderer);
+}
+
+void RenderContext::DrawText(const std::string& text, const std::string& fontFile, double fontSize,
+                             const Bounds& local, Color color)
+{
+    if (text.empty() || fontSize <= 0)
+        return;
+    const Color c = Modulate(color);
+    const Bounds box = mState.xf.Apply(local);
+    if (c.a <= 0 || box.Empty() || Culled(box))
+        return;
+    // Glyphs are rasterised at the screen's pixel density, then drawn at their content size,
+    // so text is as sharp as the screen allows.
+    const double scale = std::max(1e-6, mTarget.textScale);
+    const int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    const TextureInfo* tex = mRes.Text(mFonts, fontFile, px, text);
+    if (!tex)
+        return;
+    const double k = fontSize / (px / scale); // corrects the rounding of the pixel size
+    const Bounds sized{local.left, local.top, tex->width / scale * k, tex->height / scale * k};
+    const SDL_FRect d = ToFRect(mState.xf.Apply(sized));
+    SDL_SetTextureColorMod(tex->texture, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(tex->texture, Channel(c.a));
+    SDL_RenderCopyExF(mRenderer, tex->texture, nullptr, &d, 0, nullptr, FlipOf(mState.xf));
+}
+
+void RenderContext::WithClip(const Bounds& local, const std::function<void()>& draw)
+{
+    const Bounds r = mState.xf.Apply(local);
+    const auto clip = Intersect(r, mState.clip ? *mState.clip : mTarget.area);
+    if (!clip)
+        return;
+    const std::optional<Bounds> saved = mState.clip;
+    mState.clip = clip;
+    ApplyClip();
+    draw();
+    mState.clip = saved;
+    ApplyClip();
+}
+
+void RenderContext::WithMask(const std::string& maskPath, double cx, double cy, double sx, double sy,
+                             const std::function<void()>& draw)
+{
+    const TextureInfo* mask = mRes.File(maskPath);
+    if (!mask)
+    {
+        draw();
+        return;
+    }
+    const Bounds maskLocal{cx - mask->width * sx / 2, cy - mask->height * sy / 2, mask->width * sx,
+                           mask->height * sy};
+    const Bounds maskRect = mState.xf.Apply(maskLocal);
+    const auto visible = Intersect(maskRect, mState.clip ? *mState.clip : mTarget.area);
+    if (!visible)
+        return;
+    // The offscreen target covers the visible part of the mask, aligned to device pixels.
+    const double u = mTarget.unitPixels;
+    const double l = std::floor(visible->left * u), t = std::floor(visible->top * u);
+    const double r = std::ceil((visible->left + visible->width) * u);
+    const double b = std::ceil((visible->top + visible->height) * u);
+    const int pw = static_cast<int>(r - l), ph = static_cast<int>(b - t);
+    SDL_Texture* target = pw > 0 && ph > 0 ? mRes.AcquireTarget(pw, ph) : nullptr;
+    if (!target || SDL_SetTextureBlendMode(mask->texture, MaskBlend()) != 0 ||
+        SDL_SetTextureBlendMode(target, PremultipliedBlend()) != 0)
+    {
+        // A renderer without custom blending (the software fallback) shows the group unmasked.
+        if (target)
+            mRes.ReleaseTarget(target);
+        SDL_SetTextureBlendMode(mask->texture, SDL_BLENDMODE_BLEND);
+        draw();
+        return;
+    }
+
+    SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
+    const Target savedTarget = mTarget;
+    const State savedState = mState;
+    SDL_SetRenderTarget(mRenderer, target);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 0);
+    SDL_RenderClear(mRenderer);
+
+    const Bounds origin{l / u, t / u, pw / u, ph / u}; // the target's area in outer coordinates
+    mTarget.area = Bounds{0, 0, double(pw), double(ph)};
+    mTarget.unitPixels = 1;
+    mState.xf = Transform{mState.xf.sx * u, mState.xf.sy * u, (mState.xf.tx - origin.left) * u,
+                          (mState.xf.ty - origin.top) * u};
+    const Bounds innerMask = mState.xf.Apply(maskLocal);
+    mState.clip = Intersect(innerMask, mTarget.area);
+    ApplyClip();
+    draw();
+
+    mState.clip.reset();
+    ApplyClip();
+    SDL_SetTextureColorMod(mask->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(mask->texture, 255);
+    const SDL_FRect md = ToFRect(innerMask);
+    SDL_RenderCopyExF(mRenderer, mask->texture, nullptr, &md, 0, nullptr, FlipOf(mState.xf));
+    SDL_SetTextureBlendMode(mask->texture, SDL_BLENDMODE_BLEND);
+
+    SDL_SetRenderTarget(mRenderer, previous);
+    mTarget = savedTarget;
+    mState = savedState;
+    ApplyClip();
+    const SDL_FRect od = ToFRect(origin);
+    SDL_RenderCopyF(mRenderer, target, nullptr, &od);
+    mRes.ReleaseTarget(target);
+}
+} // namespace engine

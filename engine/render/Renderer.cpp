@@ -1,0 +1,252 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/display/Stage.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderResources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+namespace
+{
+void SetError(std::string* error, const std::string& what)
+{
+    if (error)
+        *error = what + ": " + SDL_GetError();
+}
+
+// The stage's top group holds the scene layer and the overlay; drawing it draws both.
+const DisplayObject& TopOf(Stage& stage)
+{
+    return *stage.Root().Parent();
+}
+
+class SdlRenderer : public Renderer
+{
+public:
+    SdlRenderer(const ContentArea& content, int screenW, int screenH)
+        : mContent(content), mScreenW(screenW), mScreenH(screenH)
+    {
+    }
+
+    ~SdlRenderer() override
+    {
+        mResources.reset();
+        if (mRenderer)
+            SDL_DestroyRenderer(mRenderer);
+        if (mWindow)
+            SDL_DestroyWindow(mWindow);
+        if (mSurface)
+            SDL_FreeSurface(mSurface);
+        if (mOwnsVideo)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool InitVideo(std::string* error)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            SetError(error, "cannot start SDL video");
+            return false;
+        }
+        mOwnsVideo = true;
+        return true;
+    }
+
+    bool InitImage()
+    {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        return true;
+    }
+
+    void Adopt(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface)
+    {
+        mWindow = window;
+        mRenderer = renderer;
+        mSurface = surface;
+        mResources = std::make_unique<RenderResources>(renderer);
+    }
+
+    void DrawFrame(Stage& stage) override
+    {
+        if (!mRenderer)
+            return;
+        SDL_SetRenderTarget(mRenderer, nullptr);
+        SDL_RenderSetLogicalSize(mRenderer, mContent.width, mContent.height);
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(mRenderer);
+        // With a logical size SDL draws in content units and scales them to the window; the
+        // letterbox scale is what one content unit costs in pixels.
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(mRenderer, &sx, &sy);
+        RenderContext::Target target;
+        target.unitPixels = std::max(1e-3f, std::min(sx, sy));
+        target.textScale = target.unitPixels;
+        target.area = Bounds{0, 0, double(mContent.width), double(mContent.height)};
+        Draw(stage, target);
+        SDL_RenderPresent(mRenderer);
+        mResources->EndFrame();
+    }
+
+    bool Screenshot(Stage& stage, const std::filesystem::path& file, std::string* error) override
+    {
+        if (!mRenderer)
+        {
+            if (error)
+                *error = "no renderer";
+            return false;
+        }
+        const int w = mScreenW, h = mScreenH;
+        SDL_Texture* target =
+            SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!target)
+        {
+            SetError(error, "cannot make a screenshot target");
+            return false;
+        }
+        SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
+        SDL_SetRenderTarget(mRenderer, target);
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(mRenderer);
+
+        // The letterbox: the content area scaled uniformly to fit the screen, centred.
+        const double s = std::min(double(w) / mContent.width, double(h) / mContent.height);
+        RenderContext::Target t;
+        t.base = Transform{s, s, std::round((w - mContent.width * s) / 2), std::round((h - mContent.height * s) / 2)};
+        t.unitPixels = 1;
+        t.textScale = s;
+        t.area = Bounds{0, 0, double(w), double(h)};
+        Draw(stage, t);
+
+        bool ok = true;
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!shot || SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
+        {
+            SetError(error, "cannot read the frame back");
+            ok = false;
+        }
+        else if (IMG_SavePNG(shot, file.string().c_str()) != 0)
+        {
+            if (error)
+                *error = "cannot write " + file.string() + ": " + IMG_GetError();
+            ok = false;
+        }
+        if (shot)
+            SDL_FreeSurface(shot);
+        SDL_SetRenderTarget(mRenderer, previous);
+        SDL_DestroyTexture(target);
+        mResources->EndFrame();
+        return ok;
+    }
+
+    SDL_Window* Window() const override { return mWindow; }
+
+private:
+    void Draw(Stage& stage, const RenderContext::Target& target)
+    {
+        RenderContext ctx(mRenderer, *mResources, stage.GetFontCache(), target);
+        ctx.DrawChild(TopOf(stage));
+        SDL_RenderSetClipRect(mRenderer, nullptr);
+    }
+
+    ContentArea mContent;
+    int mScreenW, mScreenH;
+    SDL_Window* mWindow = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+    SDL_Surface* mSurface = nullptr;
+    bool mOwnsVideo = false;
+    std::unique_ptr<RenderResources> mResources;
+};
+} // namespace
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, const ContentArea& content,
+                                                    std::string* error)
+{
+    // Headless there is no display: the offscreen driver renders with OpenGL where the
+    // machine offers it. An already running video subsystem (the window build) is used as
+    // it is, with a hidden window.
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    auto r = std::make_unique<SdlRenderer>(content, config.screenWidth, config.screenHeight);
+    if (!r->InitVideo(error))
+        return nullptr;
+    r->InitImage();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Window* window = SDL_CreateWindow("offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          config.screenWidth, config.screenHeight,
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_Renderer* renderer = nullptr;
+    if (window)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (renderer)
+    {
+        r->Adopt(window, renderer, nullptr);
+        return r;
+    }
+    if (window)
+        SDL_DestroyWindow(window);
+    // No OpenGL: draw in software onto a plain surface. Masks are then drawn unmasked.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, config.screenWidth, config.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface)
+        renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer)
+    {
+        SetError(error, "cannot create an offscreen renderer");
+        if (surface)
+            SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    r->Adopt(nullptr, renderer, surface);
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, const ContentArea& content,
+                                                   std::string* error)
+{
+    auto r = std::make_unique<SdlRenderer>(content, config.screenWidth, config.screenHeight);
+    if (!r->InitVideo(error))
+        return nullptr;
+    r->InitImage();
+    // Fit the portrait screen into about 90% of the desktop's usable area.
+    double w = config.screenWidth, h = config.screenHeight;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    {
+        const double k = std::min({1.0, 0.9 * usable.w / w, 0.9 * usable.h / h});
+        w *= k;
+        h *= k;
+    }
+    SDL_Window* window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))),
+                                          SDL_WINDOW_RESIZABLE);
+    if (!window)
+    {
+        SetError(error, "cannot open the window");
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer)
+    {
+        SetError(error, "cannot create a renderer for the window");
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    // The logical size also makes SDL report mouse positions in content units.
+    SDL_RenderSetLogicalSize(renderer, content.width, content.height);
+    r->Adopt(window, renderer, nullptr);
+    return r;
+}
+} // namespace engine

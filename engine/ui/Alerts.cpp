@@ -1,0 +1,268 @@
+#include "engine/ui/Alerts.h"
+
+#include "engine/core/Engine.h"
+#include "engine/display/Group.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Text.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace engine
+{
+namespace
+{
+// Any name the program did not register resolves to its first font.
+constexpr const char* ALERT_FONT = "Alert";
+constexpr double TITLE_SIZE = 34;
+constexpr double MESSAGE_SIZE = 27;
+constexpr double BUTTON_SIZE = 30;
+constexpr double BUTTON_HEIGHT = 86;
+constexpr double PADDING = 38;
+constexpr int MAX_MESSAGE_LINES = 6;
+const Color DIALOG{248, 248, 250, 255};
+const Color TITLE{28, 28, 32, 255};
+const Color MESSAGE{72, 72, 80, 255};
+const Color ACCENT{30, 110, 220, 255};
+const Color SEPARATOR{214, 214, 220, 255};
+const Color PRESSED{228, 228, 234, 255};
+
+std::vector<std::string> Wrap(const std::string& text, double maxWidth)
+{
+    FontCache& fonts = Current().GetStage().GetFontCache();
+    const std::string file = Current().GetFonts().FileFor(ALERT_FONT).string();
+    auto width = [&](const std::string& s) { return fonts.Measure(file, MESSAGE_SIZE, s).width; };
+    std::vector<std::string> lines;
+    std::istringstream paragraphs(text);
+    std::string paragraph;
+    while (std::getline(paragraphs, paragraph))
+    {
+        std::istringstream words(paragraph);
+        std::string word, line;
+        while (words >> word)
+        {
+            const std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && width(candidate) > maxWidth)
+            {
+                lines.push_back(line);
+                line = word;
+            }
+            else
+                line = candidate;
+        }
+        lines.push_back(line);
+    }
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    if (static_cast<int>(lines.size()) > MAX_MESSAGE_LINES)
+    {
+        lines.resize(MAX_MESSAGE_LINES);
+        lines.back() += "...";
+    }
+    return lines;
+}
+
+Text* AddText(Group& parent, const std::string& s, double size, Color c, double x, double y)
+{
+    Text* t = parent.New<Text>(s, ALERT_FONT, size);
+    t->SetColor(c.r, c.g, c.b, c.a);
+    t->SetPosition(x, y);
+    return t;
+}
+
+Rect* AddRect(Group& parent, double w, double h, Color c, double x, double y)
+{
+    Rect* r = parent.New<Rect>(w, h);
+    r->SetFillColor(c.r, c.g, c.b, c.a);
+    r->SetPosition(x, y);
+    return r;
+}
+} // namespace
+
+struct Alerts::Entry
+{
+    Info info;
+    Callback callback;
+    Group* visual = nullptr; // owned by the stage's overlay
+};
+
+Alerts::Alerts() = default;
+
+// The visuals belong to the stage, which the engine destroys after the alerts; nothing to do.
+Alerts::~Alerts() = default;
+
+uint64_t Alerts::Show(std::string title, std::string message, std::vector<std::string> buttons, Callback callback)
+{
+    if (buttons.empty())
+        buttons.push_back("OK");
+    auto entry = std::make_unique<Entry>();
+    entry->info = Info{mNextId++, std::move(title), std::move(message), std::move(buttons)};
+    entry->callback = std::move(callback);
+    const uint64_t id = entry->info.id;
+    if (HasCurrent())
+        Current().GetJournal().Add(nlohmann::json::array({"alert", entry->info.title}));
+    mAlerts.push_back(std::move(entry));
+    Rebuild();
+    return id;
+}
+
+void Alerts::Cancel(uint64_t id)
+{
+    auto it = std::find_if(mAlerts.begin(), mAlerts.end(), [&](const auto& e) { return e->info.id == id; });
+    if (it == mAlerts.end())
+        return;
+    if (HasCurrent())
+        Current().GetJournal().Add(nlohmann::json::array({"alert-cancel"}));
+    Finish(id, 0);
+}
+
+std::optional<Alerts::Info> Alerts::Top() const
+{
+    if (mAlerts.empty())
+        return std::nullopt;
+    return mAlerts.back()->info;
+}
+
+bool Alerts::Press(int n)
+{
+    if (mAlerts.empty())
+        return false;
+    const Entry& top = *mAlerts.back();
+    if (n < 1 || n > static_cast<int>(top.info.buttons.size()))
+        return false;
+    return Finish(top.info.id, n);
+}
+
+size_t Alerts::Count() const
+{
+    return mAlerts.size();
+}
+
+bool Alerts::Finish(uint64_t id, int button)
+{
+    auto it = std::find_if(mAlerts.begin(), mAlerts.end(), [&](const auto& e) { return e->info.id == id; });
+    if (it == mAlerts.end())
+        return false;
+    // Off the list before the callback runs: the callback may show or cancel alerts.
+    std::unique_ptr<Entry> entry = std::move(*it);
+    mAlerts.erase(it);
+    if (entry->visual)
+        entry->visual->RemoveSelf();
+    if (entry->callback)
+        entry->callback(button);
+    return true;
+}
+
+void Alerts::Rebuild()
+{
+    if (!HasCurrent())
+        return;
+    for (auto& e : mAlerts)
+        if (!e->visual)
+            BuildVisual(*e);
+}
+
+void Alerts::BuildVisual(Entry& entry)
+{
+    Engine& eng = Current();
+    const double W = eng.Content().width, H = eng.Content().height;
+    Group* root = eng.GetStage().Overlay().New<Group>();
+    entry.visual = root;
+
+    // The dim backdrop takes every phase of every touch, so nothing beneath reacts.
+    Rect* backdrop = AddRect(*root, W, H, Color{0, 0, 0, 110}, W / 2, H / 2);
+    backdrop->SetHitTestable(true);
+    backdrop->SetTouchHandler([](const TouchEvent&) { return true; });
+
+    const double dialogW = std::min(580.0, W * 0.8);
+    const double textW = dialogW - 2 * PADDING;
+    const std::vector<std::string> lines =
+        entry.info.message.empty() ? std::vector<std::string>{} : Wrap(entry.info.message, textW);
+    Group* dialog = root->New<Group>();
+    dialog->SetPosition(W / 2, H / 2);
+
+    // Measure the pieces first; the dialog's height follows them.
+    Text probeTitle(entry.info.title, ALERT_FONT, TITLE_SIZE);
+    Text probeLine("Ag", ALERT_FONT, MESSAGE_SIZE);
+    const double titleH = entry.info.title.empty() ? 0 : probeTitle.Height();
+    const double lineH = probeLine.Height();
+    const size_t nButtons = entry.info.buttons.size();
+    // Two buttons sit side by side; one, or three and more, are stacked.
+    const bool row = nButtons == 2;
+    const double buttonsH = row ? BUTTON_HEIGHT : BUTTON_HEIGHT * static_cast<double>(nButtons);
+    const double textBlockH = titleH + (lines.empty() ? 0 : 14 + lineH * static_cast<double>(lines.size()));
+    const double dialogH = PADDING + textBlockH + PADDING + buttonsH;
+    const double top = -dialogH / 2;
+
+    RoundedRect* shadow = dialog->New<RoundedRect>(dialogW + 8, dialogH + 8, 32);
+    shadow->SetFillColor(0, 0, 0, 50);
+    shadow->SetPosition(0, 6);
+    RoundedRect* plate = dialog->New<RoundedRect>(dialogW, dialogH, 28);
+    plate->SetFillColor(DIALOG.r, DIALOG.g, DIALOG.b);
+    plate->SetStrokeColor(255, 255, 255, 255);
+    plate->SetStrokeWidth(2);
+
+    double y = top + PADDING;
+    if (titleH > 0)
+    {
+        AddText(*dialog, entry.info.title, TITLE_SIZE, TITLE, 0, y + titleH / 2);
+        y += titleH + 14;
+    }
+    for (const std::string& line : lines)
+    {
+        AddText(*dialog, line, MESSAGE_SIZE, MESSAGE, 0, y + lineH / 2);
+        y += lineH;
+    }
+
+    // Buttons: a pressed highlight under each label, separators between them. The clip keeps
+    // the highlight of the bottom buttons inside the plate's rounded corners well enough.
+    const double buttonsTop = dialogH / 2 - buttonsH;
+    AddRect(*dialog, dialogW, 2, SEPARATOR, 0, buttonsTop);
+    const uint64_t id = entry.info.id;
+    for (size_t i = 0; i < nButtons; ++i)
+    {
+        const double bw = row ? dialogW / 2 : dialogW;
+        const double bx = row ? (i == 0 ? -dialogW / 4 : dialogW / 4) : 0;
+        const double by = row ? buttonsTop + BUTTON_HEIGHT / 2
+                              : buttonsTop + BUTTON_HEIGHT * (static_cast<double>(i) + 0.5);
+        Group* button = dialog->New<Group>();
+        button->SetPosition(bx, by);
+        button->SetName("alert-button-" + std::to_string(i + 1));
+        Rect* highlight = AddRect(*button, bw - 4, BUTTON_HEIGHT - 4, PRESSED, 0, 0);
+        highlight->SetVisible(false);
+        highlight->SetHitTestable(true);
+        const bool last = i + 1 == nButtons;
+        AddText(*button, entry.info.buttons[i], BUTTON_SIZE, ACCENT, 0, 0)->SetAlpha(last ? 1.0 : 0.85);
+        if (row && i == 0)
+            AddRect(*dialog, 2, BUTTON_HEIGHT, SEPARATOR, 0, by);
+        if (!row && i > 0)
+            AddRect(*dialog, dialogW, 2, SEPARATOR, 0, by - BUTTON_HEIGHT / 2);
+        const int n = static_cast<int>(i) + 1;
+        button->SetTouchHandler([this, id, n, button, highlight](const TouchEvent& e) {
+            const bool inside = button->ContentBounds().Contains(e.x, e.y);
+            switch (e.phase)
+            {
+            case Phase::Began:
+                Current().GetStage().SetFocus(e.id, button);
+                highlight->SetVisible(true);
+                break;
+            case Phase::Moved:
+                highlight->SetVisible(inside);
+                break;
+            case Phase::Ended:
+                highlight->SetVisible(false);
+                Current().GetStage().SetFocus(e.id, nullptr);
+                // The alert (and this handler's button) goes away here; nothing after it.
+                if (inside)
+                    Finish(id, n);
+                break;
+            case Phase::Cancelled:
+                highlight->SetVisible(false);
+                Current().GetStage().SetFocus(e.id, nullptr);
+                break;
+            }
+            return true;
+        });
+    }
+}
+} // namespace engine
