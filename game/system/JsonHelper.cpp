@@ -124,7 +124,10 @@ bool JsonHelper::Save(const nlohmann::json& data, const std::string& file)
     // Same folder as the target, so the rename below never crosses file systems.
     std::filesystem::path temp = path;
     temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A temporary file left by a crash is stale; O_EXCL then makes sure the write goes into a
+    // new regular file and never through a link planted under that name.
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;

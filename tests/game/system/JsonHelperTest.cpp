@@ -159,6 +159,14 @@ TEST_F(JsonHelperTest, FailedWriteLeavesThePreviousFileWhole)
     EXPECT_EQ(nlohmann::json::parse(ReadFile(mDocs / "file.txt"))["WinsEasy"], 8);
 }
 
+TEST_F(JsonHelperTest, LeftoverTemporaryFileDoesNotBlockOrRedirectTheSave)
+{
+    fs::create_symlink(mDocs / "elsewhere", mDocs / "file.txt.tmp");
+    ASSERT_TRUE(Json().Save(nlohmann::json{{"WinsEasy", 2}}, "file.txt"));
+    EXPECT_FALSE(fs::exists(mDocs / "elsewhere"));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(mDocs / "file.txt"))["WinsEasy"], 2);
+}
+
 TEST_F(JsonHelperTest, NamesOutsideTheDocumentsFolderAreRefused)
 {
     EXPECT_FALSE(Json().Save(nlohmann::json{{"a", 1}}, "../escape.txt"));
