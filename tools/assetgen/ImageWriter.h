@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Assets.h"
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <string>
+
+namespace assetgen
+{
+// An owned cairo image surface.
+class Surface
+{
+public:
+    Surface(int width, int height);
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    cairo_surface_t* Get() const { return mSurface; }
+    int Width() const;
+    int Height() const;
+
+private:
+    cairo_surface_t* mSurface = nullptr;
+};
+
+// "images/corner.png" -> "images/corner-HD.png": the file the game loads at high pixel density.
+std::string HdPath(const std::string& path);
+
+// Draws `draw` on a transparent canvas of width x height content units at `scale` pixels per unit.
+std::unique_ptr<Surface> Render(const DrawFn& draw, int width, int height, double scale);
+
+// Writes PNG, or JPEG for a ".jpg" path (flattened onto black; the JPEG images are opaque).
+// Creates missing folders. Throws std::runtime_error on failure.
+void WriteImageFile(const Surface& surface, const std::filesystem::path& file);
+
+// Renders and writes one image asset and its "-HD" copy under `root`.
+void WriteImageAsset(const ImageAsset& asset, const std::filesystem::path& root);
+} // namespace assetgen
