@@ -48,7 +48,8 @@ void Group::Adopt(DisplayObject* child)
 
 std::unique_ptr<DisplayObject> Group::Detach(DisplayObject* child)
 {
-    auto it = std::find_if(mChildren.begin(), mChildren.end(), [&](const auto& c) { return c.get() == child; });
+    auto it =
+        std::find_if(mChildren.begin(), mChildren.end(), [&](const auto& c) { return c.get() == child; });
     if (it == mChildren.end())
         return nullptr;
     std::unique_ptr<DisplayObject> out = std::move(*it);
@@ -109,7 +110,8 @@ void Group::SetMaskScale(double sx, double sy)
 
 void Group::Draw(RenderContext& ctx) const
 {
-    auto drawChildren = [&] {
+    auto drawChildren = [&]
+    {
         for (const auto& c : mChildren)
             ctx.DrawChild(*c);
     };

@@ -13,7 +13,8 @@ Image::Image(const std::string& path, double width, double height) : mPath(path)
     SetSize(width, height);
 }
 
-Image::Image(std::shared_ptr<const ImageSheet> sheet, int frameIndex) : mSheet(std::move(sheet)), mFrame(frameIndex)
+Image::Image(std::shared_ptr<const ImageSheet> sheet, int frameIndex)
+    : mSheet(std::move(sheet)), mFrame(frameIndex)
 {
     if (mSheet)
     {

@@ -131,13 +131,16 @@ SheetInfo SheetInfo::Grid(int frameWidth, int frameHeight, int count, int sheetW
     return info;
 }
 
-ImageSheet::ImageSheet(std::string imagePath, SheetInfo info) : mPath(std::move(imagePath)), mInfo(std::move(info)) {}
-
-std::shared_ptr<ImageSheet> ImageSheet::FromGrid(const std::string& imagePath, int frameWidth, int frameHeight,
-                                                 int count, int sheetWidth, int sheetHeight)
+ImageSheet::ImageSheet(std::string imagePath, SheetInfo info)
+    : mPath(std::move(imagePath)), mInfo(std::move(info))
 {
-    return std::make_shared<ImageSheet>(imagePath,
-                                        SheetInfo::Grid(frameWidth, frameHeight, count, sheetWidth, sheetHeight));
+}
+
+std::shared_ptr<ImageSheet> ImageSheet::FromGrid(const std::string& imagePath, int frameWidth,
+                                                 int frameHeight, int count, int sheetWidth, int sheetHeight)
+{
+    return std::make_shared<ImageSheet>(
+        imagePath, SheetInfo::Grid(frameWidth, frameHeight, count, sheetWidth, sheetHeight));
 }
 
 std::string ImageSheet::ResolvedImagePath() const

@@ -118,7 +118,8 @@ void Stage::Dispatch(TouchEvent event)
     // A handler may free any object, including itself and the candidates after it, so each
     // candidate is looked up again by id before it is offered the phase. Handlers are copied
     // for the same reason: the object may be freed while its handler runs.
-    auto offer = [&](uint64_t id) {
+    auto offer = [&](uint64_t id)
+    {
         DisplayObject* o = Find(id);
         if (!o || !o->GetTouchHandler())
             return false;

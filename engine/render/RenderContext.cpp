@@ -42,7 +42,8 @@ SDL_BlendMode MaskBlend()
     // Keeps the drawn pixels and multiplies them (colour and alpha: the target holds
     // premultiplied colour) by the mask's alpha.
     return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD);
 }
 
 SDL_BlendMode PremultipliedBlend()
@@ -82,7 +83,7 @@ void Inset(const Bounds& r, double rx, double ry, double d, int n, std::vector<S
 
 class Mesh
 {
-public:
+  public:
     void Fan(const std::vector<SDL_FPoint>& outline, SDL_Color c)
     {
         if (outline.empty())
@@ -102,7 +103,8 @@ public:
             Tri(centre, first + i, first + (i + 1) % n);
     }
     // The band between two outlines of the same point count.
-    void Band(const std::vector<SDL_FPoint>& outer, SDL_Color co, const std::vector<SDL_FPoint>& inner, SDL_Color ci)
+    void Band(const std::vector<SDL_FPoint>& outer, SDL_Color co, const std::vector<SDL_FPoint>& inner,
+              SDL_Color ci)
     {
         if (outer.size() != inner.size() || outer.empty())
             return;
@@ -127,7 +129,7 @@ public:
                                static_cast<int>(mIdx.size()));
     }
 
-private:
+  private:
     int Add(SDL_FPoint p, SDL_Color c)
     {
         mVerts.push_back(SDL_Vertex{p, c, SDL_FPoint{0, 0}});
@@ -178,8 +180,9 @@ RenderContext::RenderContext(SDL_Renderer* renderer, RenderResources& resources,
 
 Color RenderContext::Modulate(Color c) const
 {
-    return Color{static_cast<int>(std::lround(c.r * mState.tr)), static_cast<int>(std::lround(c.g * mState.tg)),
-                 static_cast<int>(std::lround(c.b * mState.tb)), static_cast<int>(std::lround(c.a * mState.alpha))};
+    return Color{
+        static_cast<int>(std::lround(c.r * mState.tr)), static_cast<int>(std::lround(c.g * mState.tg)),
+        static_cast<int>(std::lround(c.b * mState.tb)), static_cast<int>(std::lround(c.a * mState.alpha))};
 }
 
 void RenderContext::DrawChild(const DisplayObject& child)
@@ -240,7 +243,8 @@ void RenderContext::DrawSheetFrame(const ImageSheet& sheet, const SheetFrame& fr
     const double kx = frame.DrawnWidth() > 0 ? drawn.width / frame.DrawnWidth() : 1;
     const double ky = frame.DrawnHeight() > 0 ? drawn.height / frame.DrawnHeight() : 1;
     const Bounds stored{drawn.left + (frame.trimmed ? frame.sourceX : 0) * kx,
-                        drawn.top + (frame.trimmed ? frame.sourceY : 0) * ky, frame.width * kx, frame.height * ky};
+                        drawn.top + (frame.trimmed ? frame.sourceY : 0) * ky, frame.width * kx,
+                        frame.height * ky};
     const Bounds dst = mState.xf.Apply(stored);
     if (dst.Empty() || Culled(dst))
         return;
@@ -256,7 +260,8 @@ void RenderContext::DrawSheetFrame(const ImageSheet& sheet, const SheetFrame& fr
     const double px = info.SheetContentWidth() > 0 ? double(tex->width) / info.SheetContentWidth() : 1;
     const double py = info.SheetContentHeight() > 0 ? double(tex->height) / info.SheetContentHeight() : 1;
     SDL_Rect src{static_cast<int>(std::lround(frame.x * px)), static_cast<int>(std::lround(frame.y * py)),
-                 static_cast<int>(std::lround(frame.width * px)), static_cast<int>(std::lround(frame.height * py))};
+                 static_cast<int>(std::lround(frame.width * px)),
+                 static_cast<int>(std::lround(frame.height * py))};
     SDL_SetTextureColorMod(tex->texture, Channel(c.r), Channel(c.g), Channel(c.b));
     SDL_SetTextureAlphaMod(tex->texture, Channel(c.a));
     const SDL_FRect d = ToFRect(dst);
@@ -309,8 +314,8 @@ void RenderContext::DrawRoundedRect(const Bounds& local, double radius, Color fi
         sclear.a = 0;
         const double fw = std::min(f, sw) / 2;
         std::vector<SDL_FPoint> c, d;
-        Inset(r, rx, ry, -fw, n, a);    // outer feather edge
-        Inset(r, rx, ry, fw, n, b);     // outer solid edge
+        Inset(r, rx, ry, -fw, n, a);     // outer feather edge
+        Inset(r, rx, ry, fw, n, b);      // outer solid edge
         Inset(r, rx, ry, sw - fw, n, c); // inner solid edge
         Inset(r, rx, ry, sw + fw, n, d); // inner feather edge
         mesh.Band(a, sclear, b, sc);

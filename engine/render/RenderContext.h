@@ -37,13 +37,13 @@ struct Transform
 // restores them afterwards, so the state always describes the object being drawn.
 class RenderContext
 {
-public:
+  public:
     struct Target
     {
-        Transform base;          // content units -> target coordinates
-        double unitPixels = 1;   // device pixels per target coordinate (logical scale)
-        double textScale = 1;    // device pixels per content unit, for rasterising text
-        Bounds area;             // the whole target, in target coordinates
+        Transform base;        // content units -> target coordinates
+        double unitPixels = 1; // device pixels per target coordinate (logical scale)
+        double textScale = 1;  // device pixels per content unit, for rasterising text
+        Bounds area;           // the whole target, in target coordinates
     };
 
     RenderContext(SDL_Renderer* renderer, RenderResources& resources, FontCache& fonts, const Target& target);
@@ -72,7 +72,7 @@ public:
     // The current colour multiplier: tint of every ancestor times `c`, alpha included.
     Color Modulate(Color c) const;
 
-private:
+  private:
     struct State
     {
         Transform xf;

@@ -38,8 +38,7 @@ const TextureInfo* RenderResources::Load(const std::string& key, const std::stri
     if (it != mImages.end())
         return it->second.texture ? &it->second : nullptr;
     TextureInfo info;
-    const std::string file =
-        HasCurrent() ? Current().GetFiles().Asset(resolvedPath).string() : resolvedPath;
+    const std::string file = HasCurrent() ? Current().GetFiles().Asset(resolvedPath).string() : resolvedPath;
     info.texture = IMG_LoadTexture(mRenderer, file.c_str());
     if (info.texture)
     {

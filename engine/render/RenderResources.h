@@ -23,7 +23,7 @@ struct TextureInfo
 // as the match clock change every second) and offscreen targets for masks.
 class RenderResources
 {
-public:
+  public:
     explicit RenderResources(SDL_Renderer* renderer);
     ~RenderResources();
     RenderResources(const RenderResources&) = delete;
@@ -35,7 +35,8 @@ public:
     // An asset file taken as it is (mask images: their size is their pixel size).
     const TextureInfo* File(const std::string& assetPath);
     // `text` rasterised in white at `pixelSize`; colour comes from the texture's colour mod.
-    const TextureInfo* Text(FontCache& fonts, const std::string& fontFile, int pixelSize, const std::string& text);
+    const TextureInfo* Text(FontCache& fonts, const std::string& fontFile, int pixelSize,
+                            const std::string& text);
 
     // A cleared-by-the-caller render target of exactly this size, not handed out again until
     // released (masks can nest).
@@ -46,7 +47,7 @@ public:
     void EndFrame();
     size_t TextCount() const { return mText.size(); }
 
-private:
+  private:
     const TextureInfo* Load(const std::string& key, const std::string& resolvedPath);
     struct CachedText
     {

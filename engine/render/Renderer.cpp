@@ -29,7 +29,7 @@ const DisplayObject& TopOf(Stage& stage)
 
 class SdlRenderer : public Renderer
 {
-public:
+  public:
     SdlRenderer(const ContentArea& content, int screenW, int screenH)
         : mContent(content), mScreenW(screenW), mScreenH(screenH)
     {
@@ -121,7 +121,8 @@ public:
         // The letterbox: the content area scaled uniformly to fit the screen, centred.
         const double s = std::min(double(w) / mContent.width, double(h) / mContent.height);
         RenderContext::Target t;
-        t.base = Transform{s, s, std::round((w - mContent.width * s) / 2), std::round((h - mContent.height * s) / 2)};
+        t.base = Transform{s, s, std::round((w - mContent.width * s) / 2),
+                           std::round((h - mContent.height * s) / 2)};
         t.unitPixels = 1;
         t.textScale = s;
         t.area = Bounds{0, 0, double(w), double(h)};
@@ -129,7 +130,8 @@ public:
 
         bool ok = true;
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!shot || SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
+        if (!shot ||
+            SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
         {
             SetError(error, "cannot read the frame back");
             ok = false;
@@ -150,7 +152,7 @@ public:
 
     SDL_Window* Window() const override { return mWindow; }
 
-private:
+  private:
     void Draw(Stage& stage, const RenderContext::Target& target)
     {
         RenderContext ctx(mRenderer, *mResources, stage.GetFontCache(), target);
@@ -181,9 +183,9 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
         return nullptr;
     r->InitImage();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_Window* window = SDL_CreateWindow("offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          config.screenWidth, config.screenHeight,
-                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_Window* window =
+        SDL_CreateWindow("offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, config.screenWidth,
+                         config.screenHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     SDL_Renderer* renderer = nullptr;
     if (window)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -196,8 +198,8 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
     if (window)
         SDL_DestroyWindow(window);
     // No OpenGL: draw in software onto a plain surface. Masks are then drawn unmasked.
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, config.screenWidth, config.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, config.screenWidth, config.screenHeight, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
     if (surface)
         renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer)
@@ -227,15 +229,16 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, c
         w *= k;
         h *= k;
     }
-    SDL_Window* window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))),
-                                          SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, std::max(1, int(std::lround(w))),
+                                          std::max(1, int(std::lround(h))), SDL_WINDOW_RESIZABLE);
     if (!window)
     {
         SetError(error, "cannot open the window");
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer)

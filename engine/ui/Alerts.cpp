@@ -91,7 +91,8 @@ Alerts::Alerts() = default;
 // The visuals belong to the stage, which the engine destroys after the alerts; nothing to do.
 Alerts::~Alerts() = default;
 
-uint64_t Alerts::Show(std::string title, std::string message, std::vector<std::string> buttons, Callback callback)
+uint64_t Alerts::Show(std::string title, std::string message, std::vector<std::string> buttons,
+                      Callback callback)
 {
     if (buttons.empty())
         buttons.push_back("OK");
@@ -238,31 +239,33 @@ void Alerts::BuildVisual(Entry& entry)
         if (!row && i > 0)
             AddRect(*dialog, dialogW, 2, SEPARATOR, 0, by - BUTTON_HEIGHT / 2);
         const int n = static_cast<int>(i) + 1;
-        button->SetTouchHandler([this, id, n, button, highlight](const TouchEvent& e) {
-            const bool inside = button->ContentBounds().Contains(e.x, e.y);
-            switch (e.phase)
+        button->SetTouchHandler(
+            [this, id, n, button, highlight](const TouchEvent& e)
             {
-            case Phase::Began:
-                Current().GetStage().SetFocus(e.id, button);
-                highlight->SetVisible(true);
-                break;
-            case Phase::Moved:
-                highlight->SetVisible(inside);
-                break;
-            case Phase::Ended:
-                highlight->SetVisible(false);
-                Current().GetStage().SetFocus(e.id, nullptr);
-                // The alert (and this handler's button) goes away here; nothing after it.
-                if (inside)
-                    Finish(id, n);
-                break;
-            case Phase::Cancelled:
-                highlight->SetVisible(false);
-                Current().GetStage().SetFocus(e.id, nullptr);
-                break;
-            }
-            return true;
-        });
+                const bool inside = button->ContentBounds().Contains(e.x, e.y);
+                switch (e.phase)
+                {
+                case Phase::Began:
+                    Current().GetStage().SetFocus(e.id, button);
+                    highlight->SetVisible(true);
+                    break;
+                case Phase::Moved:
+                    highlight->SetVisible(inside);
+                    break;
+                case Phase::Ended:
+                    highlight->SetVisible(false);
+                    Current().GetStage().SetFocus(e.id, nullptr);
+                    // The alert (and this handler's button) goes away here; nothing after it.
+                    if (inside)
+                        Finish(id, n);
+                    break;
+                case Phase::Cancelled:
+                    highlight->SetVisible(false);
+                    Current().GetStage().SetFocus(e.id, nullptr);
+                    break;
+                }
+                return true;
+            });
     }
 }
 } // namespace engine

@@ -7,7 +7,8 @@ namespace engine
 {
 namespace
 {
-std::unique_ptr<Image> FrameImage(const std::shared_ptr<const ImageSheet>& sheet, int frame, double w, double h)
+std::unique_ptr<Image> FrameImage(const std::shared_ptr<const ImageSheet>& sheet, int frame, double w,
+                                  double h)
 {
     auto img = std::make_unique<Image>(sheet, frame);
     // A frame shown at another size than its own is scaled, so trimmed frames keep their
