@@ -94,11 +94,15 @@ void AtlasButton::OnEvent(const engine::TouchEvent& e)
         ApplyTint(BasePopupFactory::PRESSED_TINT);
         break;
     case engine::Phase::Ended:
+    {
         ApplyTint(255);
         PlayClick();
-        if (mOnRelease)
-            mOnRelease(e);
+        // The callback may remove this button; run a copy and touch no member after it.
+        ButtonCallback callback = mOnRelease;
+        if (callback)
+            callback(e);
         break;
+    }
     case engine::Phase::Cancelled:
         ApplyTint(255);
         break;
@@ -191,6 +195,7 @@ void Popup::MarkGone()
     Background = nullptr;
     Window = nullptr;
     CloseButton = nullptr;
+    OnGone();
     if (BasePopupFactory::IsLoaded())
         BasePopupFactory::Get().Forget(id);
 }

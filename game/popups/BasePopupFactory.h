@@ -111,6 +111,11 @@ struct Popup : std::enable_shared_from_this<Popup>
     bool HighScore = false;
     nlohmann::json Dump() const;
 
+  protected:
+    // Called once when the display objects go; a derived record nulls its own display
+    // pointers here so that nobody reads them after removal.
+    virtual void OnGone() {}
+
   private:
     friend class BasePopupFactory;
     friend class PopupGroup;

@@ -15,6 +15,14 @@ struct WonPopup : Popup
     // Whether the time is a new best. False changes nothing; true adds the best-time mark at
     // (0, 50) and moves the play-again button down to (0, 130). Repeating it changes nothing.
     void SetHighScore(bool isHighScore);
+
+  protected:
+    void OnGone() override
+    {
+        ResumeButton = nullptr;
+        ScoreText = nullptr;
+        HighScoreMark = nullptr;
+    }
 };
 
 class WonPopupFactory

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "game/controls/SliderControl.h"
+#include "game/popups/BasePopupFactory.h"
+#include "game/popups/ExtremeModeTutPopup.h"
+#include "game/popups/InfoPopupFactory.h"
+#include "game/popups/LostPopupFactory.h"
+#include "game/popups/PausedPopupFactory.h"
+#include "game/popups/TimesUpPopupFactory.h"
+#include "game/popups/WonPopupFactory.h"
+#include "game/system/DeviceHelper.h"
+#include "game/system/DriverHooks.h"
+#include "game/system/GameDataHelper.h"
+#include "game/system/Helper.h"
+#include "game/system/JsonHelper.h"
+#include "game/system/Settings.h"
+#include "game/system/Sheets.h"
+#include "game/system/SoundFactory.h"
+
+#include "engine/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace popuptest
+{
+namespace fs = std::filesystem;
+
+constexpr double FRAME_MS = 1000.0 / 60.0;
+
+// A headless engine with the generated assets, the shipped settings and every module the popups
+// reach, loaded fresh for each test. The device is neither Android nor Apple unless a test says.
+class PopupTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override { StartEngine(640, 1136, "Linux"); }
+
+    void StartEngine(int screenW, int screenH, const std::string& platform)
+    {
+        StopEngine();
+        std::string pattern = (fs::temp_directory_path() / "quillo-popups-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mDocs = pattern;
+        engine::EngineConfig cfg;
+        cfg.headless = true;
+        cfg.screenWidth = screenW;
+        cfg.screenHeight = screenH;
+        cfg.platform = platform;
+        cfg.assetDir = QUILLO_ASSET_DIR;
+        cfg.documentsDir = mDocs;
+        mEngine = std::make_unique<engine::Engine>(cfg);
+        engine::SetCurrent(mEngine.get());
+
+        game::Settings::Load();
+        ASSERT_TRUE(game::Settings::Get().LoadFile(fs::path(QUILLO_SOURCE_DIR) / "settings/settings.json"));
+        game::Helper::Load();
+        game::JsonHelper::Load();
+        game::GameDataHelper::Load();
+        game::DeviceHelper::Load();
+        game::SoundFactory::Load();
+        game::SoundFactory::Get().LoadSounds();
+        game::Sheets::Load();
+        ASSERT_TRUE(game::Sheets::Get().LoadAtlases());
+        game::BasePopupFactory::Load();
+        game::PausedPopupFactory::Load();
+        game::WonPopupFactory::Load();
+        game::LostPopupFactory::Load();
+        game::TimesUpPopupFactory::Load();
+        game::InfoPopupFactory::Load();
+        game::ExtremeModeTutPopup::Load();
+        game::SliderControl::Load();
+        mEngine->Advance(FRAME_MS);
+        mEngine->GetJournal().Drain();
+    }
+
+    void StopEngine()
+    {
+        if (!mEngine)
+            return;
+        engine::SetCurrent(nullptr);
+        mEngine.reset();
+        std::error_code ignored;
+        fs::remove_all(mDocs, ignored);
+    }
+
+    void TearDown() override { StopEngine(); }
+
+    engine::Engine& Eng() { return *mEngine; }
+    game::BasePopupFactory& Factory() { return game::BasePopupFactory::Get(); }
+    void Frame() { mEngine->Advance(FRAME_MS); }
+    void Wait(double ms) { mEngine->Advance(ms); }
+    nlohmann::json Log() { return mEngine->GetJournal().Drain(); }
+    nlohmann::json DumpPopups() { return game::DriverHooks::Get().members.at("popups")(); }
+
+    void Touch(engine::Phase phase, double x, double y)
+    {
+        mEngine->QueueTouch(phase, x, y);
+        Frame();
+    }
+    void Tap(double x, double y)
+    {
+        Touch(engine::Phase::Began, x, y);
+        Touch(engine::Phase::Ended, x, y);
+    }
+    static engine::Point Centre(const engine::DisplayObject& object)
+    {
+        const engine::Bounds b = object.ContentBounds();
+        return {b.left + b.width / 2, b.top + b.height / 2};
+    }
+    void TapObject(const engine::DisplayObject& object)
+    {
+        const engine::Point c = Centre(object);
+        Tap(c.x, c.y);
+    }
+
+    // The first descendant of `root` with this engine name, or nullptr.
+    static engine::DisplayObject* FindNamed(const engine::DisplayObject* root, const std::string& name)
+    {
+        if (!root)
+            return nullptr;
+        if (root->Name() == name)
+            return const_cast<engine::DisplayObject*>(root);
+        if (!root->IsGroup())
+            return nullptr;
+        for (const auto& child : static_cast<const engine::Group*>(root)->Children())
+            if (auto* found = FindNamed(child.get(), name))
+                return found;
+        return nullptr;
+    }
+
+    // How many times the log holds ["sfx", "Button"].
+    static int Clicks(const nlohmann::json& log)
+    {
+        int n = 0;
+        for (const auto& entry : log)
+            if (entry == nlohmann::json::array({"sfx", "Button"}))
+                ++n;
+        return n;
+    }
+
+    // Lets a popup's opening animation finish, so its buttons sit at their final places.
+    void Open() { Wait(game::BasePopupFactory::SHOW_SCALE_MS + 50); }
+
+    fs::path mDocs;
+    std::unique_ptr<engine::Engine> mEngine;
+};
+} // namespace popuptest
