@@ -1,6 +1,9 @@
 #include "game/system/Modules.h"
 
+#include "game/controls/SliderControl.h"
 #include "game/popups/BasePopupFactory.h"
+#include "game/popups/ExtremeModeTutPopup.h"
+#include "game/popups/InfoPopupFactory.h"
 #include "game/popups/LostPopupFactory.h"
 #include "game/popups/PausedPopupFactory.h"
 #include "game/popups/TimesUpPopupFactory.h"
@@ -12,48 +15,75 @@
 #include "game/system/SceneManager.h"
 #include "game/system/SoundFactory.h"
 
+#include <vector>
+
 namespace game
 {
+namespace
+{
+// Unload of every loaded module, in load order.
+std::vector<void (*)()>& Unloaders()
+{
+    static std::vector<void (*)()> unloaders;
+    return unloaders;
+}
+
+template <class Module> void LoadModule()
+{
+    Module::Load();
+    Unloaders().push_back(&Module::Unload);
+}
+} // namespace
+
 // Each module adds its Load() at its own place in this list; the order is part of start-up
 // (the push client must start here, before the atlases are built). A commented name is a
 // module that is not part of the game yet.
 void LoadModules()
 {
-    SceneManager::Load();
-    Helper::Load();
-    // AchievementsFactory::Load();
-    // AppStatsHelper::Load();
-    GameDataHelper::Load();
-    JsonHelper::Load();
-    DeviceHelper::Load();
-    // AnalyticsHelper::Load();
-    // GameNetworkHelper::Load();
-    // NotificationHelper::Load();
-    // FacebookHelper::Load();
-    // ScoreHelper::Load();
-    SoundFactory::Load();
-    // RateHelper::Load();
-    // PushNotificationHelper::Load();
-    // MenuSceneFactory::Load();
-    // GameSceneFactory::Load();
-    // GameBoardFactory::Load();
-    // BoxFactory::Load();
-    // CornerFactory::Load();
-    // LineFactory::Load();
-    // MoveFactory::Load();
-    // GameStatusFactory::Load();
-    // PlayerFactory::Load();
-    // GameContainerFactory::Load();
-    // ScoreBoardFactory::Load();
-    // TimerFactory::Load();
-    BasePopupFactory::Load();
-    LostPopupFactory::Load();
-    PausedPopupFactory::Load();
-    TimesUpPopupFactory::Load();
-    WonPopupFactory::Load();
-    // FacebookPopupFactory::Load();
-    // InfoPopupFactory::Load();
-    // ExtremeModeTutPopup::Load();
-    // SliderControl::Load();
+    Unloaders().clear();
+    LoadModule<SceneManager>();
+    LoadModule<Helper>();
+    // LoadModule<AchievementsFactory>();
+    // LoadModule<AppStatsHelper>();
+    LoadModule<GameDataHelper>();
+    LoadModule<JsonHelper>();
+    LoadModule<DeviceHelper>();
+    // LoadModule<AnalyticsHelper>();
+    // LoadModule<GameNetworkHelper>();
+    // LoadModule<NotificationHelper>();
+    // LoadModule<FacebookHelper>();
+    // LoadModule<ScoreHelper>();
+    LoadModule<SoundFactory>();
+    // LoadModule<RateHelper>();
+    // LoadModule<PushNotificationHelper>();
+    // LoadModule<MenuSceneFactory>();
+    // LoadModule<GameSceneFactory>();
+    // LoadModule<GameBoardFactory>();
+    // LoadModule<BoxFactory>();
+    // LoadModule<CornerFactory>();
+    // LoadModule<LineFactory>();
+    // LoadModule<MoveFactory>();
+    // LoadModule<GameStatusFactory>();
+    // LoadModule<PlayerFactory>();
+    // LoadModule<GameContainerFactory>();
+    // LoadModule<ScoreBoardFactory>();
+    // LoadModule<TimerFactory>();
+    LoadModule<BasePopupFactory>();
+    LoadModule<LostPopupFactory>();
+    LoadModule<PausedPopupFactory>();
+    LoadModule<TimesUpPopupFactory>();
+    LoadModule<WonPopupFactory>();
+    // LoadModule<FacebookPopupFactory>();
+    LoadModule<InfoPopupFactory>();
+    LoadModule<ExtremeModeTutPopup>();
+    LoadModule<SliderControl>();
+}
+
+void UnloadModules()
+{
+    auto& unloaders = Unloaders();
+    for (auto it = unloaders.rbegin(); it != unloaders.rend(); ++it)
+        (*it)();
+    unloaders.clear();
 }
 } // namespace game

@@ -12,5 +12,9 @@ namespace game
 // FacebookPopupFactory, InfoPopupFactory, ExtremeModeTutPopup, SliderControl.
 // Loading only defines the module, except PushNotificationHelper, which starts the push
 // client. Calling it again replaces every module with a fresh one.
+// A module is added as one line, LoadModule<Name>(), at its place in Modules.cpp.
 void LoadModules();
+// Unloads what LoadModules loaded, in reverse order: for in-process runs and tests, whose
+// modules must not outlive the engine they point into.
+void UnloadModules();
 } // namespace game

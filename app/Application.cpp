@@ -1,0 +1,119 @@
+#include "app/Application.h"
+
+#include "app/Driver.h"
+#include "app/Startup.h"
+
+#include "engine/core/Engine.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <memory>
+#include <ostream>
+
+#include <SDL.h>
+
+namespace app
+{
+namespace
+{
+// Only here is the real clock read: the engine gets the start time and, without --seed,
+// a seed from it.
+engine::EngineConfig EngineConfigNow(const Config& config)
+{
+    const auto now = std::chrono::system_clock::now();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    const auto seed = static_cast<uint64_t>(now.time_since_epoch().count());
+    return MakeEngineConfig(config, static_cast<int64_t>(seconds), seed);
+}
+
+// Owns the engine of one run and keeps it current for exactly its life; the game modules go
+// before it, since they hold pointers into its display tree.
+class Session
+{
+public:
+    explicit Session(const engine::EngineConfig& cfg) : mEngine(std::make_unique<engine::Engine>(cfg))
+    {
+        engine::SetCurrent(mEngine.get());
+    }
+    ~Session()
+    {
+        ShutdownModules();
+        mEngine.reset();
+        engine::SetCurrent(nullptr);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    engine::Engine& Engine() { return *mEngine; }
+
+private:
+    std::unique_ptr<engine::Engine> mEngine;
+};
+
+bool HasDisplay()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+void NoDisplay(std::ostream& err, const std::string& why)
+{
+    err << "quillomat: no display to open the game window on (" << why << ").\n"
+        << "To run without a window, play a driver script: quillomat --headless --script FILE\n";
+}
+} // namespace
+
+int RunHeadless(const Config& config, std::istream& script, std::ostream& out, std::ostream& err)
+{
+    auto cfg = EngineConfigNow(config);
+    cfg.headless = true;
+    Session session(cfg);
+    std::string error;
+    if (!PreparePlatform(config.settings, &error))
+    {
+        err << "quillomat: " << error << "\n";
+        return 1;
+    }
+    Driver driver(session.Engine(), [] { StartApplication(); }, out, err);
+    return driver.Run(script);
+}
+
+int RunWindow(const Config& config, std::ostream& err)
+{
+    if (!HasDisplay())
+    {
+        NoDisplay(err, "neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return 1;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        NoDisplay(err, std::string("SDL video: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    auto cfg = EngineConfigNow(config);
+    cfg.headless = false;
+    std::unique_ptr<Session> session;
+    try
+    {
+        session = std::make_unique<Session>(cfg);
+    }
+    catch (const std::exception& e)
+    {
+        NoDisplay(err, e.what());
+        return 1;
+    }
+    std::string error;
+    if (!PreparePlatform(config.settings, &error))
+    {
+        err << "quillomat: " << error << "\n";
+        return 1;
+    }
+    StartApplication();
+    session->Engine().RunWindowLoop();
+    return 0;
+}
+} // namespace app

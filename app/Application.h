@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/Config.h"
+
+#include <iosfwd>
+
+namespace app
+{
+// The headless run: a fresh engine for this command line, the platform's settings, then the
+// script played by the Driver. Returns the process's exit status (0, 1 when the game cannot
+// be prepared, 2 at a bad script line). Leaves no module loaded and no engine current, so
+// tests may call it again in the same process.
+int RunHeadless(const Config& config, std::istream& script, std::ostream& out, std::ostream& err);
+
+// The window: start-up, the start event and the real-time loop until the window closes.
+// Returns 1 with a message when there is no display to open a window on.
+int RunWindow(const Config& config, std::ostream& err);
+} // namespace app

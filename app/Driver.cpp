@@ -1,0 +1,299 @@
+#include "app/Driver.h"
+
+#include "app/Dump.h"
+#include "app/NamedObjects.h"
+#include "app/ServiceCommand.h"
+
+#include "game/system/DriverHooks.h"
+
+#include "engine/core/Engine.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace app
+{
+namespace
+{
+constexpr double FRAME_MS = 1000.0 / 60.0;
+
+std::optional<double> Number(const std::string& text)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> Whole(const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// What follows the first `words` words of the line, with its inner spacing kept.
+std::string After(const std::string& line, size_t words)
+{
+    size_t pos = 0;
+    for (size_t w = 0; w < words; ++w)
+    {
+        pos = line.find_first_not_of(" \t", pos);
+        if (pos == std::string::npos)
+            return std::string();
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos)
+            return std::string();
+    }
+    const size_t start = line.find_first_not_of(" \t", pos);
+    return start == std::string::npos ? std::string() : line.substr(start);
+}
+
+Driver::Outcome Refuse(std::string& error, std::string message)
+{
+    error = std::move(message);
+    return Driver::Outcome::Bad;
+}
+} // namespace
+
+Driver::Driver(engine::Engine& engine, std::function<void()> start, std::ostream& out, std::ostream& err)
+    : mEngine(engine), mStart(std::move(start)), mOut(out), mErr(err)
+{
+}
+
+int Driver::Run(std::istream& script)
+{
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number)
+    {
+        std::string error;
+        switch (RunLine(line, error))
+        {
+        case Outcome::Next:
+            break;
+        case Outcome::Quit:
+            return 0;
+        case Outcome::Bad:
+            mErr << "quillomat: script line " << number << ": " << error << "\n" << std::flush;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+void Driver::OneFrame()
+{
+    // Frames sit on the 60 Hz grid from the start, so the next frame is found from the frame
+    // count rather than by adding 1000/60 to a clock that float sums would drift.
+    mEngine.StepTo(static_cast<double>(mEngine.FrameCount() + 1) * FRAME_MS);
+}
+
+void Driver::Tap(double x, double y)
+{
+    mEngine.QueueTouch(engine::Phase::Began, x, y);
+    OneFrame();
+    mEngine.QueueTouch(engine::Phase::Ended, x, y);
+    OneFrame();
+}
+
+Driver::Outcome Driver::RunLine(const std::string& raw, std::string& error)
+{
+    std::string line = raw;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    const std::string trimmed = Trim(line);
+    if (trimmed.empty() || trimmed.front() == '#')
+        return Outcome::Next;
+    std::istringstream words(trimmed);
+    std::string command;
+    words >> command;
+    std::vector<std::string> args;
+    for (std::string w; words >> w;)
+        args.push_back(w);
+    return Command(command, args, After(trimmed, 1), error);
+}
+
+Driver::Outcome Driver::Command(const std::string& command, const std::vector<std::string>& args,
+                                const std::string& rest, std::string& error)
+{
+    auto& hooks = game::DriverHooks::Get();
+    auto arity = [&](size_t n, const char* form) {
+        if (args.size() == n)
+            return true;
+        error = std::string("usage: ") + form;
+        return false;
+    };
+    auto point = [&](double& x, double& y) {
+        const auto px = Number(args[0]), py = Number(args[1]);
+        if (!px || !py)
+        {
+            error = command + " wants two numbers, X and Y in content units";
+            return false;
+        }
+        x = *px;
+        y = *py;
+        return true;
+    };
+
+    if (command == "start")
+    {
+        if (!arity(0, "start"))
+            return Outcome::Bad;
+        if (mStarted)
+            return Refuse(error, "start: the game has already started");
+        mStarted = true;
+        if (mStart)
+            mStart();
+        OneFrame();
+        return Outcome::Next;
+    }
+    if (command == "wait")
+    {
+        if (!arity(1, "wait MS"))
+            return Outcome::Bad;
+        const auto ms = Number(args[0]);
+        if (!ms || *ms < 0)
+            return Refuse(error, "wait wants a number of milliseconds, 0 or more");
+        mEngine.Advance(*ms);
+        return Outcome::Next;
+    }
+    if (command == "down" || command == "move" || command == "up")
+    {
+        if (!arity(2, "down|move|up X Y"))
+            return Outcome::Bad;
+        double x = 0, y = 0;
+        if (!point(x, y))
+            return Outcome::Bad;
+        const auto phase = command == "down"   ? engine::Phase::Began
+                           : command == "move" ? engine::Phase::Moved
+                                               : engine::Phase::Ended;
+        mEngine.QueueTouch(phase, x, y);
+        return Outcome::Next;
+    }
+    if (command == "tap")
+    {
+        if (!arity(2, "tap X Y"))
+            return Outcome::Bad;
+        double x = 0, y = 0;
+        if (!point(x, y))
+            return Outcome::Bad;
+        Tap(x, y);
+        return Outcome::Next;
+    }
+    if (command == "tap-line")
+    {
+        if (!arity(1, "tap-line ID"))
+            return Outcome::Bad;
+        const auto id = Whole(args[0]);
+        if (!id || *id < 1)
+            return Refuse(error, "tap-line wants a line id, 1 or more");
+        if (!hooks.lineCenter)
+            return Refuse(error, "tap-line: no match on screen");
+        const auto centre = hooks.lineCenter(*id);
+        if (!centre)
+            return Refuse(error, "tap-line: no line " + args[0] + " on screen");
+        Tap(centre->first, centre->second);
+        return Outcome::Next;
+    }
+    if (command == "tap-button")
+    {
+        if (!arity(1, "tap-button NAME"))
+            return Outcome::Bad;
+        auto* button = FindNamedObject(mEngine.GetStage(), args[0]);
+        if (!button)
+            return Refuse(error, "tap-button: no button \"" + args[0] + "\" on screen");
+        const engine::Bounds b = button->ContentBounds();
+        Tap(b.left + b.width / 2, b.top + b.height / 2);
+        return Outcome::Next;
+    }
+    if (command == "alert")
+    {
+        if (!arity(1, "alert N"))
+            return Outcome::Bad;
+        const auto n = Whole(args[0]);
+        if (!n || *n < 1)
+            return Refuse(error, "alert wants a button number, 1 for the first");
+        if (!mEngine.GetAlerts().Top())
+            return Refuse(error, "alert: no alert on screen");
+        if (!mEngine.GetAlerts().Press(*n))
+            return Refuse(error, "alert: the alert on screen has no button " + args[0]);
+        return Outcome::Next;
+    }
+    if (command == "suspend" || command == "resume")
+    {
+        if (!arity(0, "suspend | resume"))
+            return Outcome::Bad;
+        mEngine.GetAppEvents().Emit(command == "suspend" ? engine::AppEvent::Suspend : engine::AppEvent::Resume);
+        OneFrame();
+        return Outcome::Next;
+    }
+    if (command == "service")
+    {
+        if (args.empty())
+            return Refuse(error, "usage: service NAME ARGS");
+        if (auto refused = ApplyServiceCommand(args[0], After(rest, 1)))
+            return Refuse(error, *refused);
+        return Outcome::Next;
+    }
+    if (command == "position")
+    {
+        if (!arity(2, "position LINES BOXES"))
+            return Outcome::Bad;
+        if (!hooks.position)
+            return Refuse(error, "position: no match on screen");
+        if (auto refused = hooks.position(args[0], args[1]))
+            return Refuse(error, "position: " + *refused);
+        return Outcome::Next;
+    }
+    if (command == "turn")
+    {
+        if (args.size() != 1 || args[0] != "computer")
+            return Refuse(error, "usage: turn computer");
+        if (!hooks.turnComputer)
+            return Refuse(error, "turn computer: no match on screen");
+        if (auto refused = hooks.turnComputer())
+            return Refuse(error, "turn computer: " + *refused);
+        return Outcome::Next;
+    }
+    if (command == "dump")
+    {
+        if (!arity(0, "dump"))
+            return Outcome::Bad;
+        mOut << DumpState(mEngine) << "\n" << std::flush;
+        return Outcome::Next;
+    }
+    if (command == "screenshot")
+    {
+        if (rest.empty())
+            return Refuse(error, "usage: screenshot FILE");
+        std::string why;
+        if (!mEngine.Screenshot(rest, &why))
+            return Refuse(error, "screenshot " + rest + ": " + (why.empty() ? "failed" : why));
+        return Outcome::Next;
+    }
+    if (command == "quit")
+    {
+        if (!arity(0, "quit"))
+            return Outcome::Bad;
+        return Outcome::Quit;
+    }
+    return Refuse(error, "unknown command \"" + command + "\"");
+}
+} // namespace app

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Engine;
+}
+
+namespace app
+{
+// Plays a driver script (docs/driver.md) against the running game: one command a line,
+// each run to its end before the next line is read, so a script can come from a pipe and be
+// answered interactively. Dumps go to `out`, flushed at once; messages to `err`.
+class Driver
+{
+public:
+    // `start` is what the `start` command runs before its frame: the start-up routine and the
+    // application's start event.
+    Driver(engine::Engine& engine, std::function<void()> start, std::ostream& out, std::ostream& err);
+
+    // Returns the exit status: 0 when the script ends or quits, 2 at the first bad line
+    // (reported on `err` with its number).
+    int Run(std::istream& script);
+
+    enum class Outcome
+    {
+        Next,
+        Quit,
+        Bad,
+    };
+    // Runs one line (blank lines and # comments do nothing); on Bad, `error` says why.
+    Outcome RunLine(const std::string& line, std::string& error);
+
+    // Runs one frame: the clock moves to the next frame time (frame k at k * 1000/60 ms).
+    void OneFrame();
+
+private:
+    Outcome Command(const std::string& command, const std::vector<std::string>& args, const std::string& rest,
+                    std::string& error);
+    void Tap(double x, double y);
+
+    engine::Engine& mEngine;
+    std::function<void()> mStart;
+    std::ostream& mOut;
+    std::ostream& mErr;
+    bool mStarted = false;
+};
+} // namespace app

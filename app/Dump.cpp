@@ -1,0 +1,143 @@
+#include "app/Dump.h"
+
+#include "app/NamedObjects.h"
+
+#include "game/system/DeviceHelper.h"
+#include "game/system/DriverHooks.h"
+#include "game/system/GameDataHelper.h"
+#include "game/system/Helper.h"
+
+#include "engine/core/Engine.h"
+
+#include <fstream>
+#include <system_error>
+
+#include <sqlite3.h>
+
+namespace app
+{
+namespace
+{
+// Text a module put in its member may come from anywhere (a save file, a player alias);
+// invalid UTF-8 is replaced rather than allowed to throw out of the dump.
+std::string Text(const nlohmann::json& value)
+{
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+nlohmann::json Hook(const std::string& name)
+{
+    const auto& members = game::DriverHooks::Get().members;
+    auto it = members.find(name);
+    if (it == members.end() || !it->second)
+        return nullptr;
+    return it->second();
+}
+
+nlohmann::json Device()
+{
+    if (!game::DeviceHelper::IsLoaded() || !game::DeviceHelper::Get().IsInitialized())
+        return nullptr;
+    const auto& device = game::DeviceHelper::Get();
+    return {{"isApple", device.isApple}, {"isAndroid", device.isAndroid}};
+}
+
+nlohmann::json Alert(engine::Engine& engine)
+{
+    const auto top = engine.GetAlerts().Top();
+    if (!top)
+        return nullptr;
+    return {{"title", top->title}, {"message", top->message}, {"buttons", top->buttons}};
+}
+
+nlohmann::json Column(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column))
+    {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(statement, column);
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, column);
+    case SQLITE_TEXT:
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+    }
+    default:
+        return nullptr; // NULL, or a blob, which no record of this game holds
+    }
+}
+} // namespace
+
+nlohmann::json ReadSaveFile(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec))
+        return nullptr;
+    std::ifstream in(file);
+    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object())
+        return nullptr;
+    return parsed;
+}
+
+nlohmann::json ReadRateRow(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec))
+        return nullptr;
+    sqlite3* db = nullptr;
+    // Read-only and without SQLITE_OPEN_CREATE: looking must never make the file.
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    nlohmann::json row = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = std::string("SELECT * FROM ") + RATE_TABLE + " LIMIT 1";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+    {
+        row = nlohmann::json::object();
+        for (int c = 0; c < sqlite3_column_count(statement); ++c)
+            row[sqlite3_column_name(statement, c)] = Column(statement, c);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return row;
+}
+
+std::string DumpState(engine::Engine& engine)
+{
+    const auto& content = engine.Content();
+    const auto& files = engine.GetFiles();
+    std::string out = "{";
+    auto member = [&out](const char* name, const nlohmann::json& value) {
+        if (out.size() > 1)
+            out += ',';
+        out += '"';
+        out += name;
+        out += "\":";
+        out += Text(value);
+    };
+    member("t", game::Helper::Round(engine.GetClock().NowMs(), 1));
+    member("content", {content.width, content.height});
+    member("hd", content.hd);
+    member("device", Device());
+    member("scene", Hook("scene"));
+    member("menu", Hook("menu"));
+    member("game", Hook("game"));
+    member("popups", Hook("popups"));
+    member("alert", Alert(engine));
+    member("buttons", NamedObjectBounds(engine.GetStage()));
+    member("music", Hook("music"));
+    member("badge", Hook("badge"));
+    member("notifications", Hook("notifications"));
+    member("save", ReadSaveFile(files.Document(game::GameDataHelper::DATAFILE)));
+    member("rate", ReadRateRow(files.Document(RATE_DATABASE)));
+    nlohmann::json log = engine.GetJournal().Drain();
+    member("log", log.is_array() ? log : nlohmann::json::array());
+    return out + "}";
+}
+} // namespace app

@@ -1,0 +1,90 @@
+#include "app/Startup.h"
+
+#include "game/system/DeviceHelper.h"
+#include "game/system/Helper.h"
+#include "game/system/Modules.h"
+#include "game/system/SceneManager.h"
+#include "game/system/Settings.h"
+#include "game/system/Sheets.h"
+#include "game/system/SoundFactory.h"
+
+#include "engine/core/Engine.h"
+
+#include <iostream>
+#include <system_error>
+
+namespace app
+{
+namespace
+{
+// Written by the asset generator beside a copy of the game's font.
+constexpr const char* FONT_TABLE = "fonts/fonts.json";
+}
+
+bool PreparePlatform(const std::filesystem::path& settingsFile, std::string* error)
+{
+    auto& engine = engine::Current();
+    const auto fonts = engine.GetFiles().Asset(FONT_TABLE);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fonts, ec) || !engine.GetFonts().RegisterFromFile(fonts))
+        std::cerr << "quillomat: no font table at " << fonts.string() << "; texts will not be drawn\n";
+    game::Settings::Load();
+    return game::Settings::Get().LoadFile(settingsFile, error);
+}
+
+void RunStartupRoutine()
+{
+    auto& engine = engine::Current();
+
+    // 1. Positions are given in the first-generation graphics mode.
+    game::V1_COMPATIBLE = true;
+
+    // 2. Every module, in its fixed order (the push client starts while its module loads).
+    game::LoadModules();
+
+    // 3 and 4. The two atlases; a broken asset tree still lets the game start, with empty atlases.
+    game::Sheets::Load();
+    std::string error;
+    if (!game::Sheets::Get().LoadAtlases(&error))
+        std::cerr << "quillomat: atlas: " << error << "\n";
+
+    // 5.
+    engine.GetDevice().HideStatusBar();
+
+    // 6. Report the installation to Facebook with the application id of the settings
+    //    (FacebookHelper).
+
+    // 7. Before every step that asks which platform the game runs on.
+    game::DeviceHelper::Get().Init();
+
+    // 8. Analytics: AnalyticsHelper::Init.
+
+    // 9. Reminder notifications: NotificationHelper::Init.
+
+    // 10. Game network: GameNetworkHelper::Initialize.
+
+    // 11. Before the main screen, which starts the menu music.
+    game::SoundFactory::Get().LoadSounds();
+
+    // 12. Daily streak: AppStatsHelper::CheckRuns.
+
+    // 13.
+    game::SceneManager::Get().CreateMenuScene();
+
+    // 14. Rating prompt: RateHelper::Init.
+}
+
+void StartApplication()
+{
+    RunStartupRoutine();
+    engine::Current().GetAppEvents().Emit(engine::AppEvent::Start);
+}
+
+void ShutdownModules()
+{
+    game::UnloadModules();
+    game::Sheets::Unload();
+    game::Settings::Unload();
+    game::V1_COMPATIBLE = false;
+}
+} // namespace app

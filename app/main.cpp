@@ -1,0 +1,58 @@
+#include "app/Application.h"
+#include "app/Config.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace
+{
+std::filesystem::path Executable(const char* argv0)
+{
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        return self;
+    return std::filesystem::absolute(argv0, ec);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto config = app::ParseCommandLine(args, &error);
+    if (!config)
+    {
+        std::cerr << "quillomat: " << error << "\nTry quillomat --help.\n";
+        return 2;
+    }
+    if (config->help)
+    {
+        std::cout << app::Usage();
+        return 0;
+    }
+    if (!app::ResolvePaths(*config, Executable(argv[0]), &error))
+    {
+        std::cerr << "quillomat: " << error << "\n";
+        return 2;
+    }
+    if (!config->headless)
+        return app::RunWindow(*config, std::cerr);
+
+    // No window and no sound card: screenshots render offscreen, the mixer opens nothing.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (config->script == "-")
+        return app::RunHeadless(*config, std::cin, std::cout, std::cerr);
+    std::ifstream script(config->script);
+    if (!script)
+    {
+        std::cerr << "quillomat: cannot read the script " << config->script << "\n";
+        return 2;
+    }
+    return app::RunHeadless(*config, script, std::cout, std::cerr);
+}
