@@ -1,9 +1,12 @@
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
+#include "engine/display/ImageSheet.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 
 #include "engine/display/DisplayTestSupport.h"
+
+#include <fstream>
 
 namespace engine::test
 {
@@ -18,6 +21,9 @@ class RendererTest : public DisplayTest
         DisplayTest::SetUp();
         MakeEngine(400, 600);
     }
+    // Content (x, y) in pixels of the 400 x 600 shot.
+    static int Px(double content) { return static_cast<int>(content / 2); }
+    Color At(const Picture& p, double x, double y) { return p.At(Px(x), Px(y)); }
     std::unique_ptr<Picture> Shot()
     {
         const auto file = AssetDir() / "shot.png";
@@ -43,6 +49,156 @@ TEST_F(RendererTest, DrawsRectanglesInContentUnitsTopMostLast)
     EXPECT_TRUE(Near(p->At(60, 60), Color{255, 0, 0, 255})) << p->At(60, 60);
     EXPECT_TRUE(Near(p->At(140, 140), Color{0, 0, 255, 255})) << p->At(140, 140);
     EXPECT_TRUE(Near(p->At(300, 500), Color{0, 0, 0, 255})) << p->At(300, 500);
+}
+
+const Color BLACK{0, 0, 0, 255};
+const Color RED{255, 0, 0, 255};
+const Color GREEN{0, 255, 0, 255};
+const Color BLUE{0, 0, 255, 255};
+
+TEST_F(RendererTest, ImagesAreStretchedTintedAndFadedDownTheTree)
+{
+    WriteSolidPng("images/white.png", 4, 4, Color{255, 255, 255, 255});
+    Group* g = Root().New<Group>();
+    Image* img = g->New<Image>("images/white.png", 200, 200);
+    img->SetPosition(200, 200);
+    img->SetTint(255, 128, 0);
+    Group* faded = Root().New<Group>();
+    faded->SetAlpha(0.5);
+    faded->New<Image>("images/white.png", 200, 200)->SetPosition(600, 200);
+    Image* missing = Root().New<Image>("images/missing.png", 200, 200); // warns once, draws nothing
+    missing->SetPosition(200, 600);
+    auto p = Shot();
+    EXPECT_TRUE(Near(At(*p, 200, 200), Color{255, 128, 0, 255})) << At(*p, 200, 200);
+    EXPECT_TRUE(Near(At(*p, 600, 200), Color{128, 128, 128, 255})) << At(*p, 600, 200);
+    EXPECT_TRUE(Near(At(*p, 200, 600), BLACK));
+    EXPECT_TRUE(Near(At(*p, 320, 200), BLACK)); // just right of the 200-wide image
+}
+
+TEST_F(RendererTest, TheHdFileIsDrawnOnDenseScreensIncludingSheetFrames)
+{
+    WriteSolidPng("images/dot.png", 4, 4, RED);
+    WriteSolidPng("images/dot-HD.png", 8, 8, GREEN);
+    // A 2 x 1 unit sheet: left frame blue, right frame red; its -HD copy has the colours in
+    // a 4 x 2 pixel file, so frames must be mapped by the pixel ratio.
+    WritePng("sheet.png", 2, 1, [](int x, int) { return x == 0 ? BLUE : RED; });
+    WritePng("sheet-HD.png", 4, 2, [](int x, int) { return x < 2 ? GREEN : BLUE; });
+    auto sheet = std::make_shared<ImageSheet>("sheet.png", SheetInfo::Grid(1, 1, 2, 2, 1));
+    for (bool dense : {false, true})
+    {
+        MakeEngine(dense ? 1040 : 400, dense ? 1560 : 600); // 1.3 or 0.5 px per unit
+        Image* img = Root().New<Image>("images/dot.png", 200, 200);
+        img->SetPosition(200, 200);
+        Image* frame = Root().New<Image>(sheet, 2);
+        frame->SetScale(200, 200);
+        frame->SetPosition(600, 200);
+        const auto file = AssetDir() / "shot.png";
+        ASSERT_TRUE(Eng().Screenshot(file));
+        Picture p(file);
+        const double k = dense ? 1.3 : 0.5;
+        const Color left = p.At(int(200 * k), int(200 * k));
+        const Color right = p.At(int(600 * k), int(200 * k));
+        EXPECT_TRUE(Near(left, dense ? GREEN : RED)) << dense << left;
+        EXPECT_TRUE(Near(right, dense ? BLUE : RED)) << dense << right;
+    }
+}
+
+TEST_F(RendererTest, ATrimmedFrameDrawsItsPixelsAtTheirOffsetInTheUncutFrame)
+{
+    WritePng("atlas.png", 64, 32, [](int x, int y) { return x < 26 && y < 26 ? GREEN : RED; });
+    std::ofstream(AssetDir() / "atlas.json") << R"({"sheetContentWidth":64,"sheetContentHeight":32,"frames":[
+        {"name":"Dot","x":0,"y":0,"width":26,"height":26,"sourceX":7,"sourceY":6,"sourceWidth":40,"sourceHeight":40}]})";
+    auto info = SheetInfo::LoadFile("atlas.json");
+    ASSERT_TRUE(info);
+    auto sheet = std::make_shared<ImageSheet>("atlas.png", *info);
+    Image* dot = Root().New<Image>(sheet, 1);
+    dot->SetAnchor(0, 0);
+    dot->SetPosition(200, 200);
+    dot->SetScale(10, 10); // the uncut frame covers 200..600; the pixels 270..530 x 260..520
+    auto p = Shot();
+    EXPECT_TRUE(Near(At(*p, 250, 400), BLACK)) << At(*p, 250, 400);
+    EXPECT_TRUE(Near(At(*p, 400, 240), BLACK)) << At(*p, 400, 240);
+    EXPECT_TRUE(Near(At(*p, 290, 280), GREEN)) << At(*p, 290, 280);
+    EXPECT_TRUE(Near(At(*p, 510, 500), GREEN)) << At(*p, 510, 500);
+    EXPECT_TRUE(Near(At(*p, 560, 400), BLACK)) << At(*p, 560, 400);
+}
+
+TEST_F(RendererTest, AContainerClipsItsChildrenAndNestedClipsIntersect)
+{
+    Container* outer = Root().New<Container>(400, 400);
+    outer->SetPosition(400, 600); // 200..600 x 400..800
+    Container* inner = outer->New<Container>(400, 400);
+    inner->SetPosition(100, 100); // 300..700 x 500..900
+    Rect* r = inner->New<Rect>(2000, 2000);
+    r->SetFillColor(255, 0, 0);
+    auto p = Shot();
+    EXPECT_TRUE(Near(At(*p, 450, 650), RED));
+    EXPECT_TRUE(Near(At(*p, 250, 650), BLACK)); // outside the inner clip
+    EXPECT_TRUE(Near(At(*p, 650, 650), BLACK)); // outside the outer clip
+    EXPECT_TRUE(Near(At(*p, 450, 850), BLACK));
+}
+
+TEST_F(RendererTest, AMaskHidesTheGroupWhereTheMaskIsTransparent)
+{
+    // A 100 x 100 mask: opaque on the left half, transparent on the right.
+    WritePng("images/mask.png", 100, 100,
+             [](int x, int) {
+                 return x < 50 ? Color{255, 255, 255, 255} : Color{0, 0, 0, 0};
+             });
+    Group* g = Root().New<Group>();
+    g->SetMask("images/mask.png");
+    g->SetMaskPosition(400, 600);
+    g->SetMaskScale(2, 2); // 300..500 x 500..700, opaque on 300..400
+    Rect* r = g->New<Rect>(600, 600);
+    r->SetPosition(400, 600);
+    r->SetFillColor(0, 0, 255);
+    Rect* under = Root().New<Rect>(800, 100);
+    under->SetFillColor(0, 255, 0);
+    under->SetPosition(400, 1000);
+    Root().Adopt(under); // drawn above the masked group, outside the mask
+    auto p = Shot();
+    EXPECT_TRUE(Near(At(*p, 350, 600), BLUE)) << At(*p, 350, 600);
+    EXPECT_TRUE(Near(At(*p, 450, 600), BLACK)) << At(*p, 450, 600);
+    EXPECT_TRUE(Near(At(*p, 250, 600), BLACK)) << At(*p, 250, 600);
+    EXPECT_TRUE(Near(At(*p, 350, 460), BLACK)) << At(*p, 350, 460);
+    EXPECT_TRUE(Near(At(*p, 400, 1000), GREEN));
+}
+
+TEST_F(RendererTest, RoundedRectanglesHaveRoundCornersAndAnInsideBorder)
+{
+    RoundedRect* rr = Root().New<RoundedRect>(400, 200, 80);
+    rr->SetPosition(400, 600); // 200..600 x 500..700
+    rr->SetFillColor(255, 255, 255);
+    rr->SetStrokeColor(255, 0, 0);
+    rr->SetStrokeWidth(20);
+    auto p = Shot();
+    EXPECT_TRUE(Near(At(*p, 400, 600), Color{255, 255, 255, 255}));
+    EXPECT_TRUE(Near(At(*p, 400, 510), RED)) << At(*p, 400, 510);   // border, inside the edge
+    EXPECT_TRUE(Near(At(*p, 400, 490), BLACK)) << At(*p, 400, 490); // outside
+    EXPECT_TRUE(Near(At(*p, 206, 506), BLACK)) << At(*p, 206, 506); // cut corner
+    EXPECT_TRUE(Near(At(*p, 290, 600), Color{255, 255, 255, 255}));
+}
+
+TEST_F(RendererTest, TextDrawsInsideItsMeasuredBox)
+{
+    Text* t = Root().New<Text>("HELLO", "Test", 80);
+    t->SetPosition(400, 600);
+    t->SetColor(0, 255, 0);
+    const Bounds b = t->ContentBounds();
+    auto p = Shot();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < p->Height(); ++y)
+        for (int x = 0; x < p->Width(); ++x)
+        {
+            const Color c = p->At(x, y);
+            if (c.g < 128)
+                continue;
+            const bool in = b.Contains(x * 2.0, y * 2.0) || b.Contains(x * 2.0 + 1, y * 2.0 + 1);
+            (in ? inside : outside)++;
+            EXPECT_LT(c.r, 40);
+        }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
 }
 } // namespace
 } // namespace engine::test
