@@ -1,0 +1,28 @@
+#include "game/game/CornerFactory.h"
+
+#include "game/game/Corner.h"
+#include "game/game/GameBoard.h"
+
+#include "engine/display/Group.h"
+#include "engine/display/Image.h"
+
+QUILLO_SINGLETON_IMPL(game::CornerFactory)
+
+namespace game
+{
+std::unique_ptr<Corner> CornerFactory::Create(int x, int y, GameBoard* board)
+{
+    auto corner = std::make_unique<Corner>();
+    corner->mX = x;
+    corner->mY = y;
+    corner->mGameBoard = board;
+    corner->mActualX = (x - 1) * SEGMENT_WIDTH;
+    corner->mActualY = (y - 1) * SEGMENT_HEIGHT;
+    if (board->HasPresentation())
+    {
+        corner->mDisplay = board->Layer3->New<engine::Image>("images/corner.png", 30, 30);
+        corner->mDisplay->SetPosition(corner->mActualX, corner->mActualY);
+    }
+    return corner;
+}
+} // namespace game

@@ -1,0 +1,325 @@
+#include "game/game/GameBoard.h"
+
+#include "game/game/BoardGroup.h"
+#include "game/game/Box.h"
+#include "game/game/BoxFactory.h"
+#include "game/game/Corner.h"
+#include "game/game/GameStatus.h"
+#include "game/game/Line.h"
+#include "game/game/Move.h"
+#include "game/game/MoveFactory.h"
+#include "game/game/Player.h"
+#include "game/system/Helper.h"
+#include "game/system/SoundFactory.h"
+
+#include "engine/core/Engine.h"
+#include "engine/display/Group.h"
+#include "engine/display/Shapes.h"
+
+#include <algorithm>
+
+namespace game
+{
+GameBoard::GameBoard() : mLifeToken(std::make_shared<int>(0))
+{
+    SwitchTurnHook = [this] { BaseSwitchTurn(); };
+    PlaySFX = [](const std::string& name)
+    {
+        if (SoundFactory::IsLoaded())
+            SoundFactory::Get().PlaySFX(name);
+    };
+    RandomInt = [](int lo, int hi) { return engine::Current().GetRandom().Int(lo, hi); };
+    SearchOrder = [](int n) { return Helper::GenerateRandomizeTable(n); };
+}
+
+GameBoard::~GameBoard()
+{
+    // The guarded callbacks would do nothing from now on anyway; cancelling them spares the
+    // engine from keeping them until the display group goes.
+    if (engine::HasCurrent())
+        for (auto& player : Players)
+            if (player)
+            {
+                player->mTurnClock.Cancel();
+                player->mPendingStep.Cancel();
+            }
+}
+
+bool GameBoard::HasCornerOnBoard(int x, int y) const
+{
+    return x >= 1 && x <= mXCornersCount && y >= 1 && y <= mYCornersCount;
+}
+
+Corner* GameBoard::CornerAt(int x, int y) const
+{
+    if (!HasCornerOnBoard(x, y) || static_cast<size_t>(x) >= Corners.size() ||
+        static_cast<size_t>(y) >= Corners[static_cast<size_t>(x)].size())
+        return nullptr;
+    return Corners[static_cast<size_t>(x)][static_cast<size_t>(y)].get();
+}
+
+Move* GameBoard::MoveAt(int id) const
+{
+    if (id < 1 || static_cast<size_t>(id) > Moves.size())
+        return nullptr;
+    return Moves[static_cast<size_t>(id - 1)];
+}
+
+void GameBoard::UseMove(Move* move)
+{
+    // A used line stays as it is: its touch area passes touches on, so only a caller error
+    // could get here, and drawing it twice would corrupt the scores.
+    if (!move || move->mUsed)
+        return;
+    Player* mover = Turn;
+    move->Use(mover);
+    const bool captured = MoveFactory::Get().CheckBoxCaptured(*move, *GameStatus, *this, Moves);
+    const bool isHuman = mover == Players[1].get();
+    if (!captured)
+    {
+        PlaySFX(isHuman ? "PlayerMove" : "ComputerMove");
+        if (mover->TurnsStack <= 0)
+            mover->TurnsStack = 1;
+        --mover->TurnsStack;
+        Console("Stack Turns: " + mover->mName);
+        if (mover->TurnsStack == 0)
+            SwitchTurn();
+        else
+            mover->Play();
+    }
+    else
+    {
+        PlaySFX(isHuman ? "PlayerCapture" : "ComputerCapture");
+        mover->Play();
+    }
+}
+
+void GameBoard::SwitchTurn()
+{
+    if (SwitchTurnHook)
+        SwitchTurnHook();
+    else
+        BaseSwitchTurn();
+}
+
+void GameBoard::BaseSwitchTurn()
+{
+    Turn = Turn == Players[1].get() ? Players[2].get() : Players[1].get();
+    Console("Move " + Turn->mName);
+    Turn->Play();
+}
+
+void GameBoard::RefreshScores()
+{
+    BoxFactory::Get().RenderCapturedBoxes(GameStatus->mBoxes);
+    const int playerScore = GameStatus->GetScore(Players[1].get());
+    const int computerScore = GameStatus->GetScore(Players[2].get());
+    if (UpdateScoreBoard)
+        UpdateScoreBoard(playerScore, computerScore, MovesLeft());
+}
+
+void GameBoard::OnMoveHovered(Move* move)
+{
+    if (!mInteractive)
+        return;
+    if (HoveredMove)
+        HoveredMove->OnHoverOut();
+    HoveredMove = move;
+    move->OnHoverIn();
+}
+
+void GameBoard::OnMoveTouched(Move* move)
+{
+    if (!mInteractive || move != HoveredMove)
+        return;
+    move->OnHoverOut();
+    HoveredMove = nullptr;
+    UseMove(move);
+}
+
+bool GameBoard::BoardTouchedOutside(const engine::TouchEvent&)
+{
+    if (HoveredMove)
+        HoveredMove->OnHoverOut();
+    HoveredMove = nullptr;
+    return true;
+}
+
+bool GameBoard::IsGameActive() const
+{
+    return VisualGroup && Layer2 && mVisualGroupAlive && *mVisualGroupAlive && mLayer2Alive &&
+           *mLayer2Alive && !VisualGroup->IsRemoved() && !Layer2->IsRemoved();
+}
+
+std::unique_ptr<engine::Group> GameBoard::TakeVisualGroup()
+{
+    return std::move(mOwnedVisualGroup);
+}
+
+int GameBoard::MovesLeft() const
+{
+    return static_cast<int>(
+        std::count_if(Moves.begin(), Moves.end(), [](const Move* m) { return !m->mUsed; }));
+}
+
+std::optional<engine::Point> GameBoard::LineTouchCentre(int id) const
+{
+    const Move* move = MoveAt(id);
+    if (!move || !move->mLine->mTouchArea || !IsGameActive())
+        return std::nullopt;
+    // The area is anchored at its centre, so its local origin is the centre.
+    return move->mLine->mTouchArea->LocalToContent(0, 0);
+}
+
+std::optional<int> GameBoard::HighlightedMoveID() const
+{
+    for (const Move* move : Moves)
+        if (move->mLine->mHighlightLine)
+            return move->mMoveID;
+    return std::nullopt;
+}
+
+namespace
+{
+char Letter(const GameBoard& board, const Player* player)
+{
+    if (!player)
+        return '.';
+    return player == board.Players[1].get() ? 'P' : 'C';
+}
+} // namespace
+
+std::string GameBoard::LinesString() const
+{
+    std::string text;
+    for (const Move* move : Moves)
+        text += move->mUsed ? Letter(*this, move->mUsedBy) : '.';
+    return text;
+}
+
+std::string GameBoard::BoxesString() const
+{
+    std::string text(static_cast<size_t>(mXCount * mYCount), '.');
+    for (int x = 1; x <= mXCount; ++x)
+        for (int y = 1; y <= mYCount; ++y)
+        {
+            const Box& box = GameStatus->BoxAt(x, y);
+            if (box.mCaptured)
+                text[static_cast<size_t>((y - 1) * mXCount + (x - 1))] = Letter(*this, box.mCapturedBy);
+        }
+    return text;
+}
+
+std::optional<std::string> GameBoard::ApplyPosition(const std::string& lines, const std::string& boxes)
+{
+    if (MovesLeft() != static_cast<int>(Moves.size()))
+        return "the match has begun";
+    if (lines.size() != Moves.size())
+        return "LINES needs " + std::to_string(Moves.size()) + " characters";
+    if (boxes.size() != static_cast<size_t>(mXCount * mYCount))
+        return "BOXES needs " + std::to_string(mXCount * mYCount) + " characters";
+    const auto owner = [this](char c) -> std::optional<Player*>
+    {
+        switch (c)
+        {
+        case '.':
+            return nullptr;
+        case 'P':
+            return Players[1].get();
+        case 'C':
+            return Players[2].get();
+        default:
+            return std::nullopt;
+        }
+    };
+    for (char c : lines + boxes)
+        if (!owner(c))
+            return std::string("unknown letter '") + c + "'";
+
+    const auto drawn = [&](int ax, int ay, int bx, int by)
+    {
+        const Move* side = MoveFactory::Get().SearchMove(Moves, *CornerAt(ax, ay), *CornerAt(bx, by));
+        return side && lines[static_cast<size_t>(side->mMoveID - 1)] != '.';
+    };
+    for (int x = 1; x <= mXCount; ++x)
+        for (int y = 1; y <= mYCount; ++y)
+        {
+            const bool closed = drawn(x, y, x + 1, y) && drawn(x, y + 1, x + 1, y + 1) &&
+                                drawn(x, y, x, y + 1) && drawn(x + 1, y, x + 1, y + 1);
+            const bool credited = boxes[static_cast<size_t>((y - 1) * mXCount + (x - 1))] != '.';
+            const std::string where = "box (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            if (credited && !closed)
+                return where + " is credited without its four sides";
+            if (closed && !credited)
+                return where + " has four sides and no owner";
+        }
+
+    for (Move* move : Moves)
+        if (Player* player = *owner(lines[static_cast<size_t>(move->mMoveID - 1)]))
+            move->Use(player);
+    for (int x = 1; x <= mXCount; ++x)
+        for (int y = 1; y <= mYCount; ++y)
+            if (Player* player = *owner(boxes[static_cast<size_t>((y - 1) * mXCount + (x - 1))]))
+                GameStatus->BoxCaptured(x, y, player);
+    RefreshScores();
+    return std::nullopt;
+}
+
+void GameBoard::Console(const std::string& text) const
+{
+    if (engine::HasCurrent())
+        engine::Current().Console(text);
+}
+
+engine::TouchHandler GameBoard::GuardTouch(engine::TouchHandler handler) const
+{
+    return [life = std::weak_ptr<int>(mLifeToken), handler = std::move(handler)](const engine::TouchEvent& e)
+    { return !life.expired() && handler(e); };
+}
+
+std::function<void()> GameBoard::Guard(std::function<void()> fn) const
+{
+    return [life = std::weak_ptr<int>(mLifeToken), fn = std::move(fn)]
+    {
+        if (!life.expired())
+            fn();
+    };
+}
+
+void GameBoard::CreatePresentation()
+{
+    auto group = std::make_unique<BoardGroup>();
+    mVisualGroupAlive = group->Token();
+    VisualGroup = group.get();
+    Layer1 = VisualGroup->New<engine::Group>();
+    auto layer2 = std::make_unique<BoardGroup>();
+    mLayer2Alive = layer2->Token();
+    Layer2 = VisualGroup->Add(std::move(layer2));
+    Layer3 = VisualGroup->New<engine::Group>();
+    mOwnedVisualGroup = std::move(group);
+}
+
+void GameBoard::FitIntoContainer()
+{
+    if (!VisualGroup || !VisualGroupRelative)
+        return;
+    const engine::DisplayObject& container = *VisualGroupRelative;
+    // The container's rectangle in the coordinates of its parent, where VisualGroup goes.
+    const engine::Bounds local = container.LocalBounds();
+    const double width = local.width * container.XScale();
+    const double height = local.height * container.YScale();
+    const double left = container.X() + local.left * container.XScale();
+    const double top = container.Y() + local.top * container.YScale();
+
+    const double availableHeight = height - 20;
+    const double availableWidth = width;
+    double scale = 1;
+    if (availableHeight < mHeight)
+        scale = availableHeight / mHeight;
+    if (availableWidth < mWidth && availableWidth / mWidth < scale)
+        scale = availableWidth / mWidth;
+    VisualGroup->SetScale(scale, scale);
+    VisualGroup->SetPosition(left + width / 2 - SEGMENT_WIDTH * scale * mXCount / 2,
+                             top + height / 2 - SEGMENT_HEIGHT * scale * mYCount / 2);
+}
+} // namespace game

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "game/game/Forward.h"
+
+#include "engine/core/Geometry.h"
+#include "engine/input/Touch.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class DisplayObject;
+class Group;
+} // namespace engine
+
+namespace game
+{
+struct GameStatus;
+
+// Board units, before the board is scaled to fit its container.
+constexpr double SEGMENT_WIDTH = 140;  // between neighbouring corners, across
+constexpr double SEGMENT_HEIGHT = 152; // between neighbouring corners, down
+constexpr double BOX_WIDTH = 110;      // captured box image
+constexpr double BOX_HEIGHT = 122;
+constexpr double CORNER_WIDTH = 32;  // thickness across a vertical line's touch area, less 20
+constexpr double CORNER_HEIGHT = 32; // thickness across a horizontal line's touch area, less 20
+
+// The board of one match: the model (corners, lines, moves, the real status, the players and
+// whose turn it is) and its presentation. Made by GameBoardFactory::Create.
+//
+// Presentation. With a container the board builds VisualGroup with Layer1 (drawn lines, then
+// boxes), Layer2 (highlight and hover lines) and Layer3 (dots, then touch areas in move-id
+// order), fits it into the container and watches the container's touches. The board owns
+// VisualGroup until the game scene takes it with TakeVisualGroup() and puts it above the
+// container. Made without a container the board has no display at all: the rules run the
+// same, which is how the model is tested.
+//
+// Lifetime. The board is active (IsGameActive) while VisualGroup and Layer2 exist and are not
+// removed. Removing VisualGroup (with its scene) cancels the computer's pending steps and the
+// turn clock, which are bound to it; every callback also checks that the board is alive and
+// active, so a board must not be used after its group is gone, but it may be destroyed at
+// any time before or after the group. A board must not outlive its engine.
+struct GameBoard
+{
+    GameBoard();
+    ~GameBoard();
+    GameBoard(const GameBoard&) = delete;
+    GameBoard& operator=(const GameBoard&) = delete;
+
+    int mDifficulty = 0;
+    int mXCount = 0; // boxes across
+    int mYCount = 0; // boxes down
+    int mXCornersCount = 0;
+    int mYCornersCount = 0;
+    double mWidth = 0; // board units
+    double mHeight = 0;
+
+    // Corners[x][y] for x in 1 ... mXCornersCount, y in 1 ... mYCornersCount; index 0 is empty.
+    std::vector<std::vector<std::unique_ptr<Corner>>> Corners;
+    // Lines[i - 1] is line i; Moves[i - 1] is its move, with mMoveID i.
+    std::vector<std::unique_ptr<Line>> Lines;
+    MoveList Moves;
+    std::vector<std::unique_ptr<Move>> mOwnedMoves;
+    // Players[1] the human, Players[2] the computer; Players[0] is empty.
+    std::array<std::unique_ptr<Player>, 3> Players;
+    std::unique_ptr<game::GameStatus> GameStatus;
+    Player* Turn = nullptr;
+
+    bool mInteractive = true; // whether touches on lines act
+    Move* HoveredMove = nullptr;
+    int mGameState = 0; // GAMESTATE_RESUME or GAMESTATE_PAUSED once the scene sets it; 0 before
+
+    engine::DisplayObject* VisualGroupRelative = nullptr; // the container given to Create
+    engine::Group* VisualGroup = nullptr;
+    engine::Group* Layer1 = nullptr;
+    engine::Group* Layer2 = nullptr;
+    engine::Group* Layer3 = nullptr;
+
+    // Hooks. UpdateScoreBoard (player score, computer score, moves left) is called once after
+    // every capturing move with all of its boxes counted; the call with 0 moves left is the
+    // end of the match. TurnTimerProcess (is-computer, fraction of the turn used or none)
+    // reports the Extreme turn clock. Both may be empty.
+    std::function<void(int playerScore, int computerScore, int movesLeft)> UpdateScoreBoard;
+    std::function<void(bool isComputer, std::optional<double> fraction)> TurnTimerProcess;
+    // What SwitchTurn runs: the board's own switch (BaseSwitchTurn) unless replaced. A scene
+    // that wants to follow the switch wraps it:
+    //   auto own = board->SwitchTurnHook;
+    //   board->SwitchTurnHook = [own, this] { own(); FollowTurn(); };
+    std::function<void()> SwitchTurnHook;
+    // Sound effects; SoundFactory::PlaySFX (when loaded) unless replaced.
+    std::function<void(const std::string& name)> PlaySFX;
+    // Chance: a uniform integer in [lo, hi] (the engine's generator) and the computer's
+    // search order over n moves (Helper::GenerateRandomizeTable). Model tests without an
+    // engine set their own.
+    std::function<int(int lo, int hi)> RandomInt;
+    std::function<std::vector<int>(int n)> SearchOrder;
+
+    bool HasCornerOnBoard(int x, int y) const;
+    // The corner at column x, row y, or null off the board.
+    Corner* CornerAt(int x, int y) const;
+    // The real move with this id, or null.
+    Move* MoveAt(int id) const;
+
+    // Uses the move for the player in Turn and carries the turn on.
+    void UseMove(Move* move);
+    void SwitchTurn();
+    void BaseSwitchTurn();
+    // Draws new captures of the real status and reports scores and moves left.
+    void RefreshScores();
+    void SetInteractive(bool interactive) { mInteractive = interactive; }
+    void OnMoveHovered(Move* move);
+    void OnMoveTouched(Move* move);
+    // Every phase of a touch on the container clears the hover, interactive or not.
+    bool BoardTouchedOutside(const engine::TouchEvent& event);
+
+    bool HasPresentation() const { return VisualGroup != nullptr; }
+    bool IsGameActive() const;
+    // Hands the display group to the caller (the game scene), which must put it in the tree.
+    // The board keeps its pointers to the group and layers.
+    std::unique_ptr<engine::Group> TakeVisualGroup();
+
+    // For tests and the headless driver.
+    int MovesLeft() const;
+    // Centre of line `id`'s touch area in content units; none without presentation.
+    std::optional<engine::Point> LineTouchCentre(int id) const;
+    // The move whose line the computer is highlighting, if any.
+    std::optional<int> HighlightedMoveID() const;
+    // One char per move id 1 ... N: '.' undrawn, 'P' player, 'C' computer.
+    std::string LinesString() const;
+    // One char per box, box (x, y) at (y - 1) * mXCount + (x - 1): '.', 'P' or 'C'.
+    std::string BoxesString() const;
+    // Sets up a position before the first move, in the forms of LinesString and
+    // BoxesString: the lines are drawn for their players, the boxes credited and drawn, and
+    // the scores refreshed; the turn stays where it is. Refused, with a reason and nothing
+    // changed, when a move was made already, a text has the wrong length or letters, a box is
+    // credited without its four sides, or a box with four sides has no owner.
+    std::optional<std::string> ApplyPosition(const std::string& lines, const std::string& boxes);
+
+    // Console line through the engine, when there is one.
+    void Console(const std::string& text) const;
+    // Wraps a callback so that it does nothing once this board is destroyed.
+    engine::TouchHandler GuardTouch(engine::TouchHandler handler) const;
+    std::function<void()> Guard(std::function<void()> fn) const;
+
+    // Builds VisualGroup and its layers (Create, before anything is drawn).
+    void CreatePresentation();
+    // Scales VisualGroup to fit the container and centres the grid of corners in it.
+    void FitIntoContainer();
+
+  private:
+    std::unique_ptr<engine::Group> mOwnedVisualGroup;
+    std::shared_ptr<const bool> mVisualGroupAlive;
+    std::shared_ptr<const bool> mLayer2Alive;
+    std::shared_ptr<int> mLifeToken; // expires with the board; guarded callbacks hold it weakly
+};
+} // namespace game

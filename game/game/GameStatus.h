@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/game/Box.h"
+#include "game/game/Forward.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace game
+{
+// What a speculative status remembers of one box position as it was when the copy was made.
+struct CaptureSnapshot
+{
+    bool Captured = false;
+    Player* CapturedBy = nullptr;
+};
+
+// Who holds which box: the board's real status, or a speculative copy the computer tries
+// moves on. Scores are not stored; they are counted from the boxes.
+struct GameStatus
+{
+    GameBoard* mGameBoard = nullptr;
+    BoxTable mBoxes;
+    bool mLogical = false; // true for a speculative copy: nothing of it is drawn or scored on screen
+    // Copies only, indexed like mBoxes.
+    std::vector<std::vector<CaptureSnapshot>> CaptureState;
+
+    // Box at column x, row y, both from 1.
+    Box& BoxAt(int x, int y)
+    {
+        return mBoxes[static_cast<std::size_t>(x - 1)][static_cast<std::size_t>(y - 1)];
+    }
+    const Box& BoxAt(int x, int y) const
+    {
+        return mBoxes[static_cast<std::size_t>(x - 1)][static_cast<std::size_t>(y - 1)];
+    }
+
+    void BoxCaptured(int x, int y, Player* player);
+    int GetScore(const Player* player) const;
+    // Has the board draw its new captures and report the scores.
+    void UpdateBoard();
+    // Copies only: back to the captures of the moment the copy was made.
+    void RestoreCaptures();
+};
+} // namespace game

@@ -1,0 +1,47 @@
+#include "game/game/GameStatusFactory.h"
+
+#include "game/game/BoxFactory.h"
+#include "game/game/GameBoard.h"
+#include "game/game/GameStatus.h"
+
+QUILLO_SINGLETON_IMPL(game::GameStatusFactory)
+
+namespace game
+{
+std::unique_ptr<GameStatus> GameStatusFactory::Create(GameBoard* board)
+{
+    return CreateInternal(board, true);
+}
+
+std::unique_ptr<GameStatus> GameStatusFactory::CreateInternal(GameBoard* board, bool real)
+{
+    auto status = std::make_unique<GameStatus>();
+    status->mGameBoard = board;
+    status->mLogical = !real;
+    // The boxes point back at their status, so they are made once it has its final address.
+    status->mBoxes = BoxFactory::Get().CreateBoxes(board->mXCount, board->mYCount, status.get());
+    return status;
+}
+
+std::unique_ptr<GameStatus> GameStatusFactory::DeepCopy(const GameStatus& source)
+{
+    auto copy = CreateInternal(source.mGameBoard, false);
+    copy->CaptureState.resize(source.mBoxes.size());
+    for (size_t x = 0; x < source.mBoxes.size(); ++x)
+    {
+        auto& column = copy->CaptureState[x];
+        column.resize(source.mBoxes[x].size());
+        for (size_t y = 0; y < source.mBoxes[x].size(); ++y)
+        {
+            const Box& from = source.mBoxes[x][y];
+            column[y].Captured = from.mCaptured;
+            if (from.mCaptured)
+            {
+                column[y].CapturedBy = from.mCapturedBy;
+                copy->mBoxes[x][y].Captured(from.mCapturedBy);
+            }
+        }
+    }
+    return copy;
+}
+} // namespace game

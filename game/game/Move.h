@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/game/Forward.h"
+
+namespace game
+{
+// One move per line. The board's real moves are renderable; the computer tries lines on
+// speculative copies, which share the real move's line but never draw.
+struct Move
+{
+    int mMoveID = 0; // index of its line in the board's Lines, from 1
+    Line* mLine = nullptr;
+    bool mUsed = false;
+    Player* mUsedBy = nullptr;
+    bool mRenderable = true;
+    bool Speculated = false; // copies only: true while the copy is being tried
+
+    void Use(Player* player);
+    void OnHoverIn();
+    void OnHoverOut();
+    void OnHighlight();
+    void OnRemoveHighlight();
+
+    // Copies only. Speculate uses the copy by `player` and runs the capture test on `status`
+    // with `moves` (the list of copies that holds this one); boxes it credits stay credited
+    // in `status` until its RestoreCaptures. Reset makes the copy unused again and leaves
+    // every box alone.
+    bool Speculate(Player* player, GameStatus& status, GameBoard& board, const MoveList& moves);
+    void Reset();
+};
+} // namespace game
