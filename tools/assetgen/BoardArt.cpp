@@ -14,7 +14,7 @@ DrawFn LineArt(const Color& base, bool vertical)
     {
         const double across = vertical ? c.W() : c.H();
         const double along = vertical ? c.H() : c.W();
-        const double t = across * 0.6;
+        const double t = across * 0.68;
         const double o = (across - t) / 2 - 0.8;
         auto bar = [&](Canvas& k, double inset)
         {
@@ -41,7 +41,8 @@ DrawFn LineArt(const Color& base, bool vertical)
 }
 
 // A glow along the line: a wide blurred halo with a bright core. Used for the computer's
-// highlighted line (orange) and the player's hover preview (warm white).
+// highlighted line (orange) and the player's hover preview (translucent warm yellow, which
+// still shows on the cream board).
 DrawFn GlowArt(const Color& halo, const Color& core, bool vertical, double coreAlpha)
 {
     return [=](Canvas& c)
@@ -113,7 +114,8 @@ void GameBackground(Canvas& c)
 void MenuBackground(Canvas& c)
 {
     DeepBackground(c, Color::Hex(0x1b8194), Color::Hex(0x0b2339), true);
-    // A few drawn lines and captured boxes of a game in progress, faint, on the dot grid.
+    // A few drawn lines and captured boxes of a game in progress, faint, on the dot grid; only
+    // near the top, clear of the statistics and buttons.
     const double step = c.W() / 10;
     struct Seg
     {
@@ -122,9 +124,7 @@ void MenuBackground(Canvas& c)
         bool player;
     };
     const Seg segs[] = {{0, 0, false, true}, {1, 0, true, true},  {0, 1, false, false}, {0, 0, true, true},
-                        {8, 1, false, false}, {9, 1, true, false}, {8, 2, false, true},  {8, 1, true, false},
-                        {1, 12, false, true}, {2, 12, true, false}, {7, 12, false, false}, {8, 11, true, true},
-                        {7, 11, false, true}, {7, 11, true, true}};
+                        {8, 1, false, false}, {9, 1, true, false}, {8, 2, false, true},  {8, 1, true, false}};
     for (const Seg& s : segs)
     {
         const double x0 = step * (0.5 + s.x), y0 = step * (0.5 + s.y);
@@ -138,8 +138,6 @@ void MenuBackground(Canvas& c)
     c.Fill(pal::GreenLight.WithAlpha(0.09));
     c.RoundRect(step * 8.62, step * 1.62, step * 0.76, step * 0.76, step * 0.14);
     c.Fill(pal::RedLight.WithAlpha(0.09));
-    c.RoundRect(step * 7.62, step * 11.62, step * 0.76, step * 0.76, step * 0.14);
-    c.Fill(pal::GreenLight.WithAlpha(0.09));
 }
 
 void PopupBackdrop(Canvas& c)
@@ -280,9 +278,9 @@ std::vector<ImageAsset> BoardImages()
         {"images/highlightLine-Horizontal.png", 140, 19,
          GlowArt(Color::Hex(0xff7a00, 0.95), Color::Hex(0xffb23d), false, 0.95)},
         {"images/hoverLine-Vertical.png", 17, 210,
-         GlowArt(Color::Hex(0xfff6b0, 0.75), Color::Hex(0xfffbe0), true, 0.6)},
+         GlowArt(Color::Hex(0xffc400, 0.7), Color::Hex(0xffe27a), true, 0.75)},
         {"images/hoverLine-Horizontal.png", 210, 17,
-         GlowArt(Color::Hex(0xfff6b0, 0.75), Color::Hex(0xfffbe0), false, 0.6)},
+         GlowArt(Color::Hex(0xffc400, 0.7), Color::Hex(0xffe27a), false, 0.75)},
         {"images/playerBox.png", 110, 122, BoxArt(pal::Green, true)},
         {"images/computerBox.png", 110, 122, BoxArt(pal::Red, false)},
         {"images/background.png", 800, 1420, GameBackground},

@@ -47,7 +47,21 @@ void WriteContactSheet(const std::filesystem::path& file, const std::string& fil
             items.push_back({atlas.name + ":" + frame.name + " " + std::to_string(frame.width) + "x" +
                                  std::to_string(frame.height),
                              frame.width, frame.height, frame.draw});
-    std::erase_if(items, [&](const Item& i) { return !filter.empty() && i.label.find(filter) == std::string::npos; });
+    // The filter may hold several alternatives separated by '|'.
+    std::vector<std::string> wanted;
+    for (size_t at = 0; at <= filter.size();)
+    {
+        const size_t bar = std::min(filter.find('|', at), filter.size());
+        if (bar > at)
+            wanted.push_back(filter.substr(at, bar - at));
+        at = bar + 1;
+    }
+    std::erase_if(items,
+                  [&](const Item& i)
+                  {
+                      return !wanted.empty() && std::none_of(wanted.begin(), wanted.end(), [&](const std::string& w)
+                                                             { return i.label.find(w) != std::string::npos; });
+                  });
 
     const double sheetWidth = 2000, maxCell = 480 * zoom, labelH = 22, gap = 16;
     struct Placed

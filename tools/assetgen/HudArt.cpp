@@ -1,5 +1,6 @@
 #include "Assets.h"
 
+#include <algorithm>
 #include <string>
 
 namespace assetgen
@@ -38,10 +39,9 @@ DrawFn DigitStrip(int cellW, const Color& fill, const Color& outline, bool colon
     return [=](Canvas& c)
     {
         const double h = c.H();
-        std::vector<std::string> digits;
+        double size = maxSize;
         for (int d = 0; d <= 9; ++d)
-            digits.push_back(std::to_string(d));
-        const double size = c.FitSize(digits, cellW - 8, h * 0.72, maxSize);
+            size = std::min(size, c.FitSize({std::to_string(d)}, cellW - 8, h * 0.72, maxSize));
         TextStyle style;
         style.size = size;
         style.fill = fill;

@@ -173,7 +173,7 @@ DrawFn Toggle(bool music, bool on)
         c.Shadow([&](Canvas& k) { icon(k); }, 2, 0, 1.5, base.Darker(0.6).WithAlpha(0.8));
         icon(c);
         if (!on)
-            IconCross(c, cx, fy, s, Color::Hex(0xff4b4b), pal::White);
+            IconCross(c, cx, fy, s * 0.8, Color::Hex(0xff4b4b), pal::White);
     };
 }
 

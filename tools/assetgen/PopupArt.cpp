@@ -78,7 +78,7 @@ void WonHeading(Canvas& c)
 
 void LostHeading(Canvas& c)
 {
-    RibbonHeading(c, {"YOU LOST"}, Color::Hex(0x6a4fb8), 92,
+    RibbonHeading(c, {"YOU LOST"}, Color::Hex(0xd0455f), 92,
                   [](Canvas& k)
                   {
                       const double cx = k.W() / 2;
@@ -200,9 +200,9 @@ void InfoHeading(Canvas& c)
                 c.Stroke(pal::White.WithAlpha(0.6), 1.5);
             }
     };
-    motif(70, 100, true);
-    motif(w - 70, 100, false);
-    HeadingText(c, {"QUILLOMAT"}, w / 2, 92, w - 290, 150, 200, HeadingGold, pal::NavyDeep);
+    motif(118, 100, true);
+    motif(w - 118, 100, false);
+    HeadingText(c, {"QUILLOMAT"}, w / 2, 92, w - 390, 150, 200, HeadingGold, pal::NavyDeep);
     const double rw = 400, rh = 58;
     Ribbon(c, (w - rw) / 2, 178, rw, rh, pal::Red);
     TextStyle t;
@@ -248,13 +248,16 @@ void FacebookText(Canvas& c)
 {
     const std::vector<std::string> lines = {"Invite your friends to a game", "of dots and boxes, and share",
                                             "your best time with them!"};
+    // The invite button is placed over the lower 50 units of this image, so the text keeps to
+    // the part above it.
+    const double usable = c.H() - 64;
     TextStyle t;
-    t.size = c.FitSize(lines, c.W() - 40, c.H() * 0.66, 60, 1.45);
+    t.size = c.FitSize(lines, c.W() - 40, usable * 0.78, 60, 1.4);
     t.fill = pal::White;
     t.shadowBlur = 3;
     t.shadowDy = 2;
     t.shadowColor = Color::Hex(0x000000, 0.45);
-    c.TextBlock(lines, c.W() / 2, c.H() / 2, 1.45, t);
+    c.TextBlock(lines, c.W() / 2, usable / 2, 1.4, t);
 }
 
 void InviteFrame(Canvas& c, bool pressed)

@@ -1,5 +1,6 @@
 #include "Assets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -77,14 +78,12 @@ void CurvedArrow(Canvas& c, double x0, double y0, double x1, double y1, double b
     c.Fill(ink);
 }
 
-void Tag(Canvas& c, const std::string& text, double cx, double cy, const Color& base)
+void Tag(Canvas& c, const std::string& text, double cx, double cy, const Color& base, double size = 30)
 {
-    TextStyle t;
-    t.size = 30;
-    const double tw = c.TextWidth(text, t.size);
-    const double w = tw + 36, h = 48;
-    Plate(c, cx - w / 2, cy - h / 2, w, h, 20, base, 5, false);
-    PlateLabel(c, text, cx, cy - 2.5, tw + 4, 26, 30, base);
+    const double tw = c.TextWidth(text, size);
+    const double w = tw + size * 1.2, h = size * 1.6;
+    Plate(c, cx - w / 2, cy - h / 2, w, h, h * 0.42, base, size / 6, false);
+    PlateLabel(c, text, cx, cy - size / 12, tw + 4, size * 0.87, size, base);
 }
 
 // The card every slide sits on: a numbered title at the top and a caption at the bottom.
@@ -124,7 +123,7 @@ void SlideCard(Canvas& c, int number, const std::string& title, const std::vecto
 void Slide1(Canvas& c)
 {
     SlideCard(c, 1, "DRAW A LINE", {"Touch the gap between two dots,", "then let go to draw your line."});
-    const double cx = c.W() / 2, cy = 250, s = 130;
+    const double cx = c.W() / 2, cy = 215, s = 130;
     const double x0 = cx - s, y0 = cy - s / 2;
     MiniLine(c, x0, y0, x0 + s, y0, pal::Green);
     MiniLine(c, x0 + 2 * s, y0, x0 + 2 * s, y0 + s, pal::Red);
@@ -132,7 +131,7 @@ void Slide1(Canvas& c)
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 3; ++i)
             MiniDot(c, x0 + i * s, y0 + j * s);
-    IconHand(c, x0 + 1.55 * s, y0 + s + 6, 120);
+    IconHand(c, x0 + 1.55 * s, y0 + s + 6, 95);
 }
 
 void Slide2(Canvas& c)
@@ -199,12 +198,12 @@ void Slide4(Canvas& c)
     {
         const double cx = side == 0 ? w * 0.27 : w * 0.73;
         const int a = side == 0 ? 5 : 4, b = side == 0 ? 3 : 4;
-        ScoreChip(c, cx - 50, 190, a, true);
-        ScoreChip(c, cx + 50, 190, b, false);
+        ScoreChip(c, cx - 62, 190, a, true);
+        ScoreChip(c, cx + 62, 190, b, false);
         TextStyle vs;
-        vs.size = 22;
-        vs.fill = pal::Ink.WithAlpha(0.6);
-        c.Text(side == 0 ? ">" : "=", cx, 187, vs);
+        vs.size = 40;
+        vs.fill = pal::Ink.WithAlpha(0.75);
+        c.Text(side == 0 ? ">" : "=", cx, 186, vs);
         Tag(c, side == 0 ? "YOU WIN" : "YOU LOSE", cx, 282, side == 0 ? pal::Green : pal::Red);
     }
     cairo_new_path(c.Cr());
@@ -253,22 +252,27 @@ void SliderInactive(Canvas& c)
     c.Stroke(Color::Hex(0x0b2a3f, 0.5), 2);
 }
 
-// A message of the Extreme tutorial: an optional pictogram on the left, white lines beside it.
+// A message of the Extreme tutorial: white lines, with an optional pictogram on their left; the
+// pictogram and the text are centred together in the frame.
 void Message(Canvas& c, const std::vector<std::string>& lines, double iconW,
              const std::function<void(Canvas&, double cx, double cy)>& icon)
 {
-    const double w = c.W(), h = c.H();
-    if (icon)
-        icon(c, iconW / 2, h / 2);
-    const double textW = w - iconW - 6;
+    const double w = c.W(), h = c.H(), gap = icon ? 14 : 0;
+    const double lineGap = 1.18;
     TextStyle t;
-    // Room below the last baseline for descenders of the mixed-case text.
-    t.size = c.FitSize(lines, textW, h * 0.74, 40, 1.3);
+    // The capitals fill most of the height; what is left holds the descenders of the last line.
+    t.size = c.FitSize(lines, w - iconW - gap - 8, h * 0.82, 40, lineGap);
     t.fill = pal::White;
     t.shadowBlur = 2.5;
     t.shadowDy = 1.5;
     t.shadowColor = Color::Hex(0x000000, 0.5);
-    c.TextBlock(lines, iconW + textW / 2, h / 2 - t.size * 0.08, 1.3, t);
+    double textW = 0;
+    for (const auto& line : lines)
+        textW = std::max(textW, c.TextWidth(line, t.size));
+    const double left = (w - iconW - gap - textW) / 2;
+    if (icon)
+        icon(c, left + iconW / 2, h / 2);
+    c.TextBlock(lines, left + iconW + gap + textW / 2, h / 2 - t.size * 0.1, lineGap, t);
 }
 
 void ExtremeHeading(Canvas& c)
@@ -316,7 +320,7 @@ std::vector<FrameAsset> ExtremeTutorialFrames()
                      {
                          RoundPlate(k, x, y, 44, pal::Red, 5, false);
                          FaceComputer(k, x, y + 2, 56, pal::White);
-                         Tag(k, "x2", x + 34, y + 30, pal::Orange);
+                         Tag(k, "x2", x + 24, y + 34, pal::Orange, 22);
                      });
          },
          {}},

@@ -3,6 +3,7 @@
 //
 //   assetgen --out DIR [--font FILE] [--jobs N]
 //   assetgen --contact-sheet FILE.png [--contact-filter TEXT] [--contact-zoom Z]
+//   assetgen --preview ASSET_DIR OUT_DIR   (mock-ups of the screens from a written tree)
 //
 // The output depends only on this program and the font file: every random detail has a fixed
 // seed, so two runs write identical files.
@@ -10,6 +11,7 @@
 #include "Atlas.h"
 #include "ContactSheet.h"
 #include "Font.h"
+#include "Preview.h"
 #include "ImageWriter.h"
 #include "Sounds.h"
 
@@ -37,12 +39,14 @@ struct Options
     std::string contactFilter;
     double contactZoom = 1.0;
     unsigned jobs = 0;
+    fs::path previewFrom, previewTo;
 };
 
 void Usage()
 {
     std::fprintf(stderr, "usage: assetgen --out DIR [--font FILE] [--jobs N]\n"
-                         "       assetgen --contact-sheet FILE.png [--contact-filter TEXT] [--contact-zoom Z]\n");
+                         "       assetgen --contact-sheet FILE.png [--contact-filter TEXT] [--contact-zoom Z]\n"
+                         "       assetgen --preview ASSET_DIR OUT_DIR\n");
 }
 
 bool Parse(int argc, char** argv, Options& o)
@@ -69,10 +73,15 @@ bool Parse(int argc, char** argv, Options& o)
             o.contactFilter = v;
         else if (arg == "--contact-zoom" && (v = value()))
             o.contactZoom = std::strtod(v, nullptr);
+        else if (arg == "--preview" && i + 2 < argc)
+        {
+            o.previewFrom = argv[++i];
+            o.previewTo = argv[++i];
+        }
         else
             return false;
     }
-    return !o.out.empty() || !o.contactSheet.empty();
+    return !o.out.empty() || !o.contactSheet.empty() || !o.previewTo.empty();
 }
 
 // Runs the jobs on a few threads; returns the failures' messages.
@@ -152,6 +161,8 @@ int main(int argc, char** argv)
     if (!options.contactSheet.empty())
         jobs.emplace_back([&options]()
                           { WriteContactSheet(options.contactSheet, options.contactFilter, options.contactZoom); });
+    if (!options.previewTo.empty())
+        jobs.emplace_back([&options]() { WritePreviews(options.previewFrom, options.previewTo); });
     const unsigned threads = options.jobs ? options.jobs : std::max(2u, std::thread::hardware_concurrency());
     const auto failures = RunAll(jobs, threads);
     for (const auto& f : failures)
