@@ -29,8 +29,14 @@ FontCache::~FontCache()
 
 TTF_Font* FontCache::Get(const std::string& file, int pixelSize)
 {
-    if (!mInitialised || file.empty() || mFailed.count(file))
+    if (!mInitialised || mFailed.count(file))
         return nullptr;
+    if (file.empty())
+    {
+        std::cerr << "engine: no font is registered; text is measured roughly and not drawn\n";
+        mFailed.insert(file);
+        return nullptr;
+    }
     pixelSize = std::max(1, pixelSize);
     auto key = std::make_pair(file, pixelSize);
     auto it = mFonts.find(key);

@@ -228,7 +228,6 @@ void Alerts::BuildVisual(Entry& entry)
                               : buttonsTop + BUTTON_HEIGHT * (static_cast<double>(i) + 0.5);
         Group* button = dialog->New<Group>();
         button->SetPosition(bx, by);
-        button->SetName("alert-button-" + std::to_string(i + 1));
         Rect* highlight = AddRect(*button, bw - 4, BUTTON_HEIGHT - 4, PRESSED, 0, 0);
         highlight->SetVisible(false);
         highlight->SetHitTestable(true);

@@ -18,18 +18,16 @@ class AlertsTest : public DisplayTest
     {
         return [this](int n) { pressed.push_back(n); };
     }
-    // Finds a named object in the overlay.
-    DisplayObject* Named(const Group& g, const std::string& name)
+    // The alert's buttons are the groups with a touch handler, in button order.
+    void Buttons(const Group& g, std::vector<DisplayObject*>& out)
     {
         for (const auto& c : g.Children())
-        {
-            if (c->Name() == name && !c->IsRemoved())
-                return c.get();
             if (c->IsGroup())
-                if (auto* found = Named(static_cast<const Group&>(*c), name))
-                    return found;
-        }
-        return nullptr;
+            {
+                if (c->GetTouchHandler())
+                    out.push_back(c.get());
+                Buttons(static_cast<const Group&>(*c), out);
+            }
     }
     void TapButton(int n)
     {
@@ -37,9 +35,10 @@ class AlertsTest : public DisplayTest
         const Group& overlay = Eng().GetStage().Overlay();
         ASSERT_GT(overlay.NumChildren(), 0u);
         auto* top = static_cast<const Group*>(overlay.Children().back().get());
-        DisplayObject* b = Named(*top, "alert-button-" + std::to_string(n));
-        ASSERT_NE(b, nullptr);
-        const Bounds r = b->ContentBounds();
+        std::vector<DisplayObject*> buttons;
+        Buttons(*top, buttons);
+        ASSERT_LE(n, static_cast<int>(buttons.size()));
+        const Bounds r = buttons[static_cast<size_t>(n - 1)]->ContentBounds();
         Tap(r.left + r.width / 2, r.top + r.height / 2);
     }
 };
