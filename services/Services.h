@@ -1,0 +1,43 @@
+#pragma once
+
+#include "services/AnalyticsClient.h"
+#include "services/GameNetworkClient.h"
+#include "services/PushClient.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace services
+{
+// The clients of the outside services for one run. Made once by the start-up code, before
+// the game's modules load (the push client starts while they do), and destroyed before the
+// engine: the desktop clients hold frame listeners and timers of the current engine.
+// Facebook, local notifications and the store are added here as their clients are written.
+struct Services
+{
+    std::unique_ptr<AnalyticsClient> analytics;
+    std::unique_ptr<PushClient> push;
+    std::unique_ptr<GameNetworkClient> gameNetwork;
+};
+
+// The services of this run; set by whoever owns them (start-up code or a test).
+Services& Current();
+bool HasCurrent();
+void SetCurrent(Services* services);
+
+struct DesktopOptions
+{
+    // Where the clients keep their records (analytics queue, push tags, "gamenet.db").
+    std::filesystem::path documentsDir;
+    // http(s) address that analytics batches are posted to; empty keeps them on disk only.
+    std::string analyticsCollectorUrl;
+};
+
+// Clients that do the job on this machine. They use engine::Current() (frame listeners,
+// alerts, the overlay layer), which must outlive them.
+std::unique_ptr<Services> MakeDesktopServices(const DesktopOptions& options);
+// Clients that record every call in the engine's journal and answer as the driver's
+// `service` lines say (HeadlessScript), on the next frame after the call.
+std::unique_ptr<Services> MakeHeadlessServices();
+} // namespace services
