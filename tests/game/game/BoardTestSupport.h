@@ -1,0 +1,159 @@
+#pragma once
+
+#include "game/game/BoxFactory.h"
+#include "game/game/Corner.h"
+#include "game/game/CornerFactory.h"
+#include "game/game/GameBoard.h"
+#include "game/game/GameBoardFactory.h"
+#include "game/game/GameStatus.h"
+#include "game/game/GameStatusFactory.h"
+#include "game/game/Line.h"
+#include "game/game/LineFactory.h"
+#include "game/game/Move.h"
+#include "game/game/MoveFactory.h"
+#include "game/game/Player.h"
+#include "game/game/PlayerFactory.h"
+#include "game/system/Constants.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace boardtest
+{
+using namespace game;
+
+inline void LoadBoardModules()
+{
+    GameBoardFactory::Load();
+    CornerFactory::Load();
+    LineFactory::Load();
+    MoveFactory::Load();
+    BoxFactory::Load();
+    GameStatusFactory::Load();
+    PlayerFactory::Load();
+}
+
+// The real move joining corners (ax, ay) and (bx, by).
+inline Move* MoveBetween(const GameBoard& board, int ax, int ay, int bx, int by)
+{
+    Move* move = MoveFactory::Get().SearchMove(board.Moves, *board.CornerAt(ax, ay), *board.CornerAt(bx, by));
+    EXPECT_NE(move, nullptr) << "no line (" << ax << ", " << ay << ")-(" << bx << ", " << by << ")";
+    return move;
+}
+
+// Top, bottom, left and right side of box (x, y).
+inline std::array<Move*, 4> BoxSides(const GameBoard& board, int x, int y)
+{
+    return {MoveBetween(board, x, y, x + 1, y), MoveBetween(board, x, y + 1, x + 1, y + 1),
+            MoveBetween(board, x, y, x, y + 1), MoveBetween(board, x + 1, y, x + 1, y + 1)};
+}
+
+// Draws lines without any turn flow, as a position set up by hand.
+inline void Draw(GameBoard& board, std::initializer_list<Move*> moves, int player = 1)
+{
+    for (Move* move : moves)
+        move->Use(board.Players[static_cast<size_t>(player)].get());
+}
+
+// Brute-force checks of captures and safety, from the lines' corners alone, independent of
+// the capture test and the computer's search.
+
+// The boxes beside a line (those off the board are left out).
+inline std::vector<std::pair<int, int>> BoxesBeside(const GameBoard& board, const Line& line)
+{
+    const int x = std::min(line.mFirstCorner->mX, line.mSecondCorner->mX);
+    const int y = std::min(line.mFirstCorner->mY, line.mSecondCorner->mY);
+    std::vector<std::pair<int, int>> boxes;
+    for (auto [bx, by] :
+         {line.Align == LineAlign::Vertical ? std::pair{x - 1, y} : std::pair{x, y - 1}, std::pair{x, y}})
+        if (bx >= 1 && by >= 1 && bx <= board.mXCount && by <= board.mYCount)
+            boxes.emplace_back(bx, by);
+    return boxes;
+}
+
+// Drawn sides per box, [x - 1][y - 1].
+inline std::vector<std::vector<int>> DrawnSides(const GameBoard& board)
+{
+    std::vector<std::vector<int>> count(static_cast<size_t>(board.mXCount),
+                                        std::vector<int>(static_cast<size_t>(board.mYCount), 0));
+    for (const Move* m : board.Moves)
+        if (m->mUsed)
+            for (auto [x, y] : BoxesBeside(board, *m->mLine))
+                ++count[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)];
+    return count;
+}
+
+// Whether drawing the undrawn `move` now would close a box.
+inline bool ClosesABox(const GameBoard& board, const Move* move)
+{
+    const auto count = DrawnSides(board);
+    for (auto [x, y] : BoxesBeside(board, *move->mLine))
+        if (count[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)] == 3)
+            return true;
+    return false;
+}
+
+// Whether some undrawn line would close a box: some box has exactly three sides drawn.
+inline bool AnyLineCaptures(const GameBoard& board)
+{
+    for (const auto& column : DrawnSides(board))
+        for (int sides : column)
+            if (sides == 3)
+                return true;
+    return false;
+}
+
+// Whether drawing `move` leaves the opponent no capturing reply.
+inline bool IsSafe(GameBoard& board, Move* move)
+{
+    move->mUsed = true;
+    const bool safe = !AnyLineCaptures(board);
+    move->mUsed = false;
+    return safe;
+}
+
+// A board with no display whose hooks record what the board does and whose chance is
+// seeded; each test can replace RandomInt or SearchOrder with a script.
+class ModelBoardTest : public testing::Test
+{
+  protected:
+    void SetUp() override { LoadBoardModules(); }
+
+    GameBoard& Make(int across, int down, int difficulty, engine::DisplayObject* container = nullptr)
+    {
+        board = GameBoardFactory::Get().Create(across, down, container, difficulty);
+        board->PlaySFX = [this](const std::string& name) { sounds.push_back(name); };
+        board->UpdateScoreBoard = [this](int p, int c, int left) { scoreCalls.emplace_back(p, c, left); };
+        board->RandomInt = [this](int lo, int hi)
+        {
+            randomCalls.emplace_back(lo, hi);
+            return std::uniform_int_distribution<int>(lo, hi)(rng);
+        };
+        board->SearchOrder = [](int n)
+        {
+            std::vector<int> order(static_cast<size_t>(n));
+            std::iota(order.begin(), order.end(), 1);
+            return order;
+        };
+        return *board;
+    }
+
+    Player* Human() const { return board->Players[1].get(); }
+    Player* Computer() const { return board->Players[2].get(); }
+
+    std::unique_ptr<GameBoard> board;
+    std::vector<std::string> sounds;
+    std::vector<std::tuple<int, int, int>> scoreCalls;
+    std::vector<std::pair<int, int>> randomCalls;
+    std::mt19937 rng{12345};
+};
+} // namespace boardtest

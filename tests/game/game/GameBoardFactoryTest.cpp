@@ -1,0 +1,188 @@
+#include "BoardTestSupport.h"
+
+#include "engine/display/Group.h"
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+
+#include <cmath>
+
+namespace
+{
+using namespace boardtest;
+
+struct Numbered
+{
+    int across, down, id, ax, ay, bx, by;
+};
+
+class GameBoardFactoryTest : public ModelBoardTest
+{
+};
+
+TEST_F(GameBoardFactoryTest, NumbersLinesColumnByColumn)
+{
+    const Numbered cases[] = {
+        {4, 5, 1, 1, 1, 1, 2},  {4, 5, 2, 1, 1, 2, 1},  {4, 5, 3, 1, 2, 1, 3},  {4, 5, 11, 1, 6, 2, 6},
+        {4, 5, 12, 2, 1, 2, 2}, {4, 5, 44, 4, 6, 5, 6}, {4, 5, 45, 5, 1, 5, 2}, {4, 5, 49, 5, 5, 5, 6},
+        {5, 7, 15, 1, 8, 2, 8}, {5, 7, 75, 5, 8, 6, 8}, {5, 7, 76, 6, 1, 6, 2}, {5, 7, 82, 6, 7, 6, 8},
+    };
+    for (const Numbered& c : cases)
+    {
+        GameBoard& b = Make(c.across, c.down, DIFFICULTY_HARD);
+        const Line& line = *b.MoveAt(c.id)->mLine;
+        EXPECT_EQ(line.mFirstCorner->mX, c.ax) << "move " << c.id;
+        EXPECT_EQ(line.mFirstCorner->mY, c.ay) << "move " << c.id;
+        EXPECT_EQ(line.mSecondCorner->mX, c.bx) << "move " << c.id;
+        EXPECT_EQ(line.mSecondCorner->mY, c.by) << "move " << c.id;
+    }
+}
+
+// Every id against the closed form of the numbering, on both boards: corner column x starts
+// after (x - 1) * (2C - 1) ids; there the vertical line below (x, y) is base + 2y - 1 and the
+// horizontal right of it base + 2y (base + 2C - 1 in the last row); the last column holds
+// only vertical lines, base + y.
+TEST_F(GameBoardFactoryTest, EveryIdFollowsTheClosedForm)
+{
+    for (auto [across, down] : {std::pair{4, 5}, std::pair{5, 7}})
+    {
+        GameBoard& b = Make(across, down, DIFFICULTY_NORMAL);
+        const int n = (across + 1) * down + across * (down + 1);
+        ASSERT_EQ(static_cast<int>(b.Moves.size()), n);
+        ASSERT_EQ(static_cast<int>(b.Lines.size()), n);
+        const int c = b.mYCornersCount;
+        for (int id = 1; id <= n; ++id)
+        {
+            const Move& move = *b.MoveAt(id);
+            const Line& line = *move.mLine;
+            EXPECT_EQ(move.mMoveID, id);
+            EXPECT_EQ(b.Lines[static_cast<size_t>(id - 1)].get(), &line);
+            EXPECT_EQ(line.mMove, &move);
+            EXPECT_TRUE(move.mRenderable);
+            const int x = line.mFirstCorner->mX, y = line.mFirstCorner->mY;
+            const int base = (x - 1) * (2 * c - 1);
+            int expected;
+            if (line.Align == LineAlign::Vertical)
+            {
+                EXPECT_EQ(line.mSecondCorner->mX, x);
+                EXPECT_EQ(line.mSecondCorner->mY, y + 1);
+                expected = x == b.mXCornersCount ? base + y : base + 2 * y - 1;
+            }
+            else
+            {
+                EXPECT_EQ(line.mSecondCorner->mX, x + 1);
+                EXPECT_EQ(line.mSecondCorner->mY, y);
+                expected = y < c ? base + 2 * y : base + 2 * c - 1;
+            }
+            EXPECT_EQ(id, expected) << "line from (" << x << ", " << y << ")";
+        }
+    }
+}
+
+TEST_F(GameBoardFactoryTest, BuildsCornersBoxesAndPlayers)
+{
+    GameBoard& b = Make(5, 7, DIFFICULTY_EXTREME);
+    EXPECT_EQ(b.mXCornersCount, 6);
+    EXPECT_EQ(b.mYCornersCount, 8);
+    EXPECT_DOUBLE_EQ(b.mWidth, 700);
+    EXPECT_DOUBLE_EQ(b.mHeight, 1064);
+    const Corner* corner = b.CornerAt(6, 8);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_DOUBLE_EQ(corner->mActualX, 700);
+    EXPECT_DOUBLE_EQ(corner->mActualY, 1064);
+    EXPECT_EQ(b.GameStatus->mBoxes.size(), 5u);
+    EXPECT_EQ(b.GameStatus->mBoxes[0].size(), 7u);
+    EXPECT_FALSE(b.GameStatus->mLogical);
+    EXPECT_EQ(b.GameStatus->GetScore(Human()), 0);
+    EXPECT_EQ(b.GameStatus->GetScore(Computer()), 0);
+
+    EXPECT_EQ(Human()->mName, "player");
+    EXPECT_FALSE(Human()->mIsComputer);
+    EXPECT_EQ(Computer()->mName, "computer");
+    EXPECT_TRUE(Computer()->mIsComputer);
+    EXPECT_EQ(Computer()->mDifficulty, DIFFICULTY_EXTREME);
+    EXPECT_EQ(Human()->mOpponent, Computer());
+    EXPECT_EQ(Computer()->mOpponent, Human());
+    EXPECT_EQ(b.Turn, Human());
+    EXPECT_TRUE(b.mInteractive);
+    EXPECT_EQ(Human()->TurnsStack, 1);
+    EXPECT_EQ(b.mGameState, 0);
+}
+
+TEST_F(GameBoardFactoryTest, HasCornerOnBoardOnlyInsideTheGrid)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
+    const std::tuple<int, int, bool> cases[] = {{1, 1, true},  {5, 6, true},  {0, 1, false}, {1, 0, false},
+                                                {6, 1, false}, {1, 7, false}, {0, 0, false}, {-1, 3, false}};
+    for (auto [x, y, on] : cases)
+        EXPECT_EQ(b.HasCornerOnBoard(x, y), on) << x << ", " << y;
+}
+
+TEST_F(GameBoardFactoryTest, WithoutContainerThereIsNoDisplay)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
+    EXPECT_EQ(b.VisualGroup, nullptr);
+    EXPECT_EQ(b.TakeVisualGroup(), nullptr);
+    EXPECT_FALSE(b.IsGameActive());
+    EXPECT_EQ(b.CornerAt(1, 1)->mDisplay, nullptr);
+    EXPECT_EQ(b.MoveAt(1)->mLine->mTouchArea, nullptr);
+    EXPECT_FALSE(b.LineTouchCentre(1).has_value());
+}
+
+// The frame of a 800 x 1200 content area leaves a 760 x 920 container: the 4 x 5 board fits
+// unscaled, the 5 x 7 board is scaled by 900 / 1064; either way the grid is centred.
+TEST_F(GameBoardFactoryTest, FitsAndCentresTheGridInItsContainer)
+{
+    engine::Rect container(760, 920);
+    container.SetPosition(400, 650);
+    for (auto [across, down, scale] : {std::tuple{4, 5, 1.0}, std::tuple{5, 7, 900.0 / 1064}})
+    {
+        GameBoard& b = Make(across, down, DIFFICULTY_HARD, &container);
+        ASSERT_NE(b.VisualGroup, nullptr);
+        EXPECT_DOUBLE_EQ(b.VisualGroup->XScale(), scale);
+        EXPECT_DOUBLE_EQ(b.VisualGroup->YScale(), scale);
+        const double gridW = SEGMENT_WIDTH * across * scale, gridH = SEGMENT_HEIGHT * down * scale;
+        EXPECT_NEAR(b.VisualGroup->X() + gridW / 2, 400, 1e-9);
+        EXPECT_NEAR(b.VisualGroup->Y() + gridH / 2, 650, 1e-9);
+    }
+    engine::Rect narrow(500, 2000);
+    GameBoard& b = Make(5, 7, DIFFICULTY_HARD, &narrow);
+    EXPECT_DOUBLE_EQ(b.VisualGroup->XScale(), 500.0 / 700);
+}
+
+TEST_F(GameBoardFactoryTest, LaysOutDotsAndTouchAreasInLayers)
+{
+    engine::Rect container(760, 920);
+    GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL, &container);
+    ASSERT_EQ(b.VisualGroup->NumChildren(), 3u);
+    EXPECT_EQ(b.VisualGroup->Child(0), b.Layer1);
+    EXPECT_EQ(b.VisualGroup->Child(1), b.Layer2);
+    EXPECT_EQ(b.VisualGroup->Child(2), b.Layer3);
+    EXPECT_TRUE(b.IsGameActive());
+    EXPECT_EQ(b.Layer1->NumChildren(), 0u);
+    EXPECT_EQ(b.Layer2->NumChildren(), 0u);
+    // 30 dots, then the 49 areas in id order.
+    ASSERT_EQ(b.Layer3->NumChildren(), 30u + 49u);
+    auto* dot = dynamic_cast<engine::Image*>(b.Layer3->Child(29));
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->Path(), "images/corner.png");
+    EXPECT_DOUBLE_EQ(dot->Width(), 30);
+    EXPECT_DOUBLE_EQ(dot->X(), 560);
+    EXPECT_DOUBLE_EQ(dot->Y(), 760);
+    for (int id = 1; id <= 49; ++id)
+    {
+        const Line& line = *b.MoveAt(id)->mLine;
+        EXPECT_EQ(b.Layer3->Child(static_cast<size_t>(29 + id)), line.mTouchArea);
+        const engine::Rect& area = *line.mTouchArea;
+        EXPECT_FALSE(area.IsVisible());
+        EXPECT_TRUE(area.IsHitTestable());
+        const bool vertical = line.Align == LineAlign::Vertical;
+        EXPECT_DOUBLE_EQ(area.Width(), vertical ? 52 : 140);
+        EXPECT_DOUBLE_EQ(area.Height(), vertical ? 152 : 52);
+        EXPECT_DOUBLE_EQ(area.X(), line.mFirstCorner->mActualX + (vertical ? 0 : 70));
+        EXPECT_DOUBLE_EQ(area.Y(), line.mFirstCorner->mActualY + (vertical ? 76 : 0));
+    }
+    auto group = b.TakeVisualGroup();
+    EXPECT_EQ(group.get(), b.VisualGroup);
+    EXPECT_TRUE(b.IsGameActive());
+}
+} // namespace

@@ -1,0 +1,215 @@
+#include "BoardTestSupport.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace
+{
+using namespace boardtest;
+
+class ComputerChoiceTest : public ModelBoardTest
+{
+  protected:
+    // Makes RandomInt answer from a script (and record its ranges).
+    void ScriptRandom(std::deque<int> answers)
+    {
+        board->RandomInt = [this, answers](int lo, int hi) mutable
+        {
+            randomCalls.emplace_back(lo, hi);
+            EXPECT_FALSE(answers.empty()) << "unexpected random draw";
+            const int v = answers.empty() ? lo : answers.front();
+            if (!answers.empty())
+                answers.pop_front();
+            return v;
+        };
+    }
+    void ForbidSearch()
+    {
+        board->SearchOrder = [](int n)
+        {
+            ADD_FAILURE() << "searched for a safe line";
+            return std::vector<int>(static_cast<size_t>(n), 1);
+        };
+    }
+    void UseOrder(std::vector<int> order)
+    {
+        board->SearchOrder = [this, order](int n)
+        {
+            ++searches;
+            EXPECT_EQ(static_cast<int>(order.size()), n);
+            return order;
+        };
+    }
+    // Box (1, 1) open on its right (move 12); boxes (3, 3) and (4, 3) open only on the line
+    // between them (move 38).
+    void TwoCapturingLines()
+    {
+        auto left = BoxSides(*board, 1, 1);
+        Draw(*board, {left[0], left[1], left[2]});
+        auto a = BoxSides(*board, 3, 3);
+        auto b = BoxSides(*board, 4, 3);
+        Draw(*board, {a[0], a[1], a[2], b[0], b[1], b[3]});
+        ASSERT_EQ(left[3]->mMoveID, 12);
+        ASSERT_EQ(a[3]->mMoveID, 38);
+    }
+    int searches = 0;
+};
+
+TEST_F(ComputerChoiceTest, TakesOneOfTheCapturesWithEqualChance)
+{
+    for (int difficulty : {DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
+        for (int pick : {1, 2})
+        {
+            GameBoard& b = Make(4, 5, difficulty);
+            TwoCapturingLines();
+            ScriptRandom({pick});
+            ForbidSearch();
+            const std::string before = b.LinesString();
+            Move* chosen = Computer()->ChooseMove();
+            ASSERT_NE(chosen, nullptr);
+            // The one closing two boxes has the same chance as the one closing one.
+            EXPECT_EQ(chosen, b.MoveAt(pick == 1 ? 12 : 38));
+            EXPECT_EQ(randomCalls.back(), std::make_pair(1, 2));
+            EXPECT_EQ(b.LinesString(), before);
+            EXPECT_EQ(b.BoxesString(), std::string(20, '.'));
+            EXPECT_TRUE(scoreCalls.empty());
+            randomCalls.clear();
+        }
+}
+
+TEST_F(ComputerChoiceTest, NormalPicksAnyLineWithoutSearching)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
+    Draw(b, {b.MoveAt(2), b.MoveAt(4)}); // box (1, 1) has two sides: no capture anywhere
+    ScriptRandom({5});
+    ForbidSearch();
+    Move* chosen = Computer()->ChooseMove();
+    EXPECT_EQ(randomCalls, (std::vector<std::pair<int, int>>{{1, 47}}));
+    EXPECT_EQ(chosen, MoveFactory::Get().GetAvailableMoves(b.Moves)[4]);
+}
+
+TEST_F(ComputerChoiceTest, EasyPicksAnyLineEvenWithACapture)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_EASY);
+    TwoCapturingLines();
+    ScriptRandom({1});
+    ForbidSearch();
+    EXPECT_EQ(Computer()->ChooseMove(), MoveFactory::Get().GetAvailableMoves(b.Moves)[0]);
+    EXPECT_EQ(randomCalls, (std::vector<std::pair<int, int>>{{1, 40}}));
+}
+
+// The first safe line of the search order wins; a line that closes a box only together with
+// another undrawn line is safe.
+TEST_F(ComputerChoiceTest, HardPlaysTheFirstSafeLineInSearchOrder)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
+    auto sides = BoxSides(b, 2, 2);
+    Draw(b, {sides[0], sides[2]}); // box (2, 2) has two sides: its other two are unsafe
+    std::vector<int> order(49);
+    std::iota(order.begin(), order.end(), 1);
+    // Unsafe, then drawn, then two safe lines.
+    const int unsafeA = sides[1]->mMoveID, unsafeB = sides[3]->mMoveID, drawn = sides[0]->mMoveID;
+    const int safeA = 49, safeB = 1;
+    std::vector<int> front = {unsafeA, unsafeB, drawn, safeA, safeB};
+    std::erase_if(order, [&](int id) { return std::find(front.begin(), front.end(), id) != front.end(); });
+    order.insert(order.begin(), front.begin(), front.end());
+    UseOrder(order);
+    ScriptRandom({});
+    EXPECT_EQ(Computer()->ChooseMove(), b.MoveAt(safeA));
+    EXPECT_EQ(searches, 1);
+    EXPECT_TRUE(randomCalls.empty());
+}
+
+TEST_F(ComputerChoiceTest, NoSafeLineMeansAnyLine)
+{
+    for (int difficulty : {DIFFICULTY_HARD, DIFFICULTY_EXTREME})
+    {
+        GameBoard& b = Make(4, 5, difficulty);
+        // Every box has its top and bottom: each vertical line hands a box over.
+        for (Move* move : b.Moves)
+            if (move->mLine->Align == LineAlign::Horizontal)
+                move->Use(Human());
+        std::vector<int> order(49);
+        std::iota(order.rbegin(), order.rend(), 1);
+        UseOrder(order);
+        ScriptRandom({25});
+        Move* chosen = Computer()->ChooseMove();
+        EXPECT_EQ(randomCalls, (std::vector<std::pair<int, int>>{{1, 25}}));
+        EXPECT_EQ(chosen, b.MoveAt(49));
+        randomCalls.clear();
+    }
+}
+
+// Random positions, random search orders: Hard takes a capture when there is one, otherwise
+// the first line of the order that hands nothing over (checked by brute force), and only
+// when there is none any line.
+TEST_F(ComputerChoiceTest, HardNeverHandsABoxWhenItNeedNot)
+{
+    int safeSeen = 0, unsafeSeen = 0, captureSeen = 0;
+    for (auto [across, down] : {std::pair{4, 5}, std::pair{5, 7}})
+        for (unsigned seed = 1; seed <= 60; ++seed)
+        {
+            GameBoard& b = Make(across, down, DIFFICULTY_HARD);
+            std::mt19937 gen(seed);
+            // Lines that hand nothing over, up to a random depth (often to the point where
+            // none is left), then sometimes one more line at random to open a capture.
+            const int depth = std::uniform_int_distribution<int>(0, 60)(gen);
+            for (int step = 0; step < depth; ++step)
+            {
+                MoveList safe;
+                for (Move* m : b.Moves)
+                    if (!m->mUsed && IsSafe(b, m))
+                        safe.push_back(m);
+                if (safe.empty())
+                    break;
+                safe[std::uniform_int_distribution<size_t>(0, safe.size() - 1)(gen)]->Use(Human());
+            }
+            if (gen() % 3 == 0)
+            {
+                const MoveList open = MoveFactory::Get().GetAvailableMoves(b.Moves);
+                open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(gen)]->Use(Human());
+            }
+            std::vector<int> order(b.Moves.size());
+            std::iota(order.begin(), order.end(), 1);
+            std::shuffle(order.begin(), order.end(), gen);
+            b.SearchOrder = [order](int) { return order; };
+
+            Move* chosen = Computer()->ChooseMove();
+            ASSERT_NE(chosen, nullptr);
+            ASSERT_FALSE(chosen->mUsed);
+            if (AnyLineCaptures(b))
+            {
+                ++captureSeen;
+                EXPECT_TRUE(ClosesABox(b, chosen)) << "seed " << seed;
+                continue;
+            }
+            Move* firstSafe = nullptr;
+            for (int id : order)
+                if (!b.MoveAt(id)->mUsed && IsSafe(b, b.MoveAt(id)))
+                {
+                    firstSafe = b.MoveAt(id);
+                    break;
+                }
+            if (firstSafe)
+            {
+                ++safeSeen;
+                EXPECT_EQ(chosen, firstSafe) << "seed " << seed;
+            }
+            else
+                ++unsafeSeen;
+        }
+    EXPECT_GT(safeSeen, 0);
+    EXPECT_GT(unsafeSeen, 0);
+    EXPECT_GT(captureSeen, 0);
+}
+
+TEST_F(ComputerChoiceTest, NothingToChooseOnAFullBoard)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
+    for (Move* move : b.Moves)
+        move->Use(Human());
+    ScriptRandom({});
+    ForbidSearch();
+    EXPECT_EQ(Computer()->ChooseMove(), nullptr);
+}
+} // namespace
