@@ -57,10 +57,10 @@ DrawFn GlowArt(const Color& halo, const Color& core, bool vertical, double coreA
             else
                 k.RoundRect(inset, mid - thick / 2, along - 2 * inset, thick, thick / 2);
         };
-        c.Shadow([&](Canvas& k) { bar(k, across * 0.55, across * 0.3); }, across * 0.35, 0, 0, halo);
-        bar(c, across * 0.42, across * 0.35);
+        c.Shadow([&](Canvas& k) { bar(k, across * 0.7, across * 0.25); }, across * 0.28, 0, 0, halo);
+        bar(c, across * 0.52, across * 0.3);
         c.Fill(core.WithAlpha(coreAlpha));
-        bar(c, across * 0.16, across * 0.45);
+        bar(c, across * 0.2, across * 0.42);
         c.Fill(Color::Hex(0xffffff, std::min(1.0, coreAlpha + 0.2)));
     };
 }

@@ -50,18 +50,21 @@ DrawFn DigitStrip(int cellW, const Color& fill, const Color& outline, bool colon
         style.shadowBlur = size * 0.08;
         style.shadowDy = size * 0.05;
         style.shadowColor = Color::Hex(0x000000, 0.5);
+        // Each cell draws on its own clipped canvas: the game cuts the strip into exact cells, so a
+        // shadow spilling over would show as a stray edge on the neighbouring frame.
         for (int i = 0; i < 11; ++i)
         {
-            const double cx = cellW * (i + 0.5);
+            const auto cell = c.Sub(cellW * i, 0, cellW, h);
+            const double cx = cellW / 2.0;
             if (i < 10)
-                c.Text(std::to_string((i + 1) % 10), cx, h / 2, style);
+                cell->Text(std::to_string((i + 1) % 10), cx, h / 2, style);
             else if (colon)
             {
                 for (double dy : {-h * 0.16, h * 0.16})
                 {
-                    c.Circle(cx, h / 2 + dy, size * 0.085);
-                    c.FillPreserve(fill);
-                    c.Stroke(outline, style.outline);
+                    cell->Circle(cx, h / 2 + dy, size * 0.085);
+                    cell->FillPreserve(fill);
+                    cell->Stroke(outline, style.outline);
                 }
             }
         }
