@@ -1,0 +1,50 @@
+#pragma once
+
+#include "game/system/Singleton.h"
+
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace game
+{
+// Save keys of the seven achievements.
+inline constexpr const char* BEAT_COMPUTER_IN_30_SECS = "BeatComputerIn30Secs";
+inline constexpr const char* BEAT_COMPUTER_IN_45_SECS = "BeatComputerIn45Secs";
+inline constexpr const char* BEAT_COMPUTER_IN_30_SECS_HARD = "BeatComputerIn30SecsHard";
+inline constexpr const char* BEAT_COMPUTER_IN_45_SECS_HARD = "BeatComputerIn45SecsHard";
+inline constexpr const char* DAILY_PLAYED_FOR_5_DAYS = "DailyPlayedFor5Days";
+inline constexpr const char* DAILY_PLAYED_FOR_2_WEEKS = "DailyPlayedFor2Weeks";
+inline constexpr const char* SOCIAL_KING = "SocialKing";
+
+struct AchievementEntry
+{
+    std::string Name;    // shown in the alert
+    std::string Android; // Google Play Games identifier (setting)
+    std::string Apple;   // Game Center identifier (setting)
+};
+
+// The achievements: recorded on the device when earned, reported to the game network when
+// connected, announced with an offer to connect otherwise.
+class AchievementsFactory
+{
+    QUILLO_SINGLETON(AchievementsFactory)
+public:
+    // Save key -> entry. The identifiers come from the settings
+    // "gamenet.achievements.KEY.android" / ".apple" as they are when the module loads.
+    std::map<std::string, AchievementEntry> ACHIEVEMENTS;
+
+    bool IsAchievementUnlocked(const std::string& key);
+    // Records a new achievement and reports it, or shows the "Achievement: " alert with
+    // "Connect" / "Not Now" when not connected. An achievement already held does nothing.
+    void UnlockAchievement(const std::string& key);
+    // Puts the key into the local record and saves the save data.
+    void SaveLocalAchievement(const std::string& key);
+    // The local record (save key -> true) inside the save data, made empty if absent. Valid
+    // until the save data is next changed by someone else.
+    nlohmann::json& LoadLocalAchievements();
+
+    AchievementsFactory();
+};
+} // namespace game

@@ -1,0 +1,62 @@
+#include "game/system/AppStatsHelper.h"
+
+#include "game/system/AchievementsFactory.h"
+#include "game/system/GameDataHelper.h"
+
+#include "engine/core/Engine.h"
+
+namespace game
+{
+QUILLO_SINGLETON_IMPL(AppStatsHelper)
+
+namespace
+{
+int IntOf(const nlohmann::json& data, const char* key, int fallback)
+{
+    const auto it = data.find(key);
+    return it != data.end() && it->is_number() ? it->get<int>() : fallback;
+}
+} // namespace
+
+void AppStatsHelper::CheckRuns()
+{
+    {
+        auto& data = GameDataHelper::Get().GetData().Data;
+        const auto enabled = data.find("CheckRunEnabled");
+        if (enabled == data.end() || !enabled->is_boolean())
+            data["CheckRunEnabled"] = true;
+        else if (!enabled->get<bool>())
+            return;
+
+        const int today = engine::Current().GetClock().Local().dayOfYear;
+        if (!data.contains("LastRun") || !data["LastRun"].is_number())
+            data["ContinousPlaying"] = 0;
+        else
+        {
+            const int lastRun = data["LastRun"].get<int>();
+            const int streak = IntOf(data, "ContinousPlaying", 0);
+            if (today == lastRun + 1 || (today == 1 && lastRun == 365))
+                data["ContinousPlaying"] = streak + 1;
+            else if (today == lastRun)
+                data["ContinousPlaying"] = streak;
+            else
+                data["ContinousPlaying"] = 0;
+        }
+        data["LastRun"] = today;
+    }
+
+    // Unlocking saves and may change the save data; the reference above is not used past here.
+    auto& achievements = AchievementsFactory::Get();
+    const int streak = IntOf(GameDataHelper::Get().GetData().Data, "ContinousPlaying", 0);
+    if (streak == 5)
+        achievements.UnlockAchievement(DAILY_PLAYED_FOR_5_DAYS);
+    else if (streak == 14)
+        achievements.UnlockAchievement(DAILY_PLAYED_FOR_2_WEEKS);
+
+    if (achievements.IsAchievementUnlocked(DAILY_PLAYED_FOR_5_DAYS) &&
+        achievements.IsAchievementUnlocked(DAILY_PLAYED_FOR_2_WEEKS))
+        GameDataHelper::Get().GetData().Data["CheckRunEnabled"] = false;
+
+    GameDataHelper::Get().GetData().Save();
+}
+} // namespace game
