@@ -3,6 +3,11 @@
 #include "app/Driver.h"
 #include "app/Startup.h"
 
+#include "game/system/Settings.h"
+
+#include "services/HeadlessScript.h"
+#include "services/Services.h"
+
 #include "engine/core/Engine.h"
 
 #include <chrono>
@@ -28,8 +33,10 @@ engine::EngineConfig EngineConfigNow(const Config& config)
     return MakeEngineConfig(config, static_cast<int64_t>(seconds), seed);
 }
 
-// Owns the engine of one run and keeps it current for exactly its life; the game modules go
-// before it, since they hold pointers into its display tree.
+// Owns the engine and the outside services of one run and keeps them current for exactly
+// their life. Teardown runs in the reverse of the order things point at each other: the game
+// modules (into the display tree and the services), then the services (their clients hold
+// the engine's timers and frame listeners), then the engine.
 class Session
 {
 public:
@@ -40,6 +47,8 @@ public:
     ~Session()
     {
         ShutdownModules();
+        services::SetCurrent(nullptr);
+        mServices.reset();
         mEngine.reset();
         engine::SetCurrent(nullptr);
     }
@@ -47,8 +56,28 @@ public:
     Session& operator=(const Session&) = delete;
     engine::Engine& Engine() { return *mEngine; }
 
+    // After the settings are read (the desktop clients take addresses from them), before
+    // the start-up routine loads the modules (the push client starts while they load).
+    void StartServices()
+    {
+        if (mEngine->IsHeadless())
+        {
+            services::HeadlessScript::Get().Reset();
+            mServices = services::MakeHeadlessServices();
+        }
+        else
+        {
+            services::DesktopOptions options;
+            options.documentsDir = mEngine->GetFiles().DocumentsDir();
+            options.analyticsCollectorUrl = game::Settings::Get().String("analytics.collectorUrl");
+            mServices = services::MakeDesktopServices(options);
+        }
+        services::SetCurrent(mServices.get());
+    }
+
 private:
     std::unique_ptr<engine::Engine> mEngine;
+    std::unique_ptr<services::Services> mServices;
 };
 
 bool HasDisplay()
@@ -76,6 +105,7 @@ int RunHeadless(const Config& config, std::istream& script, std::ostream& out, s
         err << "quillomat: " << error << "\n";
         return 1;
     }
+    session.StartServices();
     Driver driver(session.Engine(), [] { StartApplication(); }, out, err);
     return driver.Run(script);
 }
@@ -112,6 +142,7 @@ int RunWindow(const Config& config, std::ostream& err)
         err << "quillomat: " << error << "\n";
         return 1;
     }
+    session->StartServices();
     StartApplication();
     session->Engine().RunWindowLoop();
     return 0;

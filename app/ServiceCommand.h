@@ -10,6 +10,6 @@ namespace app
 //   facebook login ok|cancel     facebook friends ID,ID,...     facebook dialog TEXT
 //   facebook request ok|error    url
 // `args` is the rest of the line after NAME (TEXT is taken verbatim). Returns an error text
-// for a malformed line or one the headless clients refuse, nothing when it was taken.
+// for a line the headless clients do not take, nothing when it was taken.
 std::optional<std::string> ApplyServiceCommand(const std::string& name, const std::string& args);
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "game/system/AnalyticsHelper.h"
 #include "game/system/DeviceHelper.h"
 #include "game/system/Helper.h"
 #include "game/system/Modules.h"
@@ -57,7 +58,8 @@ void RunStartupRoutine()
     // 7. Before every step that asks which platform the game runs on.
     game::DeviceHelper::Get().Init();
 
-    // 8. Analytics: AnalyticsHelper::Init.
+    // 8.
+    game::AnalyticsHelper::Get().Init();
 
     // 9. Reminder notifications: NotificationHelper::Init.
 

@@ -1,6 +1,13 @@
 #include "game/system/Modules.h"
 
 #include "game/controls/SliderControl.h"
+#include "game/game/BoxFactory.h"
+#include "game/game/CornerFactory.h"
+#include "game/game/GameBoardFactory.h"
+#include "game/game/GameStatusFactory.h"
+#include "game/game/LineFactory.h"
+#include "game/game/MoveFactory.h"
+#include "game/game/PlayerFactory.h"
 #include "game/popups/BasePopupFactory.h"
 #include "game/popups/ExtremeModeTutPopup.h"
 #include "game/popups/InfoPopupFactory.h"
@@ -8,11 +15,13 @@
 #include "game/popups/PausedPopupFactory.h"
 #include "game/popups/TimesUpPopupFactory.h"
 #include "game/popups/WonPopupFactory.h"
+#include "game/system/AnalyticsHelper.h"
 #include "game/system/DeviceHelper.h"
 #include "game/system/GameDataHelper.h"
 #include "game/system/Helper.h"
 #include "game/system/JsonHelper.h"
 #include "game/system/SceneManager.h"
+#include "game/system/ScoreHelper.h"
 #include "game/system/SoundFactory.h"
 
 #include <vector>
@@ -48,23 +57,23 @@ void LoadModules()
     LoadModule<GameDataHelper>();
     LoadModule<JsonHelper>();
     LoadModule<DeviceHelper>();
-    // LoadModule<AnalyticsHelper>();
+    LoadModule<AnalyticsHelper>();
     // LoadModule<GameNetworkHelper>();
     // LoadModule<NotificationHelper>();
     // LoadModule<FacebookHelper>();
-    // LoadModule<ScoreHelper>();
+    LoadModule<ScoreHelper>();
     LoadModule<SoundFactory>();
     // LoadModule<RateHelper>();
     // LoadModule<PushNotificationHelper>();
     // LoadModule<MenuSceneFactory>();
     // LoadModule<GameSceneFactory>();
-    // LoadModule<GameBoardFactory>();
-    // LoadModule<BoxFactory>();
-    // LoadModule<CornerFactory>();
-    // LoadModule<LineFactory>();
-    // LoadModule<MoveFactory>();
-    // LoadModule<GameStatusFactory>();
-    // LoadModule<PlayerFactory>();
+    LoadModule<GameBoardFactory>();
+    LoadModule<BoxFactory>();
+    LoadModule<CornerFactory>();
+    LoadModule<LineFactory>();
+    LoadModule<MoveFactory>();
+    LoadModule<GameStatusFactory>();
+    LoadModule<PlayerFactory>();
     // LoadModule<GameContainerFactory>();
     // LoadModule<ScoreBoardFactory>();
     // LoadModule<TimerFactory>();

@@ -1,0 +1,409 @@
+#include "app/Driver.h"
+
+#include "app/Application.h"
+#include "app/Dump.h"
+
+#include "game/system/DriverHooks.h"
+
+#include "engine/core/Engine.h"
+#include "engine/display/Shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+fs::path MakeTempDir(const char* stem)
+{
+    std::string pattern = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
+std::vector<nlohmann::json> DumpsOf(const std::string& out)
+{
+    std::vector<nlohmann::json> dumps;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        dumps.push_back(nlohmann::json::parse(line));
+    return dumps;
+}
+
+// Runs the project's dump checker over the dump lines; skipped when the checker is not
+// beside the source tree.
+void ExpectDumpsKeepTheirShape(const std::string& out, const fs::path& scratch)
+{
+    const fs::path checker = fs::path(QUILLO_SOURCE_DIR) / ".." / "shared" / "tools" / "check-dump";
+    if (!fs::exists(checker))
+    {
+        std::cout << "[ note ] " << checker << " not found; dump shapes not checked\n";
+        return;
+    }
+    const fs::path dumps = scratch / "dumps.txt";
+    const fs::path report = scratch / "check.txt";
+    std::ofstream(dumps) << out;
+    const std::string command =
+        "python3 '" + checker.string() + "' < '" + dumps.string() + "' > '" + report.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(report);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(status, 0) << text.str();
+}
+
+// The whole program, headless, in this process: the real start-up on the generated assets.
+class HeadlessRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mDocs = MakeTempDir("quillo-e2e");
+        ASSERT_FALSE(mDocs.empty());
+        mConfig.headless = true;
+        mConfig.script = "-";
+        mConfig.docs = mDocs;
+        mConfig.assets = QUILLO_ASSET_DIR;
+        mConfig.settings = fs::path(QUILLO_SOURCE_DIR) / "settings" / "settings.json";
+        mConfig.seed = 1;
+        mConfig.date = app::ParseDate("2024-05-06 10:00:00");
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(mDocs, ignored);
+    }
+    int Run(const std::string& script)
+    {
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        const int status = app::RunHeadless(mConfig, in, out, err);
+        mOut = out.str();
+        mErr = err.str();
+        return status;
+    }
+
+    fs::path mDocs;
+    app::Config mConfig;
+    std::string mOut, mErr;
+};
+
+TEST_F(HeadlessRunTest, StartOpensTheMainScreenOnTheContentArea)
+{
+    mConfig.screenWidth = 1080;
+    mConfig.screenHeight = 1920;
+    ASSERT_EQ(Run("dump\nstart\ndump\n"), 0) << mErr;
+    const auto dumps = DumpsOf(mOut);
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_TRUE(dumps[0]["device"].is_null());
+    EXPECT_TRUE(dumps[0]["scene"].is_null());
+    EXPECT_EQ(dumps[1]["content"], nlohmann::json({800, 1423}));
+    EXPECT_EQ(dumps[1]["hd"], true);
+    EXPECT_EQ(dumps[1]["scene"], "menu");
+    EXPECT_EQ(dumps[1]["device"], nlohmann::json({{"isApple", false}, {"isAndroid", true}}));
+    EXPECT_NEAR(dumps[1]["t"].get<double>(), 1000.0 / 60, 0.1);
+    // The documented member order, which a reader of the raw line relies on.
+    const char* order[] = {"t",       "content", "hd",    "device", "scene", "menu",
+                           "game",    "popups",  "alert", "buttons", "music", "badge",
+                           "notifications", "save", "rate", "log"};
+    size_t at = 0;
+    for (const char* name : order)
+    {
+        const size_t found = mOut.find(std::string("\"") + name + "\":", at);
+        ASSERT_NE(found, std::string::npos) << name;
+        at = found;
+    }
+    ExpectDumpsKeepTheirShape(mOut, mDocs);
+}
+
+TEST_F(HeadlessRunTest, DefaultScreenAndAppleModel)
+{
+    mConfig.model = "iPhone";
+    ASSERT_EQ(Run("start\nwait 1000\ndump\nquit\ndump\n"), 0) << mErr;
+    const auto dumps = DumpsOf(mOut);
+    ASSERT_EQ(dumps.size(), 1u); // nothing runs after quit
+    EXPECT_EQ(dumps[0]["content"], nlohmann::json({800, 1420}));
+    EXPECT_EQ(dumps[0]["hd"], false);
+    EXPECT_EQ(dumps[0]["device"]["isApple"], true);
+    EXPECT_NEAR(dumps[0]["t"].get<double>(), 1000 + 1000.0 / 60, 0.1);
+    ExpectDumpsKeepTheirShape(mOut, mDocs);
+}
+
+TEST_F(HeadlessRunTest, ABadLineStopsTheRunNamingItsNumber)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"jump", "unknown command \"jump\""},
+        {"wait", "usage: wait MS"},
+        {"wait -5", "0 or more"},
+        {"wait soon", "milliseconds"},
+        {"tap 10", "usage: tap X Y"},
+        {"down 1 y", "two numbers"},
+        {"tap-line 3", "no match"},
+        {"tap-line zero", "line id"},
+        {"tap-button nothing", "no button \"nothing\""},
+        {"alert 1", "no alert"},
+        {"start", "already started"},
+        {"turn player", "usage: turn computer"},
+        {"turn computer", "no match"},
+        {"position .. ..", "no match"},
+        {"service", "usage: service"},
+        {"service weather sunny", "unknown service"},
+        {"service facebook login maybe", "login ok|cancel"},
+        {"service facebook friends 1,,2", "friends ID,ID"},
+        {"service gamenet player", "player ALIAS"},
+        {"service url now", "takes nothing"},
+        {"screenshot", "usage: screenshot FILE"},
+        {"dump now", "usage: dump"},
+    };
+    for (const auto& [line, message] : cases)
+    {
+        const std::string script = std::string("start\n# a comment\n") + line + "\ndump\n";
+        EXPECT_EQ(Run(script), 2) << line;
+        EXPECT_NE(mErr.find("line 3: "), std::string::npos) << line << ": " << mErr;
+        EXPECT_NE(mErr.find(message), std::string::npos) << line << ": " << mErr;
+        EXPECT_TRUE(mOut.empty()) << line; // the run stopped before the dump
+    }
+}
+
+TEST_F(HeadlessRunTest, WellFormedServiceLinesAreTaken)
+{
+    EXPECT_EQ(Run("service gamenet player Alice\nservice gamenet player none\nservice facebook login cancel\n"
+                  "service facebook friends 10,20\nservice facebook dialog request=1&to%5B0%5D=7\n"
+                  "service facebook request error\nservice url\n"),
+              0)
+        << mErr;
+}
+
+TEST_F(HeadlessRunTest, SaveAndRateRecordsAreReadFromDiskWithoutCreatingThem)
+{
+    ASSERT_EQ(Run("dump\n"), 0) << mErr;
+    auto dump = DumpsOf(mOut).at(0);
+    EXPECT_TRUE(dump["save"].is_null());
+    EXPECT_TRUE(dump["rate"].is_null());
+    EXPECT_FALSE(fs::exists(mDocs / "dataBase.db"));
+
+    std::ofstream(mDocs / "quillomat.txt") << R"({"WinsEasy":2})";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((mDocs / "dataBase.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE NSUserDefaults (id INTEGER PRIMARY KEY, runs INTEGER, rated TEXT, w REAL);"
+                           "INSERT INTO NSUserDefaults VALUES (1, 4, 'no', 0.5);"
+                           "INSERT INTO NSUserDefaults VALUES (2, 9, 'yes', 1.5);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(Run("dump\n"), 0) << mErr;
+    dump = DumpsOf(mOut).at(0);
+    EXPECT_EQ(dump["save"], nlohmann::json({{"WinsEasy", 2}}));
+    EXPECT_EQ(dump["rate"], nlohmann::json({{"id", 1}, {"runs", 4}, {"rated", "no"}, {"w", 0.5}}));
+
+    std::ofstream(mDocs / "quillomat.txt") << "{not json";
+    EXPECT_TRUE(app::ReadSaveFile(mDocs / "quillomat.txt").is_null());
+    std::ofstream(mDocs / "other.db") << "";
+    EXPECT_TRUE(app::ReadRateRow(mDocs / "other.db").is_null()); // no such table
+}
+
+TEST_F(HeadlessRunTest, RunsCanFollowEachOtherInOneProcess)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ(Run("start\nwait 100\ndump\n"), 0) << mErr;
+        EXPECT_EQ(DumpsOf(mOut).at(0)["scene"], "menu");
+    }
+}
+
+// The driver against a bare engine, with display objects and hooks the test sets up.
+class DriverTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mDocs = MakeTempDir("quillo-driver");
+        ASSERT_FALSE(mDocs.empty());
+        engine::EngineConfig cfg;
+        cfg.headless = true;
+        cfg.assetDir = QUILLO_ASSET_DIR;
+        cfg.documentsDir = mDocs;
+        mEngine = std::make_unique<engine::Engine>(cfg);
+        engine::SetCurrent(mEngine.get());
+        mDriver = std::make_unique<app::Driver>(*mEngine, [this] { ++mStarts; }, mOut, mErr);
+    }
+    void TearDown() override
+    {
+        auto& hooks = game::DriverHooks::Get();
+        hooks.lineCenter = nullptr;
+        hooks.position = nullptr;
+        hooks.turnComputer = nullptr;
+        mDriver.reset();
+        mEngine.reset();
+        engine::SetCurrent(nullptr);
+        std::error_code ignored;
+        fs::remove_all(mDocs, ignored);
+    }
+    int Run(const std::string& script)
+    {
+        std::istringstream in(script);
+        return mDriver->Run(in);
+    }
+    // A named, touchable rectangle that records the phases it takes.
+    engine::Rect* Button(const std::string& name, double x, double y, std::vector<engine::TouchEvent>& log)
+    {
+        auto* rect = mEngine->Root().New<engine::Rect>(100, 40);
+        rect->SetName(name);
+        rect->SetPosition(x, y);
+        rect->SetTouchHandler([&log](const engine::TouchEvent& e) {
+            log.push_back(e);
+            return true;
+        });
+        return rect;
+    }
+    nlohmann::json LastDump()
+    {
+        auto dumps = DumpsOf(mOut.str());
+        return dumps.empty() ? nlohmann::json() : dumps.back();
+    }
+
+    fs::path mDocs;
+    std::unique_ptr<engine::Engine> mEngine;
+    std::ostringstream mOut, mErr;
+    std::unique_ptr<app::Driver> mDriver;
+    int mStarts = 0;
+};
+
+TEST_F(DriverTest, StartRunsTheStartUpThenOneFrame)
+{
+    ASSERT_EQ(Run("start\n"), 0) << mErr.str();
+    EXPECT_EQ(mStarts, 1);
+    EXPECT_EQ(mEngine->FrameCount(), 1);
+}
+
+TEST_F(DriverTest, WaitAndTapKeepTheSixtyHertzGrid)
+{
+    ASSERT_EQ(Run("start\nwait 1000\ntap 5 5\nwait 50\n"), 0) << mErr.str();
+    // 1 frame, 60 frames in 1000 ms, 2 for the tap, then 3 more reach 50 ms further.
+    EXPECT_EQ(mEngine->FrameCount(), 1 + 60 + 2 + 3);
+    EXPECT_NEAR(mEngine->GetClock().NowMs(), 66 * 1000.0 / 60, 1e-6);
+}
+
+TEST_F(DriverTest, TapButtonPressesTheTopMostShownObjectOfThatName)
+{
+    std::vector<engine::TouchEvent> below, above, hidden;
+    Button("ok", 100, 100, below);
+    Button("ok", 300, 500, above);
+    Button("ghost", 300, 300, hidden)->SetVisible(false);
+    ASSERT_EQ(Run("tap-button ok\ndump\n"), 0) << mErr.str();
+    EXPECT_TRUE(below.empty());
+    ASSERT_EQ(above.size(), 2u);
+    EXPECT_EQ(above[0].phase, engine::Phase::Began);
+    EXPECT_EQ(above[1].phase, engine::Phase::Ended);
+    EXPECT_DOUBLE_EQ(above[1].x, 300);
+    EXPECT_DOUBLE_EQ(above[1].y, 500);
+    EXPECT_EQ(LastDump()["buttons"], nlohmann::json({{"ok", {250, 480, 100, 40}}}));
+    EXPECT_EQ(Run("tap-button ghost\n"), 2);
+    EXPECT_NE(mErr.str().find("no button \"ghost\""), std::string::npos);
+}
+
+TEST_F(DriverTest, TouchPhasesAreDispatchedOnTheNextFrame)
+{
+    std::vector<engine::TouchEvent> log;
+    Button("pad", 200, 200, log);
+    ASSERT_EQ(Run("down 190 195\nmove 210 205\n"), 0);
+    EXPECT_TRUE(log.empty());
+    ASSERT_EQ(Run("wait 17\nup 210 205\nwait 17\n"), 0);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].phase, engine::Phase::Began);
+    EXPECT_EQ(log[1].phase, engine::Phase::Moved);
+    EXPECT_EQ(log[2].phase, engine::Phase::Ended);
+}
+
+TEST_F(DriverTest, TapLineUsesTheBoardsLineCentre)
+{
+    std::vector<engine::TouchEvent> log;
+    Button("line", 400, 600, log);
+    game::DriverHooks::Get().lineCenter = [](int id) -> std::optional<std::pair<double, double>> {
+        if (id == 7)
+            return std::pair{400.0, 610.0};
+        return std::nullopt;
+    };
+    ASSERT_EQ(Run("tap-line 7\n"), 0) << mErr.str();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_DOUBLE_EQ(log[0].y, 610);
+    EXPECT_EQ(Run("tap-line 8\n"), 2);
+}
+
+TEST_F(DriverTest, PositionAndTurnPassTheHooksAnswerOn)
+{
+    std::vector<std::string> calls;
+    auto& hooks = game::DriverHooks::Get();
+    hooks.position = [&](const std::string& lines, const std::string& boxes) -> std::optional<std::string> {
+        calls.push_back(lines + "|" + boxes);
+        if (boxes == "P")
+            return std::string("box 1 has no four sides");
+        return std::nullopt;
+    };
+    hooks.turnComputer = [&]() -> std::optional<std::string> {
+        calls.push_back("turn");
+        return std::nullopt;
+    };
+    ASSERT_EQ(Run("position PPPC.... ....\nturn computer\n"), 0) << mErr.str();
+    EXPECT_EQ(Run("position .... P\n"), 2);
+    EXPECT_NE(mErr.str().find("box 1 has no four sides"), std::string::npos);
+    EXPECT_EQ(calls, (std::vector<std::string>{"PPPC....|....", "turn", "....|P"}));
+}
+
+TEST_F(DriverTest, AlertPressesTheButtonOfTheTopAlert)
+{
+    int pressed = -1;
+    mEngine->GetAlerts().Show("Rate Us", "Enjoying it?", {"Yes", "Later", "No"}, [&](int n) { pressed = n; });
+    ASSERT_EQ(Run("dump\n"), 0);
+    const auto alert = LastDump()["alert"];
+    EXPECT_EQ(alert, nlohmann::json({{"title", "Rate Us"}, {"message", "Enjoying it?"}, {"buttons", {"Yes", "Later", "No"}}}));
+    EXPECT_EQ(Run("alert 4\n"), 2);
+    ASSERT_EQ(Run("alert 2\ndump\n"), 0) << mErr.str();
+    EXPECT_EQ(pressed, 2);
+    EXPECT_TRUE(LastDump()["alert"].is_null());
+}
+
+TEST_F(DriverTest, SuspendAndResumeAreApplicationEventsFollowedByAFrame)
+{
+    std::vector<engine::AppEvent> events;
+    mEngine->GetAppEvents().Subscribe([&](engine::AppEvent e) { events.push_back(e); });
+    ASSERT_EQ(Run("suspend\nresume\n"), 0);
+    EXPECT_EQ(events, (std::vector<engine::AppEvent>{engine::AppEvent::Suspend, engine::AppEvent::Resume}));
+    EXPECT_EQ(mEngine->FrameCount(), 2);
+}
+
+TEST_F(DriverTest, EachDumpCarriesTheLogSinceThePreviousOne)
+{
+    mEngine->GetJournal().Add(nlohmann::json::array({"sfx", "Button"}));
+    ASSERT_EQ(Run("dump\ndump\n"), 0);
+    const auto dumps = DumpsOf(mOut.str());
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["log"], nlohmann::json::array({nlohmann::json::array({"sfx", "Button"})}));
+    EXPECT_EQ(dumps[1]["log"], nlohmann::json::array());
+    ExpectDumpsKeepTheirShape(mOut.str(), mDocs);
+}
+
+TEST_F(DriverTest, ScreenshotWritesAPng)
+{
+    mEngine->Root().New<engine::Rect>(100, 100)->SetPosition(400, 700);
+    const fs::path file = mDocs / "shot one.png";
+    ASSERT_EQ(Run("screenshot " + file.string() + "\n"), 0) << mErr.str();
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+} // namespace
