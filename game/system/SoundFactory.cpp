@@ -141,6 +141,10 @@ bool SoundFactory::IsSFXEnabled()
 
 bool SoundFactory::SettingEnabled(const char* key)
 {
+    // Button clicks reach here from screens built without the whole start-up (tools, tests);
+    // the save data is then loaded on demand like at the first GetData of a run.
+    if (!GameDataHelper::IsLoaded())
+        GameDataHelper::Load();
     nlohmann::json& data = GameDataHelper::Get().GetData().Data;
     auto it = data.find(key);
     if (it == data.end() || !it->is_boolean())
@@ -154,6 +158,8 @@ bool SoundFactory::SettingEnabled(const char* key)
 
 void SoundFactory::SetSetting(const char* key, bool on)
 {
+    if (!GameDataHelper::IsLoaded())
+        GameDataHelper::Load();
     DataObject& save = GameDataHelper::Get().GetData();
     save.Data[key] = on;
     save.Save();
