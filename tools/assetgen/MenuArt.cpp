@@ -13,10 +13,10 @@ void Logo(Canvas& c)
 {
     const double w = c.W(), h = c.H();
     // Emblem: a 3 x 1 strip of boxes, one captured by each player.
-    const double cell = 44, ex = w / 2 - cell * 1.5, ey = 10;
-    c.Shadow([&](Canvas& k) { k.RoundRect(ex - 12, ey - 4, cell * 3 + 24, cell + 8 + 8, 16); }, 6, 0, 3,
+    const double cell = 44, ex = w / 2 - cell * 1.5, ey = 14;
+    c.Shadow([&](Canvas& k) { k.RoundRect(ex - 14, ey - 10, cell * 3 + 28, cell + 20, 18); }, 6, 0, 3,
              Color::Hex(0x000000, 0.35));
-    c.RoundRect(ex - 12, ey - 4, cell * 3 + 24, cell + 16, 16);
+    c.RoundRect(ex - 14, ey - 10, cell * 3 + 28, cell + 20, 18);
     c.FillVertical(ey, ey + cell, pal::Cream, pal::CreamDark, true);
     c.Stroke(pal::WoodDark, 3);
     const double inset = 7;

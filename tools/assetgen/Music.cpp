@@ -155,7 +155,7 @@ Stereo GameLoop()
         const double stop = last ? 3.0 : 4.0;
         for (int b = 0; b < 4; ++b)
             if (b < stop)
-                loop.Put(Kick(0.9), bar, b, 0.8, 0);
+                loop.Put(Kick(0.9), bar, b, 0.65, 0);
         for (int b : {1, 3})
             if (b < stop)
                 loop.Put(Clap(0.8, seed++), bar, b, 0.42, 0.05);
@@ -199,8 +199,8 @@ Stereo GameLoop()
                 if (n.beat >= stop)
                     continue;
                 const double len = std::min(n.length, stop - n.beat) * 0.85;
-                loop.Put(Pluck(MidiToHz(n.midi), len * beat, 0.75, 0.9), bar, n.beat, 0.5, 0.15);
-                loop.Put(Bell(MidiToHz(n.midi + 12), len * beat * 0.5, 0.25), bar, n.beat, 0.2, -0.15);
+                loop.Put(Pluck(MidiToHz(n.midi), len * beat, 0.85, 0.9), bar, n.beat, 0.9, 0.15);
+                loop.Put(Bell(MidiToHz(n.midi + 12), len * beat * 0.5, 0.3), bar, n.beat, 0.3, -0.15);
             }
         }
     }

@@ -127,7 +127,7 @@ void Slide1(Canvas& c)
     const double x0 = cx - s, y0 = cy - s / 2;
     MiniLine(c, x0, y0, x0 + s, y0, pal::Green);
     MiniLine(c, x0 + 2 * s, y0, x0 + 2 * s, y0 + s, pal::Red);
-    MiniGlow(c, x0 + s, y0 + s, x0 + 2 * s, y0 + s, Color::Hex(0xffe27a, 0.95), Color::Hex(0xfff6c8));
+    MiniGlow(c, x0 + s, y0 + s, x0 + 2 * s, y0 + s, Color::Hex(0xffc400, 0.8), Color::Hex(0xffe27a));
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 3; ++i)
             MiniDot(c, x0 + i * s, y0 + j * s);
@@ -142,7 +142,7 @@ void Slide2(Canvas& c)
     MiniLine(c, ax, ay, ax + s, ay, pal::Green);
     MiniLine(c, ax, ay, ax, ay + s, pal::Red);
     MiniLine(c, ax, ay + s, ax + s, ay + s, pal::Red);
-    MiniGlow(c, ax + s, ay, ax + s, ay + s, Color::Hex(0xffe27a, 0.95), Color::Hex(0xfff6c8));
+    MiniGlow(c, ax + s, ay, ax + s, ay + s, Color::Hex(0xffc400, 0.8), Color::Hex(0xffe27a));
     for (double dx : {0.0, s})
         for (double dy : {0.0, s})
             MiniDot(c, ax + dx, ay + dy);
@@ -170,7 +170,7 @@ void Slide3(Canvas& c)
     MiniLine(c, x0 + s, y0, x0 + s, y0 + s, pal::Green);
     MiniLine(c, x0 + s, y0, x0 + 2 * s, y0, pal::Red);
     MiniLine(c, x0 + s, y0 + s, x0 + 2 * s, y0 + s, pal::Green);
-    MiniGlow(c, x0 + 2 * s, y0, x0 + 2 * s, y0 + s, Color::Hex(0xffe27a, 0.95), Color::Hex(0xfff6c8));
+    MiniGlow(c, x0 + 2 * s, y0, x0 + 2 * s, y0 + s, Color::Hex(0xffc400, 0.8), Color::Hex(0xffe27a));
     for (int i = 0; i < 3; ++i)
         for (double dy : {0.0, s})
             MiniDot(c, x0 + i * s, y0 + dy);
