@@ -1,7 +1,9 @@
 #include "app/Startup.h"
 
 #include "game/system/AnalyticsHelper.h"
+#include "game/system/AppStatsHelper.h"
 #include "game/system/DeviceHelper.h"
+#include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
 #include "game/system/Modules.h"
 #include "game/system/SceneManager.h"
@@ -63,12 +65,14 @@ void RunStartupRoutine()
 
     // 9. Reminder notifications: NotificationHelper::Init.
 
-    // 10. Game network: GameNetworkHelper::Initialize.
+    // 10. Its start-event listener reconnects a player who connected before.
+    game::GameNetworkHelper::Get().Initialize();
 
     // 11. Before the main screen, which starts the menu music.
     game::SoundFactory::Get().LoadSounds();
 
-    // 12. Daily streak: AppStatsHelper::CheckRuns.
+    // 12. Today's run for the daily streak.
+    game::AppStatsHelper::Get().CheckRuns();
 
     // 13.
     game::SceneManager::Get().CreateMenuScene();

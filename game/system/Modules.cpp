@@ -15,11 +15,15 @@
 #include "game/popups/PausedPopupFactory.h"
 #include "game/popups/TimesUpPopupFactory.h"
 #include "game/popups/WonPopupFactory.h"
+#include "game/system/AchievementsFactory.h"
 #include "game/system/AnalyticsHelper.h"
+#include "game/system/AppStatsHelper.h"
 #include "game/system/DeviceHelper.h"
 #include "game/system/GameDataHelper.h"
+#include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
 #include "game/system/JsonHelper.h"
+#include "game/system/PushNotificationHelper.h"
 #include "game/system/SceneManager.h"
 #include "game/system/ScoreHelper.h"
 #include "game/system/SoundFactory.h"
@@ -52,19 +56,19 @@ void LoadModules()
     Unloaders().clear();
     LoadModule<SceneManager>();
     LoadModule<Helper>();
-    // LoadModule<AchievementsFactory>();
-    // LoadModule<AppStatsHelper>();
+    LoadModule<AchievementsFactory>();
+    LoadModule<AppStatsHelper>();
     LoadModule<GameDataHelper>();
     LoadModule<JsonHelper>();
     LoadModule<DeviceHelper>();
     LoadModule<AnalyticsHelper>();
-    // LoadModule<GameNetworkHelper>();
+    LoadModule<GameNetworkHelper>();
     // LoadModule<NotificationHelper>();
     // LoadModule<FacebookHelper>();
     LoadModule<ScoreHelper>();
     LoadModule<SoundFactory>();
     // LoadModule<RateHelper>();
-    // LoadModule<PushNotificationHelper>();
+    LoadModule<PushNotificationHelper>();
     // LoadModule<MenuSceneFactory>();
     // LoadModule<GameSceneFactory>();
     LoadModule<GameBoardFactory>();
