@@ -88,11 +88,11 @@ std::string SequenceJson(const std::vector<std::string>& names)
     return out + "]\n";
 }
 
-void DrawAtlas(const AtlasSpec& spec, const AtlasLayout& layout, cairo_surface_t* target, double scale)
+void DrawAtlas(const AtlasDefinition& atlas, const AtlasLayout& layout, cairo_surface_t* target, double scale)
 {
-    for (size_t i = 0; i < spec.frames.size(); ++i)
+    for (size_t i = 0; i < atlas.frames.size(); ++i)
     {
-        const FrameAsset& f = spec.frames[i];
+        const FrameAsset& f = atlas.frames[i];
         Canvas canvas(target, scale, layout.slots[i].x, layout.slots[i].y, f.width, f.height);
         f.draw(canvas);
     }
@@ -111,17 +111,17 @@ void WriteText(const std::filesystem::path& file, const std::string& text)
 }
 } // namespace
 
-void WriteAtlas(const AtlasSpec& spec, const std::filesystem::path& root)
+void WriteAtlas(const AtlasDefinition& atlas, const std::filesystem::path& root)
 {
-    const AtlasLayout layout = PackShelves(spec.frames, spec.width, spec.height, 2);
+    const AtlasLayout layout = PackShelves(atlas.frames, atlas.width, atlas.height, 2);
     const std::filesystem::path dir = root / "Spritesheets";
     for (const double scale : {1.0, 2.0})
     {
-        Surface surface(static_cast<int>(spec.width * scale), static_cast<int>(spec.height * scale));
-        DrawAtlas(spec, layout, surface.Get(), scale);
-        WriteImageFile(surface, dir / (spec.name + (scale == 1.0 ? ".png" : "-HD.png")));
+        Surface surface(static_cast<int>(atlas.width * scale), static_cast<int>(atlas.height * scale));
+        DrawAtlas(atlas, layout, surface.Get(), scale);
+        WriteImageFile(surface, dir / (atlas.name + (scale == 1.0 ? ".png" : "-HD.png")));
     }
-    WriteText(dir / (spec.name + "Info.json"), AtlasInfoJson(spec.frames, layout));
-    WriteText(dir / (spec.name + "Sequence.json"), SequenceJson(spec.sequences));
+    WriteText(dir / (atlas.name + "Info.json"), AtlasInfoJson(atlas.frames, layout));
+    WriteText(dir / (atlas.name + "Sequence.json"), SequenceJson(atlas.sequences));
 }
 } // namespace assetgen

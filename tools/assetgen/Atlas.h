@@ -32,7 +32,7 @@ std::string AtlasInfoJson(const std::vector<FrameAsset>& frames, const AtlasLayo
 // The frame-sequence list: one single-frame sequence per name, in the given order.
 std::string SequenceJson(const std::vector<std::string>& names);
 
-struct AtlasSpec
+struct AtlasDefinition
 {
     std::string name; // "Sheet1": writes Spritesheets/Sheet1.png, Sheet1-HD.png, Sheet1Info.json, ...
     int width = 0, height = 0;
@@ -41,11 +41,11 @@ struct AtlasSpec
 };
 
 // The game's two atlases: Sheet1 (1805 x 987) and Sheet2 (1024 x 1024).
-std::vector<AtlasSpec> AllAtlases();
+std::vector<AtlasDefinition> AllAtlases();
 
 // Packs, draws (plain and "-HD") and writes an atlas with its two data files under `root`.
-void WriteAtlas(const AtlasSpec& spec, const std::filesystem::path& root);
+void WriteAtlas(const AtlasDefinition& atlas, const std::filesystem::path& root);
 
 // Packing and drawing without writing, for the contact sheet.
-void DrawAtlas(const AtlasSpec& spec, const AtlasLayout& layout, cairo_surface_t* target, double scale);
+void DrawAtlas(const AtlasDefinition& atlas, const AtlasLayout& layout, cairo_surface_t* target, double scale);
 } // namespace assetgen

@@ -12,7 +12,7 @@ std::vector<ImageAsset> AllImages()
     return all;
 }
 
-std::vector<AtlasSpec> AllAtlases()
+std::vector<AtlasDefinition> AllAtlases()
 {
     return {
         {"Sheet1", 1805, 987, Sheet1Frames(),
