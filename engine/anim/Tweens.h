@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,20 +31,32 @@ class Tweens
 public:
     Tweens();
     ~Tweens();
+    Tweens(const Tweens&) = delete;
+    Tweens& operator=(const Tweens&) = delete;
+
     TweenHandle To(DisplayObject* object, TweenTo params);
+    void Cancel(uint64_t id);
     // Cancels every tween running on the object (their onComplete does not run).
     void CancelAll(DisplayObject* object);
     void CancelAllOf(uint64_t objectId);
     size_t Count() const;
+    // The number of live tweens on one object.
+    size_t CountOf(const DisplayObject* object) const;
 
     // Advances every tween to the clock reading `nowMs`. Tweens added during Step start
     // running on the next one.
     void Step(double nowMs);
+    // The clock reading new tweens count their delay from (the engine keeps it equal to its clock).
+    void SetNow(double nowMs) { mNow = nowMs; }
 
 private:
     struct Entry;
-    std::vector<Entry> mEntries;
+    void Sweep();
+
+    std::vector<std::shared_ptr<Entry>> mEntries;
     uint64_t mNextId = 1;
     double mNow = 0;
+    bool mStepping = false;
+    std::shared_ptr<Tweens*> mSelf;
 };
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,7 +42,11 @@ public:
     // Called once per frame with the engine clock (the headless mixer ends finished sounds).
     virtual void Step(double nowMs) = 0;
 
-    static std::unique_ptr<Mixer> CreateSdl(const std::string& assetDir);
-    static std::unique_ptr<Mixer> CreateHeadless(const std::string& assetDir);
+    // `now` reads the engine clock (ms); the headless bookkeeping uses it so that a sound
+    // started inside a frame counts from that frame's time. Without it, the time of the last
+    // Step is used. CreateSdl falls back to the headless bookkeeping when no audio device
+    // can be opened, so the program runs on silently.
+    static std::unique_ptr<Mixer> CreateSdl(const std::string& assetDir, std::function<double()> now = {});
+    static std::unique_ptr<Mixer> CreateHeadless(const std::string& assetDir, std::function<double()> now = {});
 };
 } // namespace engine

@@ -36,6 +36,9 @@ private:
     double mNowMs = 0;
     int64_t mStartEpoch = 0;
     bool mFixedLocal = false;
+    // The fixed start date as seconds of a zone-less calendar (days since 1970-01-01 * 86400
+    // plus the time of day), so adding elapsed time never meets a daylight-saving change.
+    int64_t mStartLocalSeconds = 0;
 };
 
 // One seeded uniform generator for the whole program.
@@ -44,7 +47,7 @@ class Random
 public:
     explicit Random(uint64_t seed);
     void Seed(uint64_t seed);
-    // Uniform in [lo, hi], both included.
+    // Uniform in [lo, hi], both included (lo > hi is read as [hi, lo]).
     int Int(int lo, int hi);
     uint64_t SeedValue() const { return mSeed; }
 

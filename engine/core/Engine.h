@@ -100,7 +100,11 @@ public:
     // Called by DisplayObject when it is removed: cancels what is bound to it.
     void OnObjectRemoved(uint64_t objectId);
     void OnObjectCreated() { ++mLiveObjects; }
-    void OnObjectDestroyed() { --mLiveObjects; }
+    void OnObjectDestroyed()
+    {
+        if (mLiveObjects > 0)
+            --mLiveObjects;
+    }
     EngineStats Stats() const;
 
     // Diagnostic console line: journal ["console", text]; also printed to stderr in the window.
@@ -132,6 +136,12 @@ private:
     std::deque<QueuedTouch> mTouchQueue;
     int64_t mFrames = 0;
     size_t mLiveObjects = 0;
+    uint32_t mSdlSubsystems = 0; // what this engine passed to SDL_Init, quit again at the end
+
+    // Sets the clock and everything that counts from it.
+    void SetTime(double nowMs);
+    // Removes every display object while the stage still exists (destructors may bury more).
+    void ClearStage();
 };
 
 Engine& Current();

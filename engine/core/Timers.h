@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine
@@ -13,27 +14,40 @@ class DisplayObject;
 // One-shot and repeating timers on the engine clock, checked once per frame: a timer fires
 // on the first frame at which its period has elapsed, at most once per frame (so a repeating
 // 1 ms timer fires once a frame). A timer bound to a display object is cancelled when that
-// object is removed.
+// object is removed. Timers made during a step first fire on the next step.
 class Timers
 {
 public:
     Timers();
     ~Timers();
+    Timers(const Timers&) = delete;
+    Timers& operator=(const Timers&) = delete;
+
     TimerHandle After(double delayMs, std::function<void()> fn, const DisplayObject* bound = nullptr);
     // iterations 0 = forever.
     TimerHandle Every(double periodMs, std::function<void()> fn, int iterations = 0,
                       const DisplayObject* bound = nullptr);
+    void Cancel(uint64_t id);
     void CancelBoundTo(uint64_t objectId);
     size_t Count() const;
 
     void Step(double nowMs);
+    // The clock reading new timers count from (the engine keeps it equal to its clock).
     void SetNow(double nowMs) { mNow = nowMs; }
 
 private:
     struct Entry;
-    std::vector<Entry> mEntries;
+    TimerHandle Add(double periodMs, std::function<void()> fn, int iterations, const DisplayObject* bound);
+    void Sweep();
+
+    // Entries are shared so that one being run stays alive when its callback cancels it.
+    std::vector<std::shared_ptr<Entry>> mEntries;
     uint64_t mNextId = 1;
     double mNow = 0;
+    bool mStepping = false;
+    // Handles reach the timers through this token, so a handle that outlives the engine
+    // cancels nothing instead of touching freed memory.
+    std::shared_ptr<Timers*> mSelf;
 };
 
 // Callbacks run once per frame, before timers. Attaching or detaching during a frame is
@@ -43,14 +57,22 @@ class FrameListeners
 public:
     FrameListeners();
     ~FrameListeners();
+    FrameListeners(const FrameListeners&) = delete;
+    FrameListeners& operator=(const FrameListeners&) = delete;
+
     ListenerHandle Add(std::function<void()> fn, const DisplayObject* bound = nullptr);
+    void Cancel(uint64_t id);
     void CancelBoundTo(uint64_t objectId);
     size_t Count() const;
     void Step();
 
 private:
     struct Entry;
-    std::vector<Entry> mEntries;
+    void Sweep();
+
+    std::vector<std::shared_ptr<Entry>> mEntries;
     uint64_t mNextId = 1;
+    bool mStepping = false;
+    std::shared_ptr<FrameListeners*> mSelf;
 };
 } // namespace engine

@@ -61,12 +61,17 @@ public:
     // always recorded in the journal as ["url", address]. Only http, https, mailto,
     // market and itms-apps addresses are passed on.
     void OpenUrl(const std::string& url);
+    // Whether OpenUrl passes this address on (its scheme is one of the allowed ones).
+    static bool IsOpenableUrl(const std::string& url);
+    // Where OpenUrl records; the engine sets its own journal.
+    void SetJournal(Journal* journal) { mJournal = journal; }
 
 private:
     std::string mModel, mPlatform;
     int mW, mH;
     Store mStore;
     bool mHeadless;
+    Journal* mJournal = nullptr;
 };
 
 enum class AppEvent

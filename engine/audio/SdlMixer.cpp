@@ -1,0 +1,144 @@
+#include "engine/audio/SdlMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace engine
+{
+namespace
+{
+const std::string& EmptyPath()
+{
+    static const std::string empty;
+    return empty;
+}
+} // namespace
+
+SdlMixer::SdlMixer(std::filesystem::path assetDir) : mAssets(std::move(assetDir))
+{
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+    {
+        std::cerr << "cannot open the audio device: " << Mix_GetError() << "\n";
+        return;
+    }
+    Mix_AllocateChannels(CHANNELS);
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&mFreq, &format, &mChannelsOut))
+        mSampleBytes = SDL_AUDIO_BITSIZE(format) / 8;
+    mOpen = true;
+}
+
+SdlMixer::~SdlMixer()
+{
+    if (mOpen)
+        Mix_HaltChannel(-1);
+    // Chunks must be freed while the device is still open and no channel plays them.
+    for (Sound& s : mSounds)
+        if (s.chunk)
+            Mix_FreeChunk(s.chunk);
+    if (mOpen)
+        Mix_CloseAudio();
+    Mix_Quit();
+}
+
+Mixer::SoundId SdlMixer::Load(const std::string& path)
+{
+    if (!mOpen)
+        return -1;
+    const std::filesystem::path file = mAssets / path;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    if (!chunk)
+    {
+        std::cerr << "cannot load sound " << path << ": " << Mix_GetError() << "\n";
+        return -1;
+    }
+    double ms = 0;
+    if (mFreq > 0 && mChannelsOut > 0 && mSampleBytes > 0)
+        ms = static_cast<double>(chunk->alen) / (mChannelsOut * mSampleBytes) / mFreq * 1000.0;
+    mSounds.push_back(Sound{path, chunk, ms});
+    return static_cast<SoundId>(mSounds.size() - 1);
+}
+
+double SdlMixer::LengthMs(SoundId sound) const
+{
+    return sound >= 0 && static_cast<size_t>(sound) < mSounds.size() ? mSounds[sound].lengthMs : 0;
+}
+
+const std::string& SdlMixer::PathOf(SoundId sound) const
+{
+    return sound >= 0 && static_cast<size_t>(sound) < mSounds.size() ? mSounds[sound].path : EmptyPath();
+}
+
+int SdlMixer::FindFreeChannel(int first, int last) const
+{
+    if (!mOpen)
+        return -1;
+    first = std::max(first, 0);
+    last = std::min(last, CHANNELS - 1);
+    for (int ch = first; ch <= last; ++ch)
+        if (!Mix_Playing(ch))
+            return ch;
+    return -1;
+}
+
+int SdlMixer::Play(SoundId sound, int channel, int loops, double fadeInMs)
+{
+    if (!mOpen || sound < 0 || static_cast<size_t>(sound) >= mSounds.size())
+        return -1;
+    if (channel != -1 && !Valid(channel))
+        return -1;
+    Mix_Chunk* chunk = mSounds[sound].chunk;
+    const int ms = static_cast<int>(std::lround(fadeInMs));
+    const int played = ms > 0 ? Mix_FadeInChannel(channel, chunk, loops, ms) : Mix_PlayChannel(channel, chunk, loops);
+    return played;
+}
+
+void SdlMixer::SetVolume(int channel, double volume)
+{
+    if (Valid(channel))
+        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+}
+
+double SdlMixer::Volume(int channel) const
+{
+    return Valid(channel) ? static_cast<double>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME : 0;
+}
+
+void SdlMixer::FadeOut(int channel, double ms)
+{
+    if (!Valid(channel))
+        return;
+    const int fade = static_cast<int>(std::lround(ms));
+    if (fade > 0)
+        Mix_FadeOutChannel(channel, fade);
+    else
+        Mix_HaltChannel(channel);
+}
+
+void SdlMixer::Stop(int channel)
+{
+    if (Valid(channel))
+        Mix_HaltChannel(channel);
+}
+
+bool SdlMixer::IsPlaying(int channel) const
+{
+    return Valid(channel) && Mix_Playing(channel) != 0;
+}
+
+Mixer::SoundId SdlMixer::PlayingOn(int channel) const
+{
+    if (!IsPlaying(channel))
+        return -1;
+    Mix_Chunk* chunk = Mix_GetChunk(channel);
+    for (size_t i = 0; i < mSounds.size(); ++i)
+        if (mSounds[i].chunk == chunk)
+            return static_cast<SoundId>(i);
+    return -1;
+}
+} // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/audio/Mixer.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine
+{
+// The mixer through SDL2_mixer: 32 channels, every sound decoded whole into memory.
+class SdlMixer : public Mixer
+{
+public:
+    // Opens the audio device; Open() tells whether that worked.
+    explicit SdlMixer(std::filesystem::path assetDir);
+    ~SdlMixer() override;
+    bool Open() const { return mOpen; }
+
+    SoundId Load(const std::string& path) override;
+    double LengthMs(SoundId sound) const override;
+    const std::string& PathOf(SoundId sound) const override;
+    int FindFreeChannel(int first = 0, int last = CHANNELS - 1) const override;
+    int Play(SoundId sound, int channel, int loops = 0, double fadeInMs = 0) override;
+    void SetVolume(int channel, double volume) override;
+    double Volume(int channel) const override;
+    void FadeOut(int channel, double ms) override;
+    void Stop(int channel) override;
+    bool IsPlaying(int channel) const override;
+    SoundId PlayingOn(int channel) const override;
+    void Step(double) override {}
+
+private:
+    struct Sound
+    {
+        std::string path;
+        Mix_Chunk* chunk = nullptr;
+        double lengthMs = 0;
+    };
+    bool Valid(int channel) const { return mOpen && channel >= 0 && channel < CHANNELS; }
+
+    std::filesystem::path mAssets;
+    std::vector<Sound> mSounds;
+    bool mOpen = false;
+    int mFreq = 0, mChannelsOut = 0, mSampleBytes = 0;
+};
+} // namespace engine

@@ -1,0 +1,372 @@
+#include "engine/core/Engine.h"
+
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+
+namespace engine
+{
+namespace
+{
+Engine* gCurrent = nullptr;
+
+constexpr int FRAMES_PER_SECOND = 60;
+// Frame k of a headless run is at k * 1000 / 60 ms. Advance(ms) adds ms to a clock that is a
+// float sum, so a target that should land on a frame can fall a hair short of it; frames
+// within this slack of the target still run.
+constexpr double FRAME_SLACK_MS = 1e-6;
+
+double FrameTime(int64_t k)
+{
+    return static_cast<double>(k) * 1000.0 / FRAMES_PER_SECOND;
+}
+
+// Makes `engine` current for the lifetime of the guard. Display objects report to the current
+// engine when they are made and destroyed; the stage's own groups must count in the engine
+// that owns them even when another engine (or none) is current.
+class CurrentGuard
+{
+public:
+    explicit CurrentGuard(Engine* engine) : mPrevious(gCurrent) { gCurrent = engine; }
+    ~CurrentGuard() { gCurrent = mPrevious; }
+    CurrentGuard(const CurrentGuard&) = delete;
+    CurrentGuard& operator=(const CurrentGuard&) = delete;
+    Engine* Previous() const { return mPrevious; }
+    void SetPrevious(Engine* e) { mPrevious = e; }
+
+private:
+    Engine* mPrevious;
+};
+} // namespace
+
+Engine& Current()
+{
+    if (!gCurrent)
+    {
+        std::fputs("engine::Current() called with no engine set\n", stderr);
+        std::abort();
+    }
+    return *gCurrent;
+}
+
+bool HasCurrent()
+{
+    return gCurrent != nullptr;
+}
+
+void SetCurrent(Engine* engine)
+{
+    gCurrent = engine;
+}
+
+Engine::Engine(const EngineConfig& config)
+    : mConfig(config), mContent(ContentArea::ForScreen(config.screenWidth, config.screenHeight)),
+      mClock(config.startEpochSeconds), mRandom(config.seed), mFiles(config.documentsDir, config.assetDir),
+      mDevice(config.model, config.platform, config.screenWidth, config.screenHeight, config.store, config.headless)
+{
+    if (config.startLocal)
+        mClock.SetStartLocal(*config.startLocal);
+    mDevice.SetJournal(&mJournal);
+
+    const std::filesystem::path fonts = mFiles.Asset("fonts/fonts.json");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(fonts, ec))
+        mFonts.RegisterFromFile(fonts);
+
+    if (!config.headless)
+    {
+        const uint32_t wanted = SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS;
+        if (SDL_Init(wanted) != 0)
+        {
+            // Audio alone may be missing (no sound card); the window needs video and events.
+            if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+                throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+            mSdlSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+        }
+        else
+            mSdlSubsystems = wanted;
+    }
+
+    {
+        CurrentGuard guard(this);
+        mStage = std::make_unique<Stage>();
+        mAlerts = std::make_unique<Alerts>();
+    }
+
+    auto now = [this] { return mClock.NowMs(); };
+    const std::string assets = config.assetDir.string();
+    mMixer = config.headless ? Mixer::CreateHeadless(assets, now) : Mixer::CreateSdl(assets, now);
+
+    if (!config.headless)
+    {
+        std::string error;
+        mRenderer = Renderer::CreateWindowed(mConfig, mContent, &error);
+        if (!mRenderer)
+        {
+            CurrentGuard guard(this);
+            ClearStage();
+            mStage.reset();
+            mAlerts.reset();
+            mMixer.reset();
+            if (mSdlSubsystems)
+                SDL_QuitSubSystem(mSdlSubsystems);
+            throw std::runtime_error(error.empty() ? "cannot open the window" : error);
+        }
+    }
+}
+
+void Engine::ClearStage()
+{
+    if (!mStage)
+        return;
+    // Destructors of removed objects may remove (bury) further objects or even add some, so
+    // this runs until both layers stay empty. Bounded, in case a destructor keeps adding.
+    for (int round = 0; round < 100; ++round)
+    {
+        Group* layers[] = {&mStage->Root(), &mStage->Overlay()};
+        bool any = false;
+        for (Group* layer : layers)
+            while (layer->NumChildren() > 0)
+            {
+                any = true;
+                layer->Child(layer->NumChildren() - 1)->RemoveSelf();
+            }
+        mStage->CollectGarbage();
+        if (!any)
+            break;
+    }
+}
+
+Engine::~Engine()
+{
+    // The display tree goes first, while every part of the engine it may call back into
+    // (timers, tweens, the stage's graveyard) still exists; this engine is current meanwhile
+    // so the objects' bookkeeping lands here.
+    {
+        CurrentGuard guard(this);
+        ClearStage();
+        mStage.reset();
+        mAlerts.reset();
+        mRenderer.reset();
+        mMixer.reset();
+        // A program whose current engine this was must not keep a dangling pointer.
+        if (guard.Previous() == this)
+            guard.SetPrevious(nullptr);
+    }
+    if (mSdlSubsystems)
+        SDL_QuitSubSystem(mSdlSubsystems);
+}
+
+void Engine::QueueTouch(Phase phase, double x, double y, int touchId)
+{
+    mTouchQueue.push_back(QueuedTouch{phase, x, y, touchId});
+}
+
+void Engine::SetTime(double nowMs)
+{
+    mClock.Set(nowMs);
+    mTimers.SetNow(nowMs);
+    mTweens.SetNow(nowMs);
+}
+
+void Engine::StepTo(double nowMs)
+{
+    // The clock never runs backwards, whatever the caller asks.
+    const double now = std::max(nowMs, mClock.NowMs());
+    SetTime(now);
+    ++mFrames;
+
+    // Touches queued by handlers of this frame wait for the next one.
+    std::deque<QueuedTouch> touches;
+    touches.swap(mTouchQueue);
+    for (const QueuedTouch& t : touches)
+    {
+        TouchEvent event;
+        event.phase = t.phase;
+        event.x = t.x;
+        event.y = t.y;
+        event.xStart = t.x;
+        event.yStart = t.y;
+        event.id = t.id;
+        mStage->Dispatch(event);
+    }
+    mFrameListeners.Step();
+    mTimers.Step(now);
+    mTweens.Step(now);
+    mMixer->Step(now);
+    mStage->CollectGarbage();
+}
+
+void Engine::Advance(double ms)
+{
+    const double target = mClock.NowMs() + std::max(0.0, ms);
+    for (int64_t k = mFrames + 1; FrameTime(k) <= target + FRAME_SLACK_MS; ++k)
+        StepTo(FrameTime(k));
+    // A frame that ran within the slack is a hair past the target; keep the later reading.
+    SetTime(std::max(target, mClock.NowMs()));
+}
+
+bool Engine::Screenshot(const std::filesystem::path& file, std::string* error)
+{
+    if (!mRenderer)
+    {
+        std::string why;
+        mRenderer = Renderer::CreateOffscreen(mConfig, mContent, &why);
+        if (!mRenderer)
+        {
+            if (error)
+                *error = why.empty() ? "cannot create an offscreen renderer" : why;
+            return false;
+        }
+    }
+    return mRenderer->Screenshot(*mStage, file, error);
+}
+
+void Engine::RunWindowLoop()
+{
+    if (mConfig.headless || !mRenderer)
+        return;
+    SDL_Window* window = mRenderer->Window();
+    SDL_Renderer* sdlRenderer = window ? SDL_GetRenderer(window) : nullptr;
+
+    constexpr int MOUSE_TOUCH_ID = 1;
+    std::map<SDL_FingerID, int> fingerIds;
+    int nextFingerId = 2;
+    bool mouseDown = false;
+    bool suspended = false;
+
+    auto fingerPoint = [&](const SDL_TouchFingerEvent& f) {
+        // Finger positions are fractions of the window; the renderer maps window pixels to
+        // content units through its logical size.
+        int w = 0, h = 0;
+        if (window)
+            SDL_GetWindowSize(window, &w, &h);
+        float lx = f.x * w, ly = f.y * h;
+        if (sdlRenderer)
+            SDL_RenderWindowToLogical(sdlRenderer, static_cast<int>(std::lround(f.x * w)),
+                                      static_cast<int>(std::lround(f.y * h)), &lx, &ly);
+        return std::pair<double, double>{lx, ly};
+    };
+    auto fingerId = [&](SDL_FingerID id) {
+        auto it = fingerIds.find(id);
+        if (it == fingerIds.end())
+            it = fingerIds.emplace(id, nextFingerId++).first;
+        return it->second;
+    };
+
+    const double frameMs = 1000.0 / FRAMES_PER_SECOND;
+    Uint64 last = SDL_GetTicks64();
+    for (;;)
+    {
+        const Uint64 frameStart = SDL_GetTicks64();
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev))
+        {
+            switch (ev.type)
+            {
+            case SDL_QUIT:
+                mAppEvents.Emit(AppEvent::Exit);
+                return;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED && !suspended)
+                {
+                    suspended = true;
+                    mAppEvents.Emit(AppEvent::Suspend);
+                }
+                else if ((ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                         suspended)
+                {
+                    suspended = false;
+                    mAppEvents.Emit(AppEvent::Resume);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                // Touch screens also send synthetic mouse events; the finger events carry them.
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
+                    break;
+                mouseDown = true;
+                QueueTouch(Phase::Began, ev.button.x, ev.button.y, MOUSE_TOUCH_ID);
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown || !(ev.motion.state & SDL_BUTTON_LMASK))
+                    break;
+                QueueTouch(Phase::Moved, ev.motion.x, ev.motion.y, MOUSE_TOUCH_ID);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown)
+                    break;
+                mouseDown = false;
+                QueueTouch(Phase::Ended, ev.button.x, ev.button.y, MOUSE_TOUCH_ID);
+                break;
+            case SDL_FINGERDOWN:
+            {
+                const auto [x, y] = fingerPoint(ev.tfinger);
+                QueueTouch(Phase::Began, x, y, fingerId(ev.tfinger.fingerId));
+                break;
+            }
+            case SDL_FINGERMOTION:
+            {
+                if (!fingerIds.count(ev.tfinger.fingerId))
+                    break;
+                const auto [x, y] = fingerPoint(ev.tfinger);
+                QueueTouch(Phase::Moved, x, y, fingerId(ev.tfinger.fingerId));
+                break;
+            }
+            case SDL_FINGERUP:
+            {
+                if (!fingerIds.count(ev.tfinger.fingerId))
+                    break;
+                const auto [x, y] = fingerPoint(ev.tfinger);
+                QueueTouch(Phase::Ended, x, y, fingerId(ev.tfinger.fingerId));
+                fingerIds.erase(ev.tfinger.fingerId);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+
+        // The only place that reads the real clock: the engine clock moves by the real time
+        // that passed since the previous frame.
+        const Uint64 ticks = SDL_GetTicks64();
+        StepTo(mClock.NowMs() + static_cast<double>(ticks - last));
+        last = ticks;
+        mRenderer->DrawFrame(*mStage);
+
+        const double spent = static_cast<double>(SDL_GetTicks64() - frameStart);
+        if (spent < frameMs)
+            SDL_Delay(static_cast<Uint32>(frameMs - spent));
+    }
+}
+
+void Engine::OnObjectRemoved(uint64_t objectId)
+{
+    mTimers.CancelBoundTo(objectId);
+    mFrameListeners.CancelBoundTo(objectId);
+    mTweens.CancelAllOf(objectId);
+}
+
+EngineStats Engine::Stats() const
+{
+    EngineStats s;
+    s.displayObjects = mLiveObjects;
+    s.timers = mTimers.Count();
+    s.tweens = mTweens.Count();
+    s.frameListeners = mFrameListeners.Count();
+    return s;
+}
+
+void Engine::Console(const std::string& text)
+{
+    mJournal.Add(nlohmann::json::array({"console", text}));
+    if (!mConfig.headless)
+        std::cerr << text << "\n";
+}
+} // namespace engine

@@ -1,0 +1,157 @@
+#include "engine/platform/Platform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iostream>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace engine
+{
+nlohmann::json Journal::Drain()
+{
+    nlohmann::json out = nlohmann::json::array();
+    for (auto& entry : mEntries)
+        out.push_back(std::move(entry));
+    mEntries.clear();
+    return out;
+}
+
+Files::Files(std::filesystem::path documentsDir, std::filesystem::path assetDir)
+    : mDocs(std::move(documentsDir)), mAssets(std::move(assetDir))
+{
+}
+
+std::filesystem::path Files::Document(const std::string& name) const
+{
+    // The name comes from the program, but it is still a path: an absolute one, a root name
+    // or a ".." would let it write outside the documents folder.
+    const std::filesystem::path rel(name);
+    if (name.empty() || rel.is_absolute() || rel.has_root_path())
+        return {};
+    for (const auto& part : rel)
+        if (part == "..")
+            return {};
+    return mDocs / rel;
+}
+
+std::filesystem::path Files::Asset(const std::string& relative) const
+{
+    return mAssets / relative;
+}
+
+Device::Device(std::string model, std::string platform, int screenW, int screenH, Store store, bool headless)
+    : mModel(std::move(model)), mPlatform(std::move(platform)), mW(screenW), mH(screenH), mStore(store),
+      mHeadless(headless)
+{
+}
+
+bool Device::IsOpenableUrl(const std::string& url)
+{
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static const char* const ALLOWED[] = {"http", "https", "mailto", "market", "itms-apps"};
+    return std::any_of(std::begin(ALLOWED), std::end(ALLOWED), [&](const char* a) { return scheme == a; });
+}
+
+void Device::OpenUrl(const std::string& url)
+{
+    if (mJournal)
+        mJournal->Add(nlohmann::json::array({"url", url}));
+    if (mHeadless || !IsOpenableUrl(url))
+        return;
+    // No shell: the address is one argument of xdg-open, so nothing in it is interpreted.
+    // The argument vector is built before fork; the child only calls exec and _exit.
+    std::string program = "xdg-open";
+    std::string arg = url;
+    char* argv[] = {program.data(), arg.data(), nullptr};
+    const pid_t child = fork();
+    if (child < 0)
+    {
+        std::cerr << "cannot start xdg-open\n";
+        return;
+    }
+    if (child == 0)
+    {
+        // Fork again so that the browser launcher is adopted by init and never left a zombie.
+        const pid_t grandchild = fork();
+        if (grandchild == 0)
+        {
+            execvp(argv[0], argv);
+            _exit(127);
+        }
+        _exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+int AppEvents::Subscribe(Listener listener)
+{
+    const int id = mNextId++;
+    mListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void AppEvents::Unsubscribe(int id)
+{
+    std::erase_if(mListeners, [id](const auto& l) { return l.first == id; });
+}
+
+void AppEvents::Emit(AppEvent event)
+{
+    // A listener may subscribe or unsubscribe others while this runs: walk a copy, skip the
+    // ones that left meanwhile, and let new ones hear only later events.
+    const auto snapshot = mListeners;
+    for (const auto& [id, fn] : snapshot)
+    {
+        const bool still = std::any_of(mListeners.begin(), mListeners.end(), [id](const auto& l) { return l.first == id; });
+        if (still && fn)
+            fn(event);
+    }
+}
+
+void Fonts::Register(const std::string& name, const std::filesystem::path& file)
+{
+    for (auto& [n, f] : mFonts)
+        if (n == name)
+        {
+            f = file;
+            return;
+        }
+    mFonts.emplace_back(name, file);
+}
+
+bool Fonts::RegisterFromFile(const std::filesystem::path& jsonFile)
+{
+    std::ifstream in(jsonFile);
+    if (!in)
+        return false;
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    if (!table.is_object())
+    {
+        std::cerr << "font table " << jsonFile << " is not a JSON object\n";
+        return false;
+    }
+    const std::filesystem::path folder = jsonFile.parent_path();
+    for (const auto& [name, file] : table.items())
+        if (file.is_string())
+            Register(name, folder / file.get<std::string>());
+    return true;
+}
+
+std::filesystem::path Fonts::FileFor(const std::string& name) const
+{
+    for (const auto& [n, f] : mFonts)
+        if (n == name)
+            return f;
+    return mFonts.empty() ? std::filesystem::path() : mFonts.front().second;
+}
+} // namespace engine
