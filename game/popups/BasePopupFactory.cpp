@@ -6,14 +6,8 @@
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 
-#if __has_include("game/system/DeviceHelper.h")
 #include "game/system/DeviceHelper.h"
-#define QUILLO_HAS_DEVICE_HELPER 1
-#endif
-#if __has_include("game/system/GameNetworkHelper.h")
 #include "game/system/GameNetworkHelper.h"
-#define QUILLO_HAS_GAME_NETWORK 1
-#endif
 
 #include <charconv>
 
@@ -333,7 +327,6 @@ std::unique_ptr<engine::Group> BasePopupFactory::CreateWindow(const std::string&
 
 namespace
 {
-#if defined(QUILLO_HAS_DEVICE_HELPER)
 // The game-network icon for this device: Android first, then Apple; none elsewhere.
 const char* DeviceIcon(const char* android, const char* apple)
 {
@@ -346,9 +339,6 @@ const char* DeviceIcon(const char* android, const char* apple)
         return apple;
     return nullptr;
 }
-#else
-const char* DeviceIcon(const char*, const char*) { return nullptr; }
-#endif
 } // namespace
 
 std::unique_ptr<engine::Button> BasePopupFactory::CreateLeaderBoardButton()
@@ -357,10 +347,8 @@ std::unique_ptr<engine::Button> BasePopupFactory::CreateLeaderBoardButton()
     if (!file)
         return nullptr;
     auto button = CreateButton(file, FOOTER_BUTTON_W, FOOTER_BUTTON_H, [](const engine::TouchEvent&) {
-#if defined(QUILLO_HAS_GAME_NETWORK)
         if (GameNetworkHelper::IsLoaded())
             GameNetworkHelper::Get().ShowLeaderBoard();
-#endif
     });
     button->SetName("leaderboard");
     return button;
@@ -372,10 +360,8 @@ std::unique_ptr<engine::Button> BasePopupFactory::CreateAchievementsButton()
     if (!file)
         return nullptr;
     auto button = CreateButton(file, FOOTER_BUTTON_W, FOOTER_BUTTON_H, [](const engine::TouchEvent&) {
-#if defined(QUILLO_HAS_GAME_NETWORK)
         if (GameNetworkHelper::IsLoaded())
             GameNetworkHelper::Get().ShowAchievements();
-#endif
     });
     button->SetName("achievements");
     return button;

@@ -1,13 +1,10 @@
 #include "game/popups/ExtremeModeTutPopup.h"
 
+#include "game/system/AnalyticsHelper.h"
 #include "game/system/Sheets.h"
 
 #include "engine/display/Image.h"
 
-#if __has_include("game/system/AnalyticsHelper.h")
-#include "game/system/AnalyticsHelper.h"
-#define QUILLO_HAS_ANALYTICS 1
-#endif
 
 namespace game
 {
@@ -58,9 +55,7 @@ void ExtremeModeTutPopup::Show(std::function<void()> closeCallBack)
     }
 
     popup->Show();
-#if defined(QUILLO_HAS_ANALYTICS)
     if (AnalyticsHelper::IsLoaded())
-        AnalyticsHelper::Get().Event("extreme_tutorial:clicked");
-#endif
+        AnalyticsHelper::Get().Event(AnalyticsHelper::EXTREME_TUTORIAL_CLICKED);
 }
 } // namespace game

@@ -2,15 +2,12 @@
 
 #include "game/controls/SliderControl.h"
 #include "game/system/Settings.h"
+#include "game/system/AnalyticsHelper.h"
 #include "game/system/Sheets.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Sprite.h"
 
-#if __has_include("game/system/AnalyticsHelper.h")
-#include "game/system/AnalyticsHelper.h"
-#define QUILLO_HAS_ANALYTICS 1
-#endif
 
 namespace game
 {
@@ -76,9 +73,7 @@ void InfoPopupFactory::Show()
     popup->Add(std::move(carousel));
 
     popup->Show();
-#if defined(QUILLO_HAS_ANALYTICS)
     if (AnalyticsHelper::IsLoaded())
-        AnalyticsHelper::Get().Event("instructions:clicked");
-#endif
+        AnalyticsHelper::Get().Event(AnalyticsHelper::INSTRUCTIONS_CLICKED);
 }
 } // namespace game

@@ -123,7 +123,7 @@ TEST_F(BasePopupTest, RemovedOnce300MsAfterCloseEvenIfClosedAgain)
 
     // The screen beneath gets touches again; the held record stays harmless.
     Tap(5, 5);
-    EXPECT_EQ(mBeneath, 1);
+    EXPECT_EQ(mBeneath, 2); // began and ended
     popup->Close();
     popup->Show();
     EXPECT_EQ(popup->SetHeading("images/HighScore.png", 10, 10), nullptr);
@@ -268,6 +268,23 @@ TEST_P(FooterIconsTest, GameNetworkButtonsFollowTheDevice)
     ASSERT_NE(achievementsImage, nullptr);
     EXPECT_EQ(leaderImage->Path(), c.leaderboard);
     EXPECT_EQ(achievementsImage->Path(), c.achievements);
+}
+
+TEST_F(BasePopupTest, FooterButtonsOpenTheGameNetwork)
+{
+    game::DeviceHelper::Get().isAndroid = true;
+    PopupPtr popup = ShownPopup();
+    popup->AddFooterIcons();
+    Open();
+    Log();
+    TapObject(*FindNamed(popup->Window, "leaderboard"));
+    const nlohmann::json log = Log();
+    EXPECT_EQ(Clicks(log), 1);
+    bool reachedNetwork = false;
+    for (const auto& entry : log)
+        reachedNetwork = reachedNetwork || entry[0] == "gamenet";
+    EXPECT_TRUE(reachedNetwork) << log.dump();
+    EXPECT_TRUE(popup->IsLive()); // the footer buttons leave the popup open
 }
 
 INSTANTIATE_TEST_SUITE_P(

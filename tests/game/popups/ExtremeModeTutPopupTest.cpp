@@ -61,6 +61,8 @@ TEST_F(ExtremeTutTest, LetsPlayClosesAndCallsBackOnce)
 TEST_F(ExtremeTutTest, CloseButtonRunsTheSameCallback)
 {
     auto popup = ShowTut();
+    // Sent on opening, whichever way the popup is left afterwards.
+    EXPECT_TRUE(HasEvent(Log(), "extreme_tutorial:clicked"));
     Open();
     TapObject(*popup->CloseButton);
     EXPECT_EQ(mClosed, 1);

@@ -159,6 +159,14 @@ TEST_F(InfoPopupTest, HeadingOpensTheHomePageAndLeavesThePopupOpen)
     EXPECT_EQ(DumpPopups().size(), 1u);
 }
 
+TEST_F(InfoPopupTest, EveryOpeningSendsTheInstructionsEvent)
+{
+    ShowInfo();
+    EXPECT_TRUE(HasEvent(Log(), "instructions:clicked"));
+    ShowInfo();
+    EXPECT_TRUE(HasEvent(Log(), "instructions:clicked"));
+}
+
 TEST_F(InfoPopupTest, CloseButtonRemovesIt)
 {
     PopupPtr popup = ShowInfo();

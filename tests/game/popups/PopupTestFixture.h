@@ -8,8 +8,10 @@
 #include "game/popups/PausedPopupFactory.h"
 #include "game/popups/TimesUpPopupFactory.h"
 #include "game/popups/WonPopupFactory.h"
+#include "game/system/AnalyticsHelper.h"
 #include "game/system/DeviceHelper.h"
 #include "game/system/DriverHooks.h"
+#include "game/system/GameNetworkHelper.h"
 #include "game/system/GameDataHelper.h"
 #include "game/system/Helper.h"
 #include "game/system/JsonHelper.h"
@@ -18,6 +20,7 @@
 #include "game/system/SoundFactory.h"
 
 #include "engine/core/Engine.h"
+#include "services/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,8 @@ class PopupTest : public ::testing::Test
         cfg.documentsDir = mDocs;
         mEngine = std::make_unique<engine::Engine>(cfg);
         engine::SetCurrent(mEngine.get());
+        mServices = services::MakeHeadlessServices();
+        services::SetCurrent(mServices.get());
 
         game::Settings::Load();
         ASSERT_TRUE(game::Settings::Get().LoadFile(fs::path(QUILLO_SOURCE_DIR) / "settings/settings.json"));
@@ -63,6 +68,8 @@ class PopupTest : public ::testing::Test
         game::JsonHelper::Load();
         game::GameDataHelper::Load();
         game::DeviceHelper::Load();
+        game::AnalyticsHelper::Load();
+        game::GameNetworkHelper::Load();
         game::SoundFactory::Load();
         game::SoundFactory::Get().LoadSounds();
         game::Sheets::Load();
@@ -83,6 +90,10 @@ class PopupTest : public ::testing::Test
     {
         if (!mEngine)
             return;
+        // The game-network helper listens to the engine and the services go before the engine.
+        game::GameNetworkHelper::Unload();
+        services::SetCurrent(nullptr);
+        mServices.reset();
         engine::SetCurrent(nullptr);
         mEngine.reset();
         std::error_code ignored;
@@ -147,7 +158,17 @@ class PopupTest : public ::testing::Test
     // Lets a popup's opening animation finish, so its buttons sit at their final places.
     void Open() { Wait(game::BasePopupFactory::SHOW_SCALE_MS + 50); }
 
+    // Whether the log holds ["analytics", eventId, null, null].
+    static bool HasEvent(const nlohmann::json& log, const std::string& eventId)
+    {
+        for (const auto& entry : log)
+            if (entry == nlohmann::json::array({"analytics", eventId, nullptr, nullptr}))
+                return true;
+        return false;
+    }
+
     fs::path mDocs;
     std::unique_ptr<engine::Engine> mEngine;
+    std::unique_ptr<services::Services> mServices;
 };
 } // namespace popuptest
