@@ -8,9 +8,9 @@ namespace game
 {
 QUILLO_SINGLETON_IMPL(SliderControl)
 
-std::unique_ptr<engine::Group> SliderControl::Create(std::vector<std::unique_ptr<engine::DisplayObject>> slides,
-                                                     const IndicatorFactory& indicators,
-                                                     std::optional<SliderOptions> options)
+std::unique_ptr<engine::Group>
+SliderControl::Create(std::vector<std::unique_ptr<engine::DisplayObject>> slides,
+                      const IndicatorFactory& indicators, std::optional<SliderOptions> options)
 {
     const SliderOptions opts = options.value_or(SliderOptions{});
     double pageW = 0, pageH = 0;

@@ -30,7 +30,7 @@ struct IndicatorImages
 // carousel shows one of them).
 class IndicatorButton : public engine::Group
 {
-  public:
+public:
     int id = 0; // the position of its slide, counted from 1
 };
 
@@ -38,7 +38,7 @@ class IndicatorButton : public engine::Group
 class SliderControl
 {
     QUILLO_SINGLETON(SliderControl)
-  public:
+public:
     // Makes fresh indicator images for one slide.
     using IndicatorFactory = std::function<IndicatorImages()>;
 
@@ -57,7 +57,7 @@ class SliderControl
     // The carousel of the last Create while it is on screen, else nullptr.
     engine::Carousel* CurrentCarousel() const;
 
-  private:
+private:
     uint64_t mCarouselId = 0;
 };
 } // namespace game

@@ -20,7 +20,7 @@ QUILLO_SINGLETON_IMPL(BasePopupFactory)
 // the record learns of it here and never points at freed display objects.
 class PopupGroup : public engine::Group
 {
-  public:
+public:
     explicit PopupGroup(std::weak_ptr<Popup> popup) : mPopup(std::move(popup)) {}
     ~PopupGroup() override
     {
@@ -28,7 +28,7 @@ class PopupGroup : public engine::Group
             popup->MarkGone();
     }
 
-  private:
+private:
     std::weak_ptr<Popup> mPopup;
 };
 
@@ -158,7 +158,8 @@ void Popup::BaseClose()
     // The tween is bound to the window, so it cannot outlive the popup's display objects; the
     // weak pointer covers the record itself.
     std::weak_ptr<Popup> weak = weak_from_this();
-    shrink.onComplete = [weak] {
+    shrink.onComplete = [weak]
+    {
         if (auto self = weak.lock())
             self->Remove();
     };
@@ -240,9 +241,8 @@ nlohmann::json Popup::Dump() const
 BasePopupFactory::BasePopupFactory()
 {
     // Reloading the factory replaces this hook with an identical one, so it is never erased.
-    DriverHooks::Get().members["popups"] = [] {
-        return BasePopupFactory::IsLoaded() ? BasePopupFactory::Get().DumpPopups() : nlohmann::json(nullptr);
-    };
+    DriverHooks::Get().members["popups"] = []
+    { return BasePopupFactory::IsLoaded() ? BasePopupFactory::Get().DumpPopups() : nlohmann::json(nullptr); };
 }
 
 BasePopupFactory::~BasePopupFactory() = default;
@@ -264,29 +264,29 @@ PopupPtr BasePopupFactory::CreateBasePopup(const std::string& windowImage, doubl
     // The defaults call through the record they belong to; a std::function member never
     // outlives its record, so capturing the raw pointer is safe.
     Popup* self = popup.get();
-    popup->Show = [self] {
+    popup->Show = [self]
+    {
         self->BaseShow();
         return self->shared_from_this();
     };
     popup->Close = [self] { self->BaseClose(); };
-    popup->SetHeading = [self](const std::string& file, double w, double h) {
-        return self->BaseSetHeading(file, w, h);
-    };
-    popup->AddElement = [self](std::unique_ptr<engine::DisplayObject> object) {
-        return self->BaseAddElement(std::move(object));
-    };
+    popup->SetHeading = [self](const std::string& file, double w, double h)
+    { return self->BaseSetHeading(file, w, h); };
+    popup->AddElement = [self](std::unique_ptr<engine::DisplayObject> object)
+    { return self->BaseAddElement(std::move(object)); };
     popup->AddFooterIcons = [self] { self->BaseAddFooterIcons(); };
     return popup;
 }
 
-PopupPtr BasePopupFactory::CreateCloseableBasePopup(const std::string& windowImage, double width, double height,
-                                                    PopupPtr record)
+PopupPtr BasePopupFactory::CreateCloseableBasePopup(const std::string& windowImage, double width,
+                                                    double height, PopupPtr record)
 {
     PopupPtr popup = CreateBasePopup(windowImage, width, height, std::move(record));
     std::weak_ptr<Popup> weak = popup;
     // Looks up Close when released, so a popup that replaced its Close gets the replacement.
     auto close = CreateButton(CLOSE_BUTTON_IMAGE, CLOSE_BUTTON_SIZE, CLOSE_BUTTON_SIZE,
-                              [weak](const engine::TouchEvent&) {
+                              [weak](const engine::TouchEvent&)
+                              {
                                   if (auto p = weak.lock(); p && p->Close)
                                       p->Close();
                               });
@@ -295,7 +295,8 @@ PopupPtr BasePopupFactory::CreateCloseableBasePopup(const std::string& windowIma
     popup->CloseButton = popup->Add(std::move(close));
 
     Popup* self = popup.get();
-    popup->SetHeading = [self](const std::string& file, double w, double h) {
+    popup->SetHeading = [self](const std::string& file, double w, double h)
+    {
         engine::Image* heading = self->BaseSetHeading(file, w, h);
         if (heading)
             heading->SetY(CLOSEABLE_HEADING_Y);
@@ -343,37 +344,44 @@ const char* DeviceIcon(const char* android, const char* apple)
 
 std::unique_ptr<engine::Button> BasePopupFactory::CreateLeaderBoardButton()
 {
-    const char* file = DeviceIcon("images/icons/google_leaderboard.png", "images/icons/iphone_leaderboard.png");
+    const char* file =
+        DeviceIcon("images/icons/google_leaderboard.png", "images/icons/iphone_leaderboard.png");
     if (!file)
         return nullptr;
-    auto button = CreateButton(file, FOOTER_BUTTON_W, FOOTER_BUTTON_H, [](const engine::TouchEvent&) {
-        if (GameNetworkHelper::IsLoaded())
-            GameNetworkHelper::Get().ShowLeaderBoard();
-    });
+    auto button = CreateButton(file, FOOTER_BUTTON_W, FOOTER_BUTTON_H,
+                               [](const engine::TouchEvent&)
+                               {
+                                   if (GameNetworkHelper::IsLoaded())
+                                       GameNetworkHelper::Get().ShowLeaderBoard();
+                               });
     button->SetName("leaderboard");
     return button;
 }
 
 std::unique_ptr<engine::Button> BasePopupFactory::CreateAchievementsButton()
 {
-    const char* file = DeviceIcon("images/icons/google_achievement.png", "images/icons/iphone_achievements.png");
+    const char* file =
+        DeviceIcon("images/icons/google_achievement.png", "images/icons/iphone_achievements.png");
     if (!file)
         return nullptr;
-    auto button = CreateButton(file, FOOTER_BUTTON_W, FOOTER_BUTTON_H, [](const engine::TouchEvent&) {
-        if (GameNetworkHelper::IsLoaded())
-            GameNetworkHelper::Get().ShowAchievements();
-    });
+    auto button = CreateButton(file, FOOTER_BUTTON_W, FOOTER_BUTTON_H,
+                               [](const engine::TouchEvent&)
+                               {
+                                   if (GameNetworkHelper::IsLoaded())
+                                       GameNetworkHelper::Get().ShowAchievements();
+                               });
     button->SetName("achievements");
     return button;
 }
 
-std::unique_ptr<engine::Button> BasePopupFactory::CreateButton(const std::string& file, double width, double height,
-                                                               ButtonCallback callback)
+std::unique_ptr<engine::Button> BasePopupFactory::CreateButton(const std::string& file, double width,
+                                                               double height, ButtonCallback callback)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     auto sheet = engine::ImageSheet::FromGrid(file, w, h, 2, w, 2 * h);
     return std::make_unique<engine::Button>(sheet, 1, 2, width, height,
-                                            [callback = std::move(callback)](const engine::TouchEvent& e) {
+                                            [callback = std::move(callback)](const engine::TouchEvent& e)
+                                            {
                                                 if (e.phase != engine::Phase::Ended)
                                                     return;
                                                 PlayClick();
@@ -411,7 +419,8 @@ std::unique_ptr<engine::Text> BasePopupFactory::CreateText(double value, double 
 ButtonCallback BasePopupFactory::CloseThen(const PopupPtr& popup, ButtonCallback then)
 {
     std::weak_ptr<Popup> weak = popup;
-    return [weak, then = std::move(then)](const engine::TouchEvent& e) {
+    return [weak, then = std::move(then)](const engine::TouchEvent& e)
+    {
         auto p = weak.lock();
         if (!p || !p->IsLive())
             return;

@@ -28,14 +28,14 @@ class PopupGroup;
 // from the moment a touch begins on it until that touch ends or is cancelled.
 class AtlasButton : public engine::Button
 {
-  public:
+public:
     AtlasButton(std::shared_ptr<const engine::ImageSheet> sheet, int frame, ButtonCallback onRelease);
 
     // Sets the horizontal and vertical scale to the same value.
     void DoScale(double scale) { SetScale(scale, scale); }
     bool IsTinted() const { return mTinted; }
 
-  private:
+private:
     void OnEvent(const engine::TouchEvent& e);
     void ApplyTint(int level);
     ButtonCallback mOnRelease;
@@ -111,12 +111,12 @@ struct Popup : std::enable_shared_from_this<Popup>
     bool HighScore = false;
     nlohmann::json Dump() const;
 
-  protected:
+protected:
     // Called once when the display objects go; a derived record nulls its own display
     // pointers here so that nobody reads them after removal.
     virtual void OnGone() {}
 
-  private:
+private:
     friend class BasePopupFactory;
     friend class PopupGroup;
     // Takes the popup off the screen now (the end of the closing animation).
@@ -137,7 +137,7 @@ using PopupPtr = std::shared_ptr<Popup>;
 class BasePopupFactory
 {
     QUILLO_SINGLETON(BasePopupFactory)
-  public:
+public:
     BasePopupFactory();
     ~BasePopupFactory();
 
@@ -195,7 +195,7 @@ class BasePopupFactory
     static constexpr double MIN_SCALE = 0.1;
     static constexpr int PRESSED_TINT = 160;
 
-  private:
+private:
     friend struct Popup;
     void Forget(uint64_t visualGroupId);
 

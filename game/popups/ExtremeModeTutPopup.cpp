@@ -5,7 +5,6 @@
 
 #include "engine/display/Image.h"
 
-
 namespace game
 {
 QUILLO_SINGLETON_IMPL(ExtremeModeTutPopup)
@@ -23,7 +22,8 @@ void ExtremeModeTutPopup::Show(std::function<void()> closeCallBack)
     // Both ways out (LetsPlay and the close button) come here; a second press while closing is
     // ignored, so the callback runs once.
     std::weak_ptr<ExtremeTutPopup> weak = popup;
-    popup->Close = [weak] {
+    popup->Close = [weak]
+    {
         auto self = weak.lock();
         if (!self || !self->IsLive())
             return;
@@ -32,8 +32,10 @@ void ExtremeModeTutPopup::Show(std::function<void()> closeCallBack)
             self->CloseCallBack();
     };
 
-    const std::pair<const char*, double> frames[] = {
-        {"ExtremeModeHeading", -325}, {"ExtremeMode-Msg1", -225}, {"ExtremeMode-Msg2", -65}, {"ExtremeMode-Msg3", 95}};
+    const std::pair<const char*, double> frames[] = {{"ExtremeModeHeading", -325},
+                                                     {"ExtremeMode-Msg1", -225},
+                                                     {"ExtremeMode-Msg2", -65},
+                                                     {"ExtremeMode-Msg3", 95}};
     for (const auto& [name, y] : frames)
     {
         const auto index = sheets.Sheet2Info.GetFrameIndex(name);
@@ -45,10 +47,12 @@ void ExtremeModeTutPopup::Show(std::function<void()> closeCallBack)
     }
     if (const auto index = sheets.Sheet2Info.GetFrameIndex("LetsPlay"))
     {
-        auto letsPlay = factory.CreateButton2(sheets.Sheet2, *index, [weak](const engine::TouchEvent&) {
-            if (auto self = weak.lock(); self && self->Close)
-                self->Close();
-        });
+        auto letsPlay = factory.CreateButton2(sheets.Sheet2, *index,
+                                              [weak](const engine::TouchEvent&)
+                                              {
+                                                  if (auto self = weak.lock(); self && self->Close)
+                                                      self->Close();
+                                              });
         letsPlay->SetName("letsplay");
         letsPlay->SetPosition(0, 255);
         popup->Add(std::move(letsPlay));

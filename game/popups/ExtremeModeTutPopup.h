@@ -18,7 +18,7 @@ struct ExtremeTutPopup : Popup
 class ExtremeModeTutPopup
 {
     QUILLO_SINGLETON(ExtremeModeTutPopup)
-  public:
+public:
     // Builds and opens the popup, then sends the analytics event "extreme_tutorial:clicked".
     // Closing it, by "LetsPlay" or the close button, starts the closing animation and then
     // calls `closeCallBack` once.
@@ -27,7 +27,7 @@ class ExtremeModeTutPopup
     // The popup of the last Show (for tests and the driver; may already be removed).
     std::shared_ptr<ExtremeTutPopup> LastPopup() const { return mLast.lock(); }
 
-  private:
+private:
     std::weak_ptr<ExtremeTutPopup> mLast;
 };
 } // namespace game

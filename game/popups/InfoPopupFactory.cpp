@@ -1,13 +1,12 @@
 #include "game/popups/InfoPopupFactory.h"
 
 #include "game/controls/SliderControl.h"
-#include "game/system/Settings.h"
 #include "game/system/AnalyticsHelper.h"
+#include "game/system/Settings.h"
 #include "game/system/Sheets.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Sprite.h"
-
 
 namespace game
 {
@@ -40,18 +39,21 @@ void InfoPopupFactory::Show()
 {
     auto& factory = BasePopupFactory::Get();
     const double height = engine::Current().Content().height - 2 * SCREEN_MARGIN;
-    PopupPtr popup = factory.CreateCloseableBasePopup("images/info_popup/Background.png", WINDOW_WIDTH, height);
+    PopupPtr popup =
+        factory.CreateCloseableBasePopup("images/info_popup/Background.png", WINDOW_WIDTH, height);
     popup->Kind = "info";
     mLast = popup;
 
     engine::Image* heading = popup->SetHeading("images/info_popup/Heading.png", HEADING_W, HEADING_H);
     heading->SetY(-height / 2 + HEADING_TOP_GAP + HEADING_H / 2);
     heading->SetName("heading");
-    heading->SetTouchHandler([](const engine::TouchEvent& e) {
-        if (e.phase == engine::Phase::Ended)
-            OpenHomePage();
-        return true;
-    });
+    heading->SetTouchHandler(
+        [](const engine::TouchEvent& e)
+        {
+            if (e.phase == engine::Phase::Ended)
+                OpenHomePage();
+            return true;
+        });
 
     auto title = Sheet1Sprite("HowToPlayText");
     title->SetScale(SCALE, SCALE);

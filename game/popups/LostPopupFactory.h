@@ -9,7 +9,7 @@ namespace game
 class LostPopupFactory
 {
     QUILLO_SINGLETON(LostPopupFactory)
-  public:
+public:
     // Play again closes the popup and then calls `playAgain`.
     PopupPtr Show(double ms, ButtonCallback playAgain);
 };

@@ -9,7 +9,7 @@ namespace game
 class PausedPopupFactory
 {
     QUILLO_SINGLETON(PausedPopupFactory)
-  public:
+public:
     // Builds and opens the popup. Resume closes it and then calls `resume`; play again closes
     // it and then calls `menu` when there is one (without one it only closes).
     PopupPtr Show(ButtonCallback resume, ButtonCallback menu = {});

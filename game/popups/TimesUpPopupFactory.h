@@ -9,7 +9,7 @@ namespace game
 class TimesUpPopupFactory
 {
     QUILLO_SINGLETON(TimesUpPopupFactory)
-  public:
+public:
     // Play again closes the popup and then calls `playAgain`.
     PopupPtr Show(ButtonCallback playAgain);
 };

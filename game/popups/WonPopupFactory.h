@@ -16,7 +16,7 @@ struct WonPopup : Popup
     // (0, 50) and moves the play-again button down to (0, 130). Repeating it changes nothing.
     void SetHighScore(bool isHighScore);
 
-  protected:
+protected:
     void OnGone() override
     {
         ResumeButton = nullptr;
@@ -28,7 +28,7 @@ struct WonPopup : Popup
 class WonPopupFactory
 {
     QUILLO_SINGLETON(WonPopupFactory)
-  public:
+public:
     // Builds and opens the popup for a match won in `ms` milliseconds ("YOUR TIME: 37.52s").
     // Play again closes it and then calls `playAgain`.
     std::shared_ptr<WonPopup> Show(double ms, ButtonCallback playAgain);

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 class SliderControlTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         engine::EngineConfig cfg;
@@ -74,10 +74,12 @@ TEST_F(SliderControlTest, IndicatorRowIsCentredOneActiveWidthApart)
 TEST_F(SliderControlTest, CreateWithoutOptionsPutsTheDotsAtTwenty)
 {
     int made = 0;
-    auto group = Slider().Create(Slides(3), [&] {
-        ++made;
-        return Dot(40);
-    });
+    auto group = Slider().Create(Slides(3),
+                                 [&]
+                                 {
+                                     ++made;
+                                     return Dot(40);
+                                 });
     EXPECT_EQ(made, 3);
     ASSERT_EQ(group->NumChildren(), 1u);
     auto* carousel = dynamic_cast<engine::Carousel*>(group->Child(0));
@@ -88,7 +90,8 @@ TEST_F(SliderControlTest, CreateWithoutOptionsPutsTheDotsAtTwenty)
     EXPECT_EQ(Slider().CurrentCarousel(), carousel);
 
     int dots = 0;
-    std::function<void(engine::DisplayObject*)> walk = [&](engine::DisplayObject* o) {
+    std::function<void(engine::DisplayObject*)> walk = [&](engine::DisplayObject* o)
+    {
         if (auto* dot = dynamic_cast<game::IndicatorButton*>(o))
         {
             ++dots;

@@ -4,26 +4,28 @@
 
 namespace
 {
-using popuptest::FRAME_MS;
-using popuptest::PopupTest;
 using game::BasePopupFactory;
 using game::PopupPtr;
+using popuptest::FRAME_MS;
+using popuptest::PopupTest;
 
 constexpr const char* WINDOW = "images/resume_popup/resume_popup_bg.png";
 
 class BasePopupTest : public PopupTest
 {
-  protected:
+protected:
     // A hit-testable rectangle over the whole screen, below any popup, counting what reaches it.
     void AddScreenBeneath()
     {
         const auto& c = Eng().Content();
         auto* under = Eng().Root().New<engine::Rect>(c.width, c.height);
         under->SetPosition(c.width / 2.0, c.height / 2.0);
-        under->SetTouchHandler([this](const engine::TouchEvent&) {
-            ++mBeneath;
-            return true;
-        });
+        under->SetTouchHandler(
+            [this](const engine::TouchEvent&)
+            {
+                ++mBeneath;
+                return true;
+            });
     }
     PopupPtr ShownPopup(double w = 567, double h = 560)
     {
@@ -191,7 +193,8 @@ TEST_F(BasePopupTest, CloseableHeadingCentreIsAlwaysMinus250)
     for (const auto& c : cases)
     {
         PopupPtr popup = Factory().CreateCloseableBasePopup(WINDOW, c.windowW, c.windowH);
-        engine::Image* heading = popup->SetHeading("images/facebook_popup/Heading.png", c.headingW, c.headingH);
+        engine::Image* heading =
+            popup->SetHeading("images/facebook_popup/Heading.png", c.headingW, c.headingH);
         ASSERT_NE(heading, nullptr);
         EXPECT_DOUBLE_EQ(heading->Y(), -250) << c.windowH << " " << c.headingH;
         EXPECT_DOUBLE_EQ(heading->X(), 0);
@@ -210,7 +213,8 @@ TEST_F(BasePopupTest, CloseButtonSitsInTheTopRightCornerAndCallsTheCurrentClose)
     EXPECT_DOUBLE_EQ(popup->CloseButton->Height(), 58);
 
     int replaced = 0;
-    popup->Close = [&replaced, p = popup.get()] {
+    popup->Close = [&replaced, p = popup.get()]
+    {
         ++replaced;
         p->BaseClose();
     };
@@ -287,19 +291,19 @@ TEST_F(BasePopupTest, FooterButtonsOpenTheGameNetwork)
     EXPECT_TRUE(popup->IsLive()); // the footer buttons leave the popup open
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, FooterIconsTest,
-    ::testing::Values(FooterCase{false, false, nullptr, nullptr},
-                      FooterCase{true, false, "images/icons/google_leaderboard.png", "images/icons/google_achievement.png"},
-                      FooterCase{false, true, "images/icons/iphone_leaderboard.png",
-                                 "images/icons/iphone_achievements.png"},
-                      // Android is asked first.
-                      FooterCase{true, true, "images/icons/google_leaderboard.png",
-                                 "images/icons/google_achievement.png"}));
+INSTANTIATE_TEST_SUITE_P(Devices, FooterIconsTest,
+                         ::testing::Values(FooterCase{false, false, nullptr, nullptr},
+                                           FooterCase{true, false, "images/icons/google_leaderboard.png",
+                                                      "images/icons/google_achievement.png"},
+                                           FooterCase{false, true, "images/icons/iphone_leaderboard.png",
+                                                      "images/icons/iphone_achievements.png"},
+                                           // Android is asked first.
+                                           FooterCase{true, true, "images/icons/google_leaderboard.png",
+                                                      "images/icons/google_achievement.png"}));
 
 class ButtonFactoryTest : public BasePopupTest
 {
-  protected:
+protected:
     // Puts a button at the screen's centre, where it can be touched.
     template <class T> T* Place(std::unique_ptr<T> button)
     {
@@ -316,7 +320,8 @@ TEST_F(ButtonFactoryTest, ImageButtonClicksThenCallsBackOnRelease)
     std::vector<engine::TouchEvent> events;
     nlohmann::json logAtCallback;
     auto* button = Place(Factory().CreateButton("images/buttons/btn_resume.png", 236, 75,
-                                                [&](const engine::TouchEvent& e) {
+                                                [&](const engine::TouchEvent& e)
+                                                {
                                                     events.push_back(e);
                                                     logAtCallback = Eng().GetJournal().Drain();
                                                 }));
@@ -378,10 +383,12 @@ TEST_F(ButtonFactoryTest, AtlasButtonIsGreyOnlyWhileHeld)
     std::vector<engine::Phase> phases;
     std::vector<int> tintAtCallback;
     game::AtlasButton* button = nullptr;
-    button = Place(Factory().CreateButton2(sheets.Sheet2, frame, [&](const engine::TouchEvent& e) {
-        phases.push_back(e.phase);
-        tintAtCallback.push_back(button->Tint().r);
-    }));
+    button = Place(Factory().CreateButton2(sheets.Sheet2, frame,
+                                           [&](const engine::TouchEvent& e)
+                                           {
+                                               phases.push_back(e.phase);
+                                               tintAtCallback.push_back(button->Tint().r);
+                                           }));
     EXPECT_DOUBLE_EQ(button->Width(), 498);
     EXPECT_DOUBLE_EQ(button->Height(), 164);
     EXPECT_EQ(button->Tint().r, 255);

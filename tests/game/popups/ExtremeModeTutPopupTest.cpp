@@ -6,7 +6,7 @@ using popuptest::PopupTest;
 
 class ExtremeTutTest : public PopupTest
 {
-  protected:
+protected:
     std::shared_ptr<game::ExtremeTutPopup> ShowTut()
     {
         game::ExtremeModeTutPopup::Get().Show([this] { ++mClosed; });
@@ -23,14 +23,17 @@ TEST_F(ExtremeTutTest, LaysOutTheMessagesAndButton)
     EXPECT_DOUBLE_EQ(popup->VisualCords.Width, 700);
     EXPECT_DOUBLE_EQ(popup->VisualCords.Height, 900);
     auto& info = game::Sheets::Get().Sheet2Info;
-    const std::pair<const char*, double> expected[] = {
-        {"ExtremeModeHeading", -325}, {"ExtremeMode-Msg1", -225}, {"ExtremeMode-Msg2", -65}, {"ExtremeMode-Msg3", 95}};
+    const std::pair<const char*, double> expected[] = {{"ExtremeModeHeading", -325},
+                                                       {"ExtremeMode-Msg1", -225},
+                                                       {"ExtremeMode-Msg2", -65},
+                                                       {"ExtremeMode-Msg3", 95}};
     for (const auto& [name, y] : expected)
     {
         const int frame = *info.GetFrameIndex(name);
         engine::Image* found = nullptr;
         for (const auto& child : popup->Window->Children())
-            if (auto* image = dynamic_cast<engine::Image*>(child.get()); image && image->FrameIndex() == frame)
+            if (auto* image = dynamic_cast<engine::Image*>(child.get());
+                image && image->FrameIndex() == frame)
                 found = image;
         ASSERT_NE(found, nullptr) << name;
         EXPECT_DOUBLE_EQ(found->X(), 0);

@@ -4,12 +4,12 @@
 
 namespace
 {
-using popuptest::PopupTest;
 using game::PopupPtr;
+using popuptest::PopupTest;
 
 class InfoPopupTest : public PopupTest
 {
-  protected:
+protected:
     PopupPtr ShowInfo()
     {
         game::InfoPopupFactory::Get().Show();
@@ -20,7 +20,8 @@ class InfoPopupTest : public PopupTest
     std::vector<game::IndicatorButton*> Dots()
     {
         std::vector<game::IndicatorButton*> dots;
-        std::function<void(engine::DisplayObject*)> walk = [&](engine::DisplayObject* o) {
+        std::function<void(engine::DisplayObject*)> walk = [&](engine::DisplayObject* o)
+        {
             if (auto* dot = dynamic_cast<game::IndicatorButton*>(o))
                 dots.push_back(dot);
             else if (o->IsGroup())

@@ -2,14 +2,15 @@
 
 namespace
 {
-using popuptest::PopupTest;
 using game::PopupPtr;
+using popuptest::PopupTest;
 
 TEST_F(PopupTest, LostShowsTheTimeSmallerAndLower)
 {
     PopupPtr popup = game::LostPopupFactory::Get().Show(40000, {});
     EXPECT_DOUBLE_EQ(popup->VisualCords.Height, 622);
-    EXPECT_EQ(dynamic_cast<engine::Image*>(popup->Window->Child(0))->Path(), "images/lost_popup/lost_popup_v2_bg.png");
+    EXPECT_EQ(dynamic_cast<engine::Image*>(popup->Window->Child(0))->Path(),
+              "images/lost_popup/lost_popup_v2_bg.png");
     auto* heading = dynamic_cast<engine::Image*>(popup->Window->Child(1));
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->Path(), "images/lost_popup/lost_popup_heading.png");
@@ -25,7 +26,8 @@ TEST_F(PopupTest, LostShowsTheTimeSmallerAndLower)
     auto* button = FindNamed(popup->Window, "playagain");
     ASSERT_NE(button, nullptr);
     EXPECT_DOUBLE_EQ(button->Y(), 100);
-    EXPECT_EQ(DumpPopups(), nlohmann::json::parse(R"([{"kind":"lost","text":"TIME: 40s","highscore":false}])"));
+    EXPECT_EQ(DumpPopups(),
+              nlohmann::json::parse(R"([{"kind":"lost","text":"TIME: 40s","highscore":false}])"));
 }
 
 TEST_F(PopupTest, LostPlayAgainClosesThenCallsBackOnce)

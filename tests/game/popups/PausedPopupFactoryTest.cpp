@@ -2,13 +2,16 @@
 
 namespace
 {
-using popuptest::PopupTest;
 using game::PopupPtr;
+using popuptest::PopupTest;
 
 class PausedPopupTest : public PopupTest
 {
-  protected:
-    engine::DisplayObject* Named(const PopupPtr& popup, const char* name) { return FindNamed(popup->Window, name); }
+protected:
+    engine::DisplayObject* Named(const PopupPtr& popup, const char* name)
+    {
+        return FindNamed(popup->Window, name);
+    }
 };
 
 TEST_F(PausedPopupTest, LaysOutHeadingAndButtons)
@@ -52,7 +55,8 @@ TEST_F(PausedPopupTest, ResumeClosesFirstThenCallsBackOnce)
     std::vector<engine::Phase> phases;
     PopupPtr popup;
     popup = game::PausedPopupFactory::Get().Show(
-        [&](const engine::TouchEvent& e) {
+        [&](const engine::TouchEvent& e)
+        {
             closingAtCall.push_back(popup->IsClosing() && !popup->IsRemoved());
             phases.push_back(e.phase);
         },

@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 // $QUILLO_SCREENSHOT_DIR when it is set (to look at them), else to the test's own folder.
 class PopupScreenshotTest : public PopupTest
 {
-  protected:
-    void Shoot(const std::string& name, const std::function<void()>& show)
+protected:
+    void Shoot(const std::string& name, const std::function<void()>& show,
+               const std::function<void()>& then = {})
     {
         const auto& c = Eng().Content();
         auto* screen = Eng().Root().New<engine::Rect>(c.width, c.height);
@@ -22,6 +23,8 @@ class PopupScreenshotTest : public PopupTest
         screen->SetFillColor(70, 120, 160);
         show();
         Open();
+        if (then)
+            then();
         const char* dir = std::getenv("QUILLO_SCREENSHOT_DIR");
         const fs::path file = fs::path(dir ? dir : mDocs.string()) / (name + ".png");
         std::string error;
@@ -47,6 +50,18 @@ TEST_F(PopupScreenshotTest, EveryPopupRenders)
     Shoot("timesup", [] { game::TimesUpPopupFactory::Get().Show({}); });
     StartEngine(640, 1136, "Linux");
     Shoot("info", [] { game::InfoPopupFactory::Get().Show(); });
+    StartEngine(640, 1136, "Linux");
+    Shoot(
+        "info_slide2", [] { game::InfoPopupFactory::Get().Show(); },
+        [this]
+        {
+            const engine::Point c = Centre(*game::SliderControl::Get().CurrentCarousel());
+            Touch(engine::Phase::Began, c.x, c.y);
+            Touch(engine::Phase::Moved, c.x - 200, c.y);
+            Touch(engine::Phase::Ended, c.x - 200, c.y);
+            Wait(400);
+            ASSERT_EQ(game::SliderControl::Get().CurrentCarousel()->Current(), 2);
+        });
     StartEngine(640, 1136, "Linux");
     Shoot("extreme_tutorial", [] { game::ExtremeModeTutPopup::Get().Show({}); });
 }

@@ -11,8 +11,8 @@
 #include "game/system/AnalyticsHelper.h"
 #include "game/system/DeviceHelper.h"
 #include "game/system/DriverHooks.h"
-#include "game/system/GameNetworkHelper.h"
 #include "game/system/GameDataHelper.h"
+#include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
 #include "game/system/JsonHelper.h"
 #include "game/system/Settings.h"
@@ -41,7 +41,7 @@ constexpr double FRAME_MS = 1000.0 / 60.0;
 // reach, loaded fresh for each test. The device is neither Android nor Apple unless a test says.
 class PopupTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override { StartEngine(640, 1136, "Linux"); }
 
     void StartEngine(int screenW, int screenH, const std::string& platform)

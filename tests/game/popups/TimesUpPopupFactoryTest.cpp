@@ -2,15 +2,16 @@
 
 namespace
 {
-using popuptest::PopupTest;
 using game::PopupPtr;
+using popuptest::PopupTest;
 
 TEST_F(PopupTest, TimesUpShowsNoTime)
 {
     int calls = 0;
     PopupPtr popup = game::TimesUpPopupFactory::Get().Show([&](const engine::TouchEvent&) { ++calls; });
     EXPECT_DOUBLE_EQ(popup->VisualCords.Height, 532);
-    EXPECT_EQ(dynamic_cast<engine::Image*>(popup->Window->Child(0))->Path(), "images/lost_popup/lost_popup_bg.png");
+    EXPECT_EQ(dynamic_cast<engine::Image*>(popup->Window->Child(0))->Path(),
+              "images/lost_popup/lost_popup_bg.png");
     auto* heading = dynamic_cast<engine::Image*>(popup->Window->Child(1));
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->Path(), "images/timeup_popup/time-up_lost_popup_heading.png");

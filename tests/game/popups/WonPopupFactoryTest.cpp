@@ -6,7 +6,7 @@ using popuptest::PopupTest;
 
 class WonPopupTest : public PopupTest
 {
-  protected:
+protected:
     std::shared_ptr<game::WonPopup> ShowWon(double ms, game::ButtonCallback cb = {})
     {
         return game::WonPopupFactory::Get().Show(ms, std::move(cb));
@@ -34,7 +34,8 @@ TEST_F(WonPopupTest, LaysOutWindowHeadingTextAndButton)
     auto popup = ShowWon(37520);
     EXPECT_DOUBLE_EQ(popup->VisualCords.Width, 567);
     EXPECT_DOUBLE_EQ(popup->VisualCords.Height, 622);
-    EXPECT_EQ(dynamic_cast<engine::Image*>(popup->Window->Child(0))->Path(), "images/won_popup/won_popup_v2_bg.png");
+    EXPECT_EQ(dynamic_cast<engine::Image*>(popup->Window->Child(0))->Path(),
+              "images/won_popup/won_popup_v2_bg.png");
     auto* heading = dynamic_cast<engine::Image*>(popup->Window->Child(1));
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->Path(), "images/won_popup/won_popup_heading.png");
@@ -73,18 +74,21 @@ TEST_F(WonPopupTest, SetHighScoreTrueAddsTheMarkAndMovesTheButton)
     EXPECT_DOUBLE_EQ(popup->HighScoreMark->X(), 0);
     EXPECT_DOUBLE_EQ(popup->HighScoreMark->Y(), 50);
     EXPECT_DOUBLE_EQ(popup->ResumeButton->Y(), 130);
-    EXPECT_EQ(DumpPopups(), nlohmann::json::parse(R"([{"kind":"won","text":"YOUR TIME: 23.45s","highscore":true}])"));
+    EXPECT_EQ(DumpPopups(),
+              nlohmann::json::parse(R"([{"kind":"won","text":"YOUR TIME: 23.45s","highscore":true}])"));
 }
 
 TEST_F(WonPopupTest, PlayAgainClosesThenCallsBack)
 {
     int calls = 0;
     std::shared_ptr<game::WonPopup> popup;
-    popup = ShowWon(40000, [&](const engine::TouchEvent& e) {
-        EXPECT_TRUE(popup->IsClosing());
-        EXPECT_EQ(e.phase, engine::Phase::Ended);
-        ++calls;
-    });
+    popup = ShowWon(40000,
+                    [&](const engine::TouchEvent& e)
+                    {
+                        EXPECT_TRUE(popup->IsClosing());
+                        EXPECT_EQ(e.phase, engine::Phase::Ended);
+                        ++calls;
+                    });
     popup->SetHighScore(true);
     Open();
     TapObject(*popup->ResumeButton);
