@@ -15,12 +15,20 @@
 #include "game/game/PlayerFactory.h"
 #include "game/system/Constants.h"
 
+#include "engine/core/Engine.h"
+#include "engine/display/Group.h"
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -155,5 +163,100 @@ class ModelBoardTest : public testing::Test
     std::vector<std::tuple<int, int, int>> scoreCalls;
     std::vector<std::pair<int, int>> randomCalls;
     std::mt19937 rng{12345};
+};
+
+// A board on a headless engine, as a game scene has it: the container (760 x 920, the frame
+// of an 800 x 1200 content area) and the board's display group in the stage.
+class BoardEngineTest : public testing::Test
+{
+  protected:
+    static constexpr double FRAME_MS = 1000.0 / 60;
+
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-board-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        docs = pattern;
+        MakeEngine(1);
+        LoadBoardModules();
+    }
+    void TearDown() override
+    {
+        board.reset();
+        engine::SetCurrent(nullptr);
+        eng.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(docs, ignored);
+    }
+    void MakeEngine(uint64_t seed)
+    {
+        board.reset();
+        engine::SetCurrent(nullptr);
+        eng.reset();
+        engine::EngineConfig cfg;
+        cfg.headless = true;
+        cfg.assetDir = QUILLO_ASSET_DIR;
+        cfg.documentsDir = docs;
+        cfg.seed = seed;
+        eng = std::make_unique<engine::Engine>(cfg);
+        engine::SetCurrent(eng.get());
+        container = eng->Root().New<engine::Rect>(760, 920);
+        container->SetPosition(400, 650);
+    }
+    GameBoard& Make(int across, int down, int difficulty)
+    {
+        board = GameBoardFactory::Get().Create(across, down, container, difficulty);
+        eng->Root().Insert(board->TakeVisualGroup());
+        board->PlaySFX = [this](const std::string& name) { sounds.push_back(name); };
+        board->UpdateScoreBoard = [this](int p, int c, int left) { scoreCalls.emplace_back(p, c, left); };
+        board->TurnTimerProcess = [this](bool isComputer, std::optional<double> fraction)
+        { clockCalls.emplace_back(isComputer, fraction); };
+        board->mGameState = GAMESTATE_RESUME;
+        return *board;
+    }
+    Player* Human() const { return board->Players[1].get(); }
+    Player* Computer() const { return board->Players[2].get(); }
+    void Frames(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            eng->Advance(FRAME_MS);
+    }
+    // A touch phase at a point of the board (board units), dispatched on the next frame.
+    void TouchBoard(engine::Phase phase, double bx, double by)
+    {
+        const engine::Point p = board->VisualGroup->LocalToContent(bx, by);
+        eng->QueueTouch(phase, p.x, p.y);
+        Frames();
+    }
+    // A touch phase at the centre of line `id`'s touch area.
+    void TouchLine(engine::Phase phase, int id)
+    {
+        const auto centre = board->LineTouchCentre(id);
+        ASSERT_TRUE(centre.has_value());
+        eng->QueueTouch(phase, centre->x, centre->y);
+        Frames();
+    }
+    void TapLine(int id)
+    {
+        TouchLine(engine::Phase::Began, id);
+        TouchLine(engine::Phase::Ended, id);
+    }
+    // The console lines written since the last call.
+    std::vector<std::string> Console()
+    {
+        std::vector<std::string> lines;
+        for (const auto& entry : eng->GetJournal().Drain())
+            if (entry.is_array() && entry.size() == 2 && entry[0] == "console")
+                lines.push_back(entry[1].get<std::string>());
+        return lines;
+    }
+
+    std::filesystem::path docs;
+    std::unique_ptr<engine::Engine> eng;
+    engine::Rect* container = nullptr;
+    std::unique_ptr<GameBoard> board;
+    std::vector<std::string> sounds;
+    std::vector<std::tuple<int, int, int>> scoreCalls;
+    std::vector<std::pair<bool, std::optional<double>>> clockCalls;
 };
 } // namespace boardtest

@@ -117,3 +117,258 @@ TEST_F(GameBoardTest, PositionRefusesWhatCannotBe)
     EXPECT_EQ(b.ApplyPosition(closed, owned), std::nullopt);
 }
 } // namespace
+
+namespace
+{
+using namespace boardtest;
+using engine::Phase;
+
+// Lines of the 4 x 5 board used below: 20 is the vertical (2, 5)-(2, 6), 25 the vertical
+// (3, 2)-(3, 3); around corner (2, 2), 14 is the vertical below it and 15 the horizontal to
+// its right, whose areas overlap in the square right of and below the corner.
+constexpr double OVERLAP_X = 153, OVERLAP_Y = 165; // board units, inside that square
+
+class BoardTouchTest : public BoardEngineTest
+{
+  protected:
+    // A point of the container outside every line's area.
+    void TouchContainer(Phase phase)
+    {
+        eng->QueueTouch(phase, 60, 250);
+        Frames();
+    }
+};
+
+TEST_F(BoardTouchTest, PressAndReleaseOnALineDrawsIt)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
+    Console();
+    TouchLine(Phase::Began, 20);
+    EXPECT_EQ(b.HoveredMove, b.MoveAt(20));
+    ASSERT_NE(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
+    EXPECT_EQ(b.MoveAt(20)->mLine->mHoverDisplay->Path(), "images/hoverLine-Vertical.png");
+    EXPECT_FALSE(b.MoveAt(20)->mUsed);
+
+    TouchLine(Phase::Ended, 20);
+    EXPECT_EQ(b.MoveAt(20)->mUsedBy, Human());
+    EXPECT_EQ(b.HoveredMove, nullptr);
+    EXPECT_EQ(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
+    const engine::Image* drawn = b.MoveAt(20)->mLine->mDrawnLine;
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->Path(), "images/playerLine-Vertical.png");
+    EXPECT_EQ(drawn->Parent(), b.Layer1);
+    EXPECT_EQ(sounds, std::vector<std::string>{"PlayerMove"});
+    EXPECT_EQ(b.Turn, Computer());
+    EXPECT_FALSE(b.mInteractive);
+    const auto lines = Console();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Move computer"), lines.end());
+}
+
+// The first line's hover stays after a release on another line, until the next press or a
+// touch on the container.
+TEST_F(BoardTouchTest, ReleaseOnAnotherLineUsesNeither)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
+    TouchLine(Phase::Began, 20);
+    TouchLine(Phase::Ended, 25);
+    EXPECT_FALSE(b.MoveAt(20)->mUsed);
+    EXPECT_FALSE(b.MoveAt(25)->mUsed);
+    EXPECT_EQ(b.HoveredMove, b.MoveAt(20));
+    EXPECT_NE(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
+
+    TouchLine(Phase::Began, 25);
+    EXPECT_EQ(b.HoveredMove, b.MoveAt(25));
+    EXPECT_EQ(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
+    EXPECT_EQ(b.Layer2->NumChildren(), 1u);
+
+    TouchContainer(Phase::Began);
+    EXPECT_EQ(b.HoveredMove, nullptr);
+    EXPECT_EQ(b.Layer2->NumChildren(), 0u);
+    EXPECT_EQ(b.MovesLeft(), 49);
+    EXPECT_EQ(b.Turn, Human());
+}
+
+TEST_F(BoardTouchTest, SlidingOffOntoTheContainerCancels)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
+    TouchLine(Phase::Began, 20);
+    TouchContainer(Phase::Moved);
+    EXPECT_EQ(b.HoveredMove, nullptr);
+    TouchContainer(Phase::Ended);
+    EXPECT_EQ(b.MovesLeft(), 49);
+    EXPECT_EQ(b.Layer2->NumChildren(), 0u);
+    EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(BoardTouchTest, CornerOverlapGoesToTheHigherIdThenToTheLineBelow)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
+    TouchBoard(Phase::Began, OVERLAP_X, OVERLAP_Y);
+    TouchBoard(Phase::Ended, OVERLAP_X, OVERLAP_Y);
+    EXPECT_EQ(b.MoveAt(15)->mUsedBy, Human());
+    EXPECT_FALSE(b.MoveAt(14)->mUsed);
+
+    // With 15 drawn, the same point reaches 14 below it.
+    std::string lines(49, '.');
+    lines[15 - 1] = 'C';
+    GameBoard& next = Make(4, 5, DIFFICULTY_NORMAL);
+    ASSERT_EQ(next.ApplyPosition(lines, std::string(20, '.')), std::nullopt);
+    TouchBoard(Phase::Began, OVERLAP_X, OVERLAP_Y);
+    EXPECT_EQ(next.HoveredMove, next.MoveAt(14));
+    TouchBoard(Phase::Ended, OVERLAP_X, OVERLAP_Y);
+    EXPECT_EQ(next.MoveAt(14)->mUsedBy, Human());
+}
+
+TEST_F(BoardTouchTest, TouchOnADrawnLinePassesToTheContainer)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
+    std::string lines(49, '.');
+    lines[20 - 1] = 'C';
+    ASSERT_EQ(b.ApplyPosition(lines, std::string(20, '.')), std::nullopt);
+    TouchLine(Phase::Began, 25);
+    TouchLine(Phase::Began, 20);
+    EXPECT_EQ(b.HoveredMove, nullptr);
+    TouchLine(Phase::Ended, 20);
+    EXPECT_EQ(b.MovesLeft(), 48);
+    EXPECT_EQ(b.Turn, Human());
+}
+
+TEST_F(BoardTouchTest, TouchesDuringTheComputersTurnDoNothing)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
+    TapLine(20);
+    ASSERT_EQ(b.Turn, Computer());
+    TouchLine(Phase::Began, 30);
+    EXPECT_EQ(b.HoveredMove, nullptr);
+    EXPECT_EQ(b.Layer2->NumChildren(), 0u);
+    TouchLine(Phase::Ended, 30);
+    EXPECT_NE(b.MoveAt(30)->mUsedBy, Human());
+    EXPECT_EQ(b.MovesLeft(), 48);
+}
+
+class BoardLifetimeTest : public BoardEngineTest
+{
+};
+
+// Removing the board's group (as the game scene's end does) stops the computer's pending
+// steps and the Extreme turn clock: nothing is drawn, used or reported afterwards.
+TEST_F(BoardLifetimeTest, NothingRunsAfterTheGroupIsRemoved)
+{
+    for (bool clockRunning : {false, true})
+    {
+        GameBoard& b = Make(5, 7, DIFFICULTY_EXTREME);
+        TapLine(20);
+        ASSERT_EQ(b.Turn, Computer());
+        if (clockRunning)
+        {
+            while (b.Turn != Human())
+                Frames();
+            Frames(30);
+            ASSERT_FALSE(clockCalls.empty());
+        }
+        const std::string lines = b.LinesString();
+        const size_t sounded = sounds.size(), reported = clockCalls.size(), scored = scoreCalls.size();
+        b.VisualGroup->RemoveSelf();
+        EXPECT_FALSE(b.IsGameActive());
+        Frames(600);
+        EXPECT_EQ(b.LinesString(), lines);
+        EXPECT_EQ(sounds.size(), sounded);
+        EXPECT_EQ(clockCalls.size(), reported);
+        EXPECT_EQ(scoreCalls.size(), scored);
+        EXPECT_EQ(b.Turn, clockRunning ? Human() : Computer());
+        EXPECT_EQ(eng->Stats().timers, 0u);
+        EXPECT_EQ(eng->Stats().frameListeners, 0u);
+    }
+}
+
+// The board may go before its group: what is bound to the group does nothing then.
+TEST_F(BoardLifetimeTest, BoardDestroyedBeforeItsGroup)
+{
+    Make(4, 5, DIFFICULTY_HARD);
+    TapLine(20);
+    auto group = board->VisualGroup;
+    board.reset();
+    Frames(60);
+    container->GetTouchHandler()(engine::TouchEvent{});
+    group->RemoveSelf();
+    Frames();
+}
+
+// Whole matches, the human's side chosen by the computer's own rules and used through the
+// same UseMove, the computer's side through its timers.
+class MatchTest : public BoardEngineTest
+{
+  protected:
+    // Plays to the end; returns the move ids in the order they were used.
+    std::vector<int> PlayMatch(int across, int down, int difficulty, uint64_t seed)
+    {
+        MakeEngine(seed);
+        GameBoard& b = Make(across, down, difficulty);
+        std::vector<int> order;
+        std::vector<bool> seen(b.Moves.size() + 1, false);
+        // Every use of a move plays exactly one sound: record the move that was just used.
+        b.PlaySFX = [this, &order, &seen](const std::string& name)
+        {
+            sounds.push_back(name);
+            for (const Move* m : board->Moves)
+                if (m->mUsed && !seen[static_cast<size_t>(m->mMoveID)])
+                {
+                    seen[static_cast<size_t>(m->mMoveID)] = true;
+                    order.push_back(m->mMoveID);
+                }
+        };
+        for (int guard = 0; b.MovesLeft() > 0 && guard < 200000; ++guard)
+        {
+            if (b.Turn == Human() && b.mInteractive)
+                b.UseMove(Computer()->ChooseMove());
+            else
+                Frames();
+        }
+        Frames(60); // the computer's last Play finds nothing to do
+        return order;
+    }
+};
+
+TEST_F(MatchTest, EveryDifficultyPlaysToTheEnd)
+{
+    for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
+        for (auto [across, down] : {std::pair{4, 5}, std::pair{5, 7}})
+            for (uint64_t seed = 1; seed <= 6; ++seed)
+            {
+                sounds.clear();
+                scoreCalls.clear();
+                const std::vector<int> order = PlayMatch(across, down, difficulty, seed);
+                const GameBoard& b = *board;
+                const int n = static_cast<int>(b.Moves.size());
+                const std::string label =
+                    "difficulty " + std::to_string(difficulty) + " seed " + std::to_string(seed);
+                EXPECT_EQ(static_cast<int>(order.size()), n) << label;
+                EXPECT_EQ(static_cast<int>(sounds.size()), n) << label;
+                EXPECT_EQ(b.LinesString().find('.'), std::string::npos) << label;
+                EXPECT_EQ(b.BoxesString().find('.'), std::string::npos) << label;
+                // One drawn image per line and per box, nothing drawn twice.
+                EXPECT_EQ(static_cast<int>(b.Layer1->NumChildren()), n + across * down) << label;
+                ASSERT_FALSE(scoreCalls.empty()) << label;
+                const auto [p, c, left] = scoreCalls.back();
+                EXPECT_EQ(left, 0) << label;
+                EXPECT_EQ(p + c, across * down) << label;
+                EXPECT_EQ(p, b.GameStatus->GetScore(Human())) << label;
+                EXPECT_FALSE(b.HighlightedMoveID().has_value()) << label;
+            }
+}
+
+// One seeded match pins the rules and the opponent: any change to the numbering, the capture
+// rule, the turn flow, the choice or its use of the generator changes the sequence.
+TEST_F(MatchTest, SeededHardMatchIsPinned)
+{
+    const std::vector<int> order = PlayMatch(5, 7, DIFFICULTY_HARD, 7);
+    uint64_t hash = 1469598103934665603ull; // FNV-1a over the ids
+    std::string text;
+    for (int id : order)
+    {
+        hash = (hash ^ static_cast<uint64_t>(id)) * 1099511628211ull;
+        text += std::to_string(id) + " ";
+    }
+    EXPECT_EQ(hash, 9285653289177116816ull) << text;
+}
+} // namespace

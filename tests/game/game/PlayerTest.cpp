@@ -213,3 +213,155 @@ TEST_F(ComputerChoiceTest, NothingToChooseOnAFullBoard)
     EXPECT_EQ(Computer()->ChooseMove(), nullptr);
 }
 } // namespace
+
+namespace
+{
+using namespace boardtest;
+using engine::Phase;
+
+class ComputerTurnTest : public BoardEngineTest
+{
+};
+
+// The computer's move is chosen at once, highlighted after 200 ms and made 200 ms later.
+TEST_F(ComputerTurnTest, HighlightsThenMoves)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
+    TapLine(20);
+    Console();
+    ASSERT_EQ(b.Turn, Computer());
+    Frames(10); // 167 ms
+    EXPECT_FALSE(b.HighlightedMoveID().has_value());
+    Frames(4); // 233 ms
+    const auto highlighted = b.HighlightedMoveID();
+    ASSERT_TRUE(highlighted.has_value());
+    const Line& line = *b.MoveAt(*highlighted)->mLine;
+    EXPECT_EQ(line.mHighlightLine->Parent(), b.Layer2);
+    EXPECT_EQ(line.mHighlightLine->Path(),
+              std::string("images/highlightLine-") + AlignName(line.Align) + ".png");
+    EXPECT_FALSE(b.MoveAt(*highlighted)->mUsed);
+    Frames(8); // 367 ms
+    EXPECT_FALSE(b.MoveAt(*highlighted)->mUsed);
+    Frames(4); // 433 ms
+    EXPECT_EQ(b.MoveAt(*highlighted)->mUsedBy, Computer());
+    EXPECT_FALSE(b.HighlightedMoveID().has_value());
+    EXPECT_EQ(sounds.back(), "ComputerMove");
+    EXPECT_EQ(b.Turn, Human());
+    EXPECT_TRUE(b.mInteractive);
+    const auto lines = Console();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Player Move computer"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Move player"), lines.end());
+}
+
+// A pause does not hold the computer's move.
+TEST_F(ComputerTurnTest, MoveUnderWayCompletesBehindAPause)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
+    TapLine(20);
+    b.mGameState = GAMESTATE_PAUSED;
+    Frames(30);
+    EXPECT_EQ(b.MovesLeft(), 47);
+    EXPECT_EQ(b.Turn, Human());
+}
+
+class TurnClockTest : public BoardEngineTest
+{
+  protected:
+    // The human draws a line and the computer answers; the answer starts the human's clock.
+    void ToSecondHumanTurn()
+    {
+        TapLine(20);
+        while (board->Turn != Human())
+            Frames();
+        clockCalls.clear();
+        Console();
+    }
+    bool Overrun() const { return board->Turn != Human(); }
+};
+
+TEST_F(TurnClockTest, RunsOnlyInExtremeAndNotOnTheFirstTurn)
+{
+    for (int difficulty : {DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
+    {
+        GameBoard& b = Make(5, 7, difficulty);
+        Frames(300);
+        EXPECT_TRUE(clockCalls.empty());
+        EXPECT_EQ(b.Turn, Human());
+        ToSecondHumanTurn();
+        Frames(60);
+        EXPECT_EQ(clockCalls.empty(), difficulty != DIFFICULTY_EXTREME);
+        EXPECT_EQ(Human()->TurnStartTime.has_value(), difficulty == DIFFICULTY_EXTREME);
+    }
+}
+
+// After 2 s of running time the turn goes to the computer with a TurnsStack of 2; it then
+// makes two moves that capture nothing before the human plays again.
+TEST_F(TurnClockTest, OverrunHandsTheComputerTwoMoves)
+{
+    GameBoard& b = Make(5, 7, DIFFICULTY_EXTREME);
+    ToSecondHumanTurn();
+    int frames = 0;
+    while (!Overrun() && frames < 200)
+    {
+        Frames();
+        ++frames;
+    }
+    EXPECT_GE(frames, 120); // 2000 ms
+    EXPECT_LE(frames, 122);
+    EXPECT_EQ(Computer()->TurnsStack, 2);
+    EXPECT_FALSE(Human()->TurnStartTime.has_value());
+    EXPECT_FALSE(b.mInteractive);
+    const auto lines = Console();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Switching Turn"), lines.end());
+    ASSERT_GE(clockCalls.size(), 2u);
+    EXPECT_EQ(clockCalls.back(), std::make_pair(false, std::optional<double>()));
+    // The last reported fraction is the overrun's, a little above 1.
+    auto lastFraction =
+        std::find_if(clockCalls.rbegin(), clockCalls.rend(), [](auto& c) { return c.second; });
+    ASSERT_NE(lastFraction, clockCalls.rend());
+    EXPECT_GT(*lastFraction->second, 1.0);
+    EXPECT_LT(*lastFraction->second, 1.02);
+
+    sounds.clear();
+    while (b.Turn != Human())
+        Frames();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ComputerMove"), 2);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ComputerMove") +
+                  std::count(sounds.begin(), sounds.end(), "ComputerCapture"),
+              static_cast<long>(sounds.size()));
+}
+
+// A 5 s pause in the middle of a turn does not shorten it: the overrun still comes after
+// 2 s of running time.
+TEST_F(TurnClockTest, PausedTimeDoesNotCount)
+{
+    GameBoard& b = Make(5, 7, DIFFICULTY_EXTREME);
+    ToSecondHumanTurn();
+    Frames(60); // 1 s running
+    b.mGameState = GAMESTATE_PAUSED;
+    Frames(300); // 5 s paused
+    EXPECT_FALSE(Overrun());
+    b.mGameState = GAMESTATE_RESUME;
+    Frames(57); // 1.95 s running in all
+    EXPECT_FALSE(Overrun());
+    EXPECT_NEAR(Human()->TurnPassedTime, 1950, 20);
+    Frames(5);
+    EXPECT_TRUE(Overrun());
+}
+
+// A move made 1.9 s into the turn counts, and the next turn is timed afresh.
+TEST_F(TurnClockTest, MoveInTimeIsAccepted)
+{
+    GameBoard& b = Make(5, 7, DIFFICULTY_EXTREME);
+    ToSecondHumanTurn();
+    Frames(114); // 1.9 s
+    Move* open = MoveFactory::Get().GetAvailableMoves(b.Moves).back();
+    TapLine(open->mMoveID);
+    EXPECT_EQ(open->mUsedBy, Human());
+    EXPECT_NE(Computer()->TurnsStack, 2);
+    while (b.Turn != Human())
+        Frames();
+    ASSERT_TRUE(Human()->TurnStartTime.has_value());
+    EXPECT_DOUBLE_EQ(*Human()->TurnStartTime, eng->GetClock().NowMs());
+}
+} // namespace
