@@ -13,6 +13,7 @@ struct Tweens::Entry
     uint64_t objectId = 0;
     TweenTo to;
     double startMs = 0; // when the delay ends
+    uint64_t firstFrame = 0;
     bool started = false;
     bool dead = false;
     double x0 = 0, y0 = 0, xs0 = 1, ys0 = 1, a0 = 1;
@@ -31,6 +32,7 @@ TweenHandle Tweens::To(DisplayObject* object, TweenTo params)
     e->object = object;
     e->objectId = object->Id();
     e->startMs = mNow + std::max(0.0, params.delayMs);
+    e->firstFrame = mFrame + 1;
     e->to = std::move(params);
     mEntries.push_back(e);
     std::weak_ptr<Tweens*> weak = mSelf;
@@ -83,8 +85,17 @@ void Tweens::Sweep()
     std::erase_if(mEntries, [](const auto& e) { return e->dead; });
 }
 
+void Tweens::BeginStep(double nowMs)
+{
+    mNow = nowMs;
+    ++mFrame;
+    mFrameOpen = true;
+}
+
 void Tweens::Step(double nowMs)
 {
+    if (!mFrameOpen)
+        BeginStep(nowMs);
     mNow = nowMs;
     mStepping = true;
     const size_t count = mEntries.size();
@@ -92,7 +103,7 @@ void Tweens::Step(double nowMs)
     {
         std::shared_ptr<Entry> e = mEntries[i];
         // An earlier tween's onComplete may have removed this object or cancelled this tween.
-        if (e->dead || nowMs < e->startMs)
+        if (e->dead || e->firstFrame > mFrame || nowMs < e->startMs)
             continue;
         DisplayObject& o = *e->object;
         const TweenTo& to = e->to;
@@ -141,6 +152,7 @@ void Tweens::Step(double nowMs)
             o.SetAlpha(lerp(e->a0, *to.alpha));
     }
     mStepping = false;
+    mFrameOpen = false;
     Sweep();
 }
 } // namespace engine

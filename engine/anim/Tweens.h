@@ -43,8 +43,10 @@ public:
     // The number of live tweens on one object.
     size_t CountOf(const DisplayObject* object) const;
 
-    // Advances every tween to the clock reading `nowMs`. Tweens added during Step start
-    // running on the next one.
+    // Opens a frame at `nowMs`: tweens made from here on (by any callback of this frame)
+    // start running on the next frame. Step opens one itself if needed.
+    void BeginStep(double nowMs);
+    // Advances every tween to the clock reading `nowMs`.
     void Step(double nowMs);
     // The clock reading new tweens count their delay from (the engine keeps it equal to its clock).
     void SetNow(double nowMs) { mNow = nowMs; }
@@ -57,6 +59,8 @@ private:
     uint64_t mNextId = 1;
     double mNow = 0;
     bool mStepping = false;
+    uint64_t mFrame = 0;
+    bool mFrameOpen = false;
     std::shared_ptr<Tweens*> mSelf;
 };
 } // namespace engine

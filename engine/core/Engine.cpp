@@ -182,6 +182,10 @@ void Engine::StepTo(double nowMs)
     const double now = std::max(nowMs, mClock.NowMs());
     SetTime(now);
     ++mFrames;
+    // From here on, whatever a callback of this frame adds first runs on the next frame.
+    mFrameListeners.BeginStep();
+    mTimers.BeginStep(now);
+    mTweens.BeginStep(now);
 
     // Touches queued by handlers of this frame wait for the next one.
     std::deque<QueuedTouch> touches;

@@ -26,6 +26,7 @@ struct Timers::Entry
     double period = 0; // ms
     int iterations = 1; // 0 = forever
     int fired = 0;
+    uint64_t firstFrame = 0; // the first frame that may fire it
     uint64_t boundId = 0; // 0 = not bound
     bool dead = false;
     std::function<void()> fn;
@@ -52,6 +53,7 @@ TimerHandle Timers::Add(double periodMs, std::function<void()> fn, int iteration
     e->period = std::max(0.0, periodMs);
     e->due = mNow + e->period;
     e->iterations = iterations;
+    e->firstFrame = mFrame + 1;
     e->boundId = bound ? bound->Id() : 0;
     e->fn = std::move(fn);
     mEntries.push_back(e);
@@ -88,17 +90,26 @@ void Timers::Sweep()
     std::erase_if(mEntries, [](const auto& e) { return e->dead; });
 }
 
-void Timers::Step(double nowMs)
+void Timers::BeginStep(double nowMs)
 {
     mNow = nowMs;
+    ++mFrame;
+    mFrameOpen = true;
+}
+
+void Timers::Step(double nowMs)
+{
+    if (!mFrameOpen)
+        BeginStep(nowMs);
+    mNow = nowMs;
     mStepping = true;
-    // Only the timers that existed when the step began are looked at: one made by a callback
-    // counts from this frame and fires on a later one.
+    // Timers made during this frame (also by the touch handlers and listeners that ran before
+    // this step) count from this frame and fire on a later one.
     const size_t count = mEntries.size();
     for (size_t i = 0; i < count; ++i)
     {
         std::shared_ptr<Entry> e = mEntries[i];
-        if (e->dead || nowMs < e->due)
+        if (e->dead || e->firstFrame > mFrame || nowMs < e->due)
             continue;
         ++e->fired;
         if (e->iterations != 0 && e->fired >= e->iterations)
@@ -112,12 +123,14 @@ void Timers::Step(double nowMs)
             e->fn();
     }
     mStepping = false;
+    mFrameOpen = false;
     Sweep();
 }
 
 struct FrameListeners::Entry
 {
     uint64_t id = 0;
+    uint64_t firstFrame = 0;
     uint64_t boundId = 0;
     bool dead = false;
     std::function<void()> fn;
@@ -132,6 +145,7 @@ ListenerHandle FrameListeners::Add(std::function<void()> fn, const DisplayObject
     auto e = std::make_shared<Entry>();
     e->id = mNextId++;
     e->boundId = bound ? bound->Id() : 0;
+    e->firstFrame = mFrame + 1;
     e->fn = std::move(fn);
     mEntries.push_back(e);
     return ListenerHandle(e->id, CancelThrough(mSelf));
@@ -167,17 +181,26 @@ void FrameListeners::Sweep()
     std::erase_if(mEntries, [](const auto& e) { return e->dead; });
 }
 
+void FrameListeners::BeginStep()
+{
+    ++mFrame;
+    mFrameOpen = true;
+}
+
 void FrameListeners::Step()
 {
+    if (!mFrameOpen)
+        BeginStep();
     mStepping = true;
     const size_t count = mEntries.size();
     for (size_t i = 0; i < count; ++i)
     {
         std::shared_ptr<Entry> e = mEntries[i];
-        if (!e->dead && e->fn)
+        if (!e->dead && e->firstFrame <= mFrame && e->fn)
             e->fn();
     }
     mStepping = false;
+    mFrameOpen = false;
     Sweep();
 }
 } // namespace engine

@@ -31,6 +31,9 @@ public:
     void CancelBoundTo(uint64_t objectId);
     size_t Count() const;
 
+    // Opens a frame at the clock reading `nowMs`: timers made from here on (by any callback
+    // of this frame) first fire on the next frame. Step opens one itself if needed.
+    void BeginStep(double nowMs);
     void Step(double nowMs);
     // The clock reading new timers count from (the engine keeps it equal to its clock).
     void SetNow(double nowMs) { mNow = nowMs; }
@@ -45,6 +48,8 @@ private:
     uint64_t mNextId = 1;
     double mNow = 0;
     bool mStepping = false;
+    uint64_t mFrame = 0; // frames begun so far
+    bool mFrameOpen = false;
     // Handles reach the timers through this token, so a handle that outlives the engine
     // cancels nothing instead of touching freed memory.
     std::shared_ptr<Timers*> mSelf;
@@ -64,6 +69,8 @@ public:
     void Cancel(uint64_t id);
     void CancelBoundTo(uint64_t objectId);
     size_t Count() const;
+    // Opens a frame: listeners added from here on first run on the next frame.
+    void BeginStep();
     void Step();
 
 private:
@@ -73,6 +80,8 @@ private:
     std::vector<std::shared_ptr<Entry>> mEntries;
     uint64_t mNextId = 1;
     bool mStepping = false;
+    uint64_t mFrame = 0;
+    bool mFrameOpen = false;
     std::shared_ptr<FrameListeners*> mSelf;
 };
 } // namespace engine
