@@ -10,6 +10,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace engine
 {
@@ -20,6 +27,39 @@ void SetError(std::string* error, const std::string& what)
     if (error)
         *error = what + ": " + SDL_GetError();
 }
+
+#if defined(__linux__)
+int CollectLibrary(struct dl_phdr_info* info, size_t, void* out)
+{
+    if (info->dlpi_name && *info->dlpi_name)
+        static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
+    return 0;
+}
+
+std::set<std::string> LoadedLibraries()
+{
+    std::set<std::string> names;
+    dl_iterate_phdr(CollectLibrary, &names);
+    return names;
+}
+
+// Keeps the libraries that creating a renderer loaded (the OpenGL driver) loaded for the
+// rest of the process. Otherwise every renderer's end unloads the driver and the next one
+// loads it again (a tenth of a second each time: tests make one renderer per engine), and
+// the driver's state, lost with its globals, shows up in leak checks.
+void PinLibrariesLoadedSince(const std::set<std::string>& before)
+{
+    for (const std::string& name : LoadedLibraries())
+        if (!before.count(name))
+            dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+std::set<std::string> LoadedLibraries()
+{
+    return {};
+}
+void PinLibrariesLoadedSince(const std::set<std::string>&) {}
+#endif
 
 // The stage's top group holds the scene layer and the overlay; drawing it draws both.
 const DisplayObject& TopOf(Stage& stage)
@@ -178,6 +218,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
     // it is, with a hidden window.
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const std::set<std::string> before = LoadedLibraries();
     auto r = std::make_unique<SdlRenderer>(content, config.screenWidth, config.screenHeight);
     if (!r->InitVideo(error))
         return nullptr;
@@ -192,6 +233,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     if (renderer)
     {
+        PinLibrariesLoadedSince(before);
         r->Adopt(window, renderer, nullptr);
         return r;
     }
