@@ -1,9 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace services
 {
@@ -24,6 +24,18 @@ struct NetworkPlayer
 {
     std::string alias;
     std::string playerId;
+};
+
+struct CatalogueEntry
+{
+    std::string id;
+    std::string title;
+};
+
+struct Catalogue
+{
+    std::vector<CatalogueEntry> leaderboards;
+    std::vector<CatalogueEntry> achievements;
 };
 
 // The device's game-network service (leaderboards and achievements). Every call returns at
@@ -51,8 +63,9 @@ public:
     virtual void ShowLeaderboards(std::optional<LeaderboardScope> scope) = 0;
     virtual void ShowAchievements() = 0;
 
-    // Human-readable titles of leaderboard and achievement identifiers, for services that
-    // draw their own views from local data. Services that know their titles ignore it.
-    virtual void SetTitles(std::map<std::string, std::string> titles) { (void)titles; }
+    // The game's leaderboards and achievements on this network, with display titles, in
+    // the order the views list them: for services that draw their own views from local
+    // data. Services that know their catalogue ignore it.
+    virtual void SetCatalogue(const Catalogue& catalogue) { (void)catalogue; }
 };
 } // namespace services

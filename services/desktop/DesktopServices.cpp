@@ -1,8 +1,24 @@
 #include "services/Services.h"
 
+#include "services/desktop/DesktopAnalyticsClient.h"
+#include "services/desktop/DesktopGameNetworkClient.h"
+#include "services/desktop/DesktopPushClient.h"
+
 namespace services
 {
-// The desktop clients are being written; until they are, the window build records like the
-// headless one.
-std::unique_ptr<Services> MakeDesktopServices(const DesktopOptions&) { return MakeHeadlessServices(); }
+std::unique_ptr<Services> MakeDesktopServices(const DesktopOptions& options)
+{
+    const auto& docs = options.documentsDir;
+    auto s = std::make_unique<Services>();
+
+    DesktopAnalyticsClient::Options analytics;
+    analytics.queueFile = docs / "analytics-queue.jsonl";
+    analytics.userIdFile = docs / "analytics-user";
+    analytics.collectorUrl = options.analyticsCollectorUrl;
+    s->analytics = std::make_unique<DesktopAnalyticsClient>(std::move(analytics));
+
+    s->push = std::make_unique<DesktopPushClient>(docs / "push-tags.json");
+    s->gameNetwork = std::make_unique<DesktopGameNetworkClient>(docs / "gamenet.db");
+    return s;
+}
 } // namespace services

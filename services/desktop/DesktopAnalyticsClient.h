@@ -1,0 +1,69 @@
+#pragma once
+
+#include "services/AnalyticsClient.h"
+#include "services/desktop/EventQueue.h"
+
+#include "engine/core/Handle.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace services
+{
+// Keeps every event in an on-disk queue (EventQueue) and, when a collector address is set,
+// posts them in batches over HTTP(S): a JSON array of events, signed with the base64 of its
+// HMAC-SHA256 under the secret key in the Authorization header. Delivery runs on libcurl's
+// multi interface, polled once a frame from an engine frame listener, so a frame never
+// waits on the network. A batch is dropped from the queue only on a 2xx answer; any failure
+// leaves it queued and the next attempt waits, doubling from RetryInitialMs up to
+// RetryMaxMs (engine clock).
+class DesktopAnalyticsClient : public AnalyticsClient
+{
+public:
+    struct Options
+    {
+        std::filesystem::path queueFile;
+        std::filesystem::path userIdFile; // keeps the anonymous user id across runs
+        std::string collectorUrl;         // http:// or https://; empty keeps events only
+        size_t batchSize = 50;
+        double retryInitialMs = 2000;
+        double retryMaxMs = 5 * 60 * 1000;
+        long requestTimeoutMs = 20000;
+    };
+
+    explicit DesktopAnalyticsClient(Options options);
+    ~DesktopAnalyticsClient() override;
+    DesktopAnalyticsClient(const DesktopAnalyticsClient&) = delete;
+    DesktopAnalyticsClient& operator=(const DesktopAnalyticsClient&) = delete;
+
+    void Start(const std::string& gameKey, const std::string& secretKey, const std::string& build) override;
+    void Event(const std::string& category, const nlohmann::json& fields) override;
+
+    // One poll of the delivery; the frame listener calls it, tests may too.
+    void Poll();
+    size_t QueuedCount() const { return mQueue.Size(); }
+    bool IsDelivering() const { return mRequest != nullptr; }
+    // Engine time before which no new delivery starts (0 when none failed lately).
+    double NextAttemptMs() const { return mNextAttemptMs; }
+
+private:
+    void BeginDelivery();
+    void FinishDelivery(bool delivered);
+    void Cancel();
+
+    Options mOptions;
+    EventQueue mQueue;
+    bool mStarted = false;
+    std::string mGameKey, mSecretKey, mBuild;
+    std::string mUserId, mSessionId;
+    int64_t mEventCounter = 0;
+
+    struct Request;
+    void* mMulti = nullptr; // CURLM*
+    std::unique_ptr<Request> mRequest;
+    double mNextAttemptMs = 0;
+    double mBackoffMs = 0;
+    engine::ListenerHandle mListener;
+};
+} // namespace services
