@@ -42,6 +42,7 @@ AchievementsFactory::AchievementsFactory()
             entry.Apple = Settings::Get().String(base + ".apple");
         }
         ACHIEVEMENTS.emplace(row.key, std::move(entry));
+        ORDER.push_back(row.key);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,8 @@ public:
     // Save key -> entry. The identifiers come from the settings
     // "gamenet.achievements.KEY.android" / ".apple" as they are when the module loads.
     std::map<std::string, AchievementEntry> ACHIEVEMENTS;
+    // The save keys in the table's order (the map above is sorted by key).
+    std::vector<std::string> ORDER;
 
     bool IsAchievementUnlocked(const std::string& key);
     // Records a new achievement and reports it, or shows the "Achievement: " alert with

@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 
 #include <cmath>
-#include <map>
+#include <utility>
 
 namespace game
 {
@@ -22,6 +22,33 @@ namespace
 std::string LeaderboardId(const std::string& name)
 {
     return Settings::IsLoaded() ? Settings::Get().String("gamenet.leaderboards." + name) : std::string();
+}
+
+// What this network's views list, in the order of the modes.
+services::Catalogue MakeCatalogue(bool android)
+{
+    services::Catalogue catalogue;
+    const std::pair<const char*, const char*> boards[] = {
+        {android ? GOOGLE_LEADERBOARD_EASY : APPLE_LEADERBOARD_EASY, "Easy"},
+        {android ? GOOGLE_LEADERBOARD_HARD : APPLE_LEADERBOARD_HARD, "Hard"},
+        {android ? GOOGLE_LEADERBOARD_EXTREME : APPLE_LEADERBOARD_EXTREME, "Extreme"},
+        {android ? GOOGLE_LEADERBOARD : nullptr, "All Modes"},
+    };
+    for (const auto& [name, title] : boards)
+        if (name)
+            if (auto id = LeaderboardId(name); !id.empty())
+                catalogue.leaderboards.push_back({id, title});
+    if (AchievementsFactory::IsLoaded())
+    {
+        const auto& factory = AchievementsFactory::Get();
+        for (const auto& key : factory.ORDER)
+        {
+            const auto& entry = factory.ACHIEVEMENTS.at(key);
+            if (const auto& id = android ? entry.Android : entry.Apple; !id.empty())
+                catalogue.achievements.push_back({id, entry.Name});
+        }
+    }
+    return catalogue;
 }
 } // namespace
 
@@ -54,28 +81,7 @@ services::GameNetworkClient* GameNetworkHelper::Client()
     if (!mClient && services::HasCurrent() && services::Current().gameNetwork)
     {
         mClient = services::Current().gameNetwork.get();
-        std::map<std::string, std::string> titles;
-        for (const auto& [name, title] : {std::pair{GOOGLE_LEADERBOARD_EASY, "Easy"},
-                                          std::pair{GOOGLE_LEADERBOARD_HARD, "Hard"},
-                                          std::pair{GOOGLE_LEADERBOARD_EXTREME, "Extreme"},
-                                          std::pair{GOOGLE_LEADERBOARD, "All Modes"},
-                                          std::pair{APPLE_LEADERBOARD_EASY, "Easy"},
-                                          std::pair{APPLE_LEADERBOARD_HARD, "Hard"},
-                                          std::pair{APPLE_LEADERBOARD_EXTREME, "Extreme"}})
-        {
-            const auto id = LeaderboardId(name);
-            if (!id.empty())
-                titles[id] = title;
-        }
-        if (AchievementsFactory::IsLoaded())
-            for (const auto& [key, entry] : AchievementsFactory::Get().ACHIEVEMENTS)
-            {
-                if (!entry.Android.empty())
-                    titles[entry.Android] = entry.Name;
-                if (!entry.Apple.empty())
-                    titles[entry.Apple] = entry.Name;
-            }
-        mClient->SetTitles(std::move(titles));
+        mClient->SetCatalogue(MakeCatalogue(IsAndroid()));
     }
     return mClient;
 }

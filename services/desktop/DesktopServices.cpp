@@ -4,11 +4,15 @@
 #include "services/desktop/DesktopGameNetworkClient.h"
 #include "services/desktop/DesktopPushClient.h"
 
+#include <system_error>
+
 namespace services
 {
 std::unique_ptr<Services> MakeDesktopServices(const DesktopOptions& options)
 {
     const auto& docs = options.documentsDir;
+    std::error_code ec;
+    std::filesystem::create_directories(docs, ec);
     auto s = std::make_unique<Services>();
 
     DesktopAnalyticsClient::Options analytics;
