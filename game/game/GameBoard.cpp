@@ -9,12 +9,15 @@
 #include "game/game/Move.h"
 #include "game/game/MoveFactory.h"
 #include "game/game/Player.h"
+#include "game/system/Constants.h"
 #include "game/system/Helper.h"
 #include "game/system/SoundFactory.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"
 #include "engine/display/Shapes.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -208,6 +211,26 @@ std::string GameBoard::BoxesString() const
                 text[static_cast<size_t>((y - 1) * mXCount + (x - 1))] = Letter(*this, box.mCapturedBy);
         }
     return text;
+}
+
+nlohmann::json GameBoard::Dump() const
+{
+    const auto idOrNull = [](std::optional<int> id)
+    { return id ? nlohmann::json(*id) : nlohmann::json(nullptr); };
+    return {
+        {"difficulty", mDifficulty},
+        {"size", {mXCount, mYCount}},
+        {"state", mGameState == GAMESTATE_PAUSED ? "paused" : "running"},
+        {"turn", Turn ? Turn->mName : ""},
+        {"scores", {GameStatus->GetScore(Players[1].get()), GameStatus->GetScore(Players[2].get())}},
+        {"moves_left", MovesLeft()},
+        {"lines", LinesString()},
+        {"boxes", BoxesString()},
+        {"hover", idOrNull(HoveredMove ? std::optional<int>(HoveredMove->mMoveID) : std::nullopt)},
+        {"highlight", idOrNull(HighlightedMoveID())},
+        {"interactive", mInteractive},
+        {"turn_stack", {Players[1]->TurnsStack, Players[2]->TurnsStack}},
+    };
 }
 
 std::optional<std::string> GameBoard::ApplyPosition(const std::string& lines, const std::string& boxes)

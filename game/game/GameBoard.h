@@ -5,6 +5,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/input/Touch.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -134,6 +136,9 @@ struct GameBoard
     std::string LinesString() const;
     // One char per box, box (x, y) at (y - 1) * mXCount + (x - 1): '.', 'P' or 'C'.
     std::string BoxesString() const;
+    // The board's part of the driver's "game" dump member: difficulty, size, state, turn,
+    // scores, moves_left, lines, boxes, hover, highlight, interactive and turn_stack.
+    nlohmann::json Dump() const;
     // Sets up a position before the first move, in the forms of LinesString and
     // BoxesString: the lines are drawn for their players, the boxes credited and drawn, and
     // the scores refreshed; the turn stays where it is. Refused, with a reason and nothing

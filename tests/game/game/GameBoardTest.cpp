@@ -1,5 +1,7 @@
 #include "BoardTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 namespace
 {
 using namespace boardtest;
@@ -370,5 +372,30 @@ TEST_F(MatchTest, SeededHardMatchIsPinned)
         text += std::to_string(id) + " ";
     }
     EXPECT_EQ(hash, 9285653289177116816ull) << text;
+}
+} // namespace
+
+namespace
+{
+using namespace boardtest;
+
+TEST_F(GameBoardTest, DumpsTheBoardForTheDriver)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
+    b.UseMove(b.MoveAt(3));
+    b.mGameState = GAMESTATE_PAUSED;
+    const nlohmann::json dump = b.Dump();
+    EXPECT_EQ(dump["difficulty"], 3);
+    EXPECT_EQ(dump["size"], nlohmann::json({4, 5}));
+    EXPECT_EQ(dump["state"], "paused");
+    EXPECT_EQ(dump["turn"], "computer");
+    EXPECT_EQ(dump["scores"], nlohmann::json({0, 0}));
+    EXPECT_EQ(dump["moves_left"], 48);
+    EXPECT_EQ(dump["lines"], ".." + std::string("P") + std::string(46, '.'));
+    EXPECT_EQ(dump["boxes"], std::string(20, '.'));
+    EXPECT_TRUE(dump["hover"].is_null());
+    EXPECT_TRUE(dump["highlight"].is_null());
+    EXPECT_EQ(dump["interactive"], false);
+    EXPECT_EQ(dump["turn_stack"], nlohmann::json({0, 1}));
 }
 } // namespace
