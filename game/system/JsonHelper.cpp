@@ -119,7 +119,10 @@ bool JsonHelper::Save(const nlohmann::json& data, const std::string& file)
     std::filesystem::path path = engine::Current().GetFiles().Document(file);
     if (path.empty())
         return false;
-    std::string text = Encodable(data.is_object() ? data : nlohmann::json::object(), true).dump();
+    // Texts from outside (a game-network alias) may not be valid UTF-8; replacing the bad
+    // bytes keeps the save from throwing.
+    std::string text = Encodable(data.is_object() ? data : nlohmann::json::object(), true)
+                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
     // Same folder as the target, so the rename below never crosses file systems.
     std::filesystem::path temp = path;

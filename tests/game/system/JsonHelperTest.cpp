@@ -87,6 +87,12 @@ TEST_F(JsonHelperTest, SaveThenLoadRoundTripsAndFollowsTheFileFormat)
     EXPECT_EQ(loaded.Data["PlayerName"], "Quill");
 }
 
+TEST_F(JsonHelperTest, InvalidUtf8TextIsSavedNotThrown)
+{
+    ASSERT_TRUE(Json().Save(nlohmann::json{{"PlayerName", "Qu\xffill"}}, "file.txt"));
+    EXPECT_TRUE(Json().Load("file.txt").Data["PlayerName"].is_string());
+}
+
 TEST_F(JsonHelperTest, EmptyTopLevelStaysAnObject)
 {
     ASSERT_TRUE(Json().Save(nlohmann::json::object(), "file.txt"));
