@@ -4,10 +4,13 @@
 #include "game/game/BoxFactory.h"
 #include "game/game/CornerFactory.h"
 #include "game/game/GameBoardFactory.h"
+#include "game/game/GameContainerFactory.h"
 #include "game/game/GameStatusFactory.h"
 #include "game/game/LineFactory.h"
 #include "game/game/MoveFactory.h"
 #include "game/game/PlayerFactory.h"
+#include "game/game/ScoreBoardFactory.h"
+#include "game/game/TimerFactory.h"
 #include "game/popups/BasePopupFactory.h"
 #include "game/popups/ExtremeModeTutPopup.h"
 #include "game/popups/InfoPopupFactory.h"
@@ -15,6 +18,7 @@
 #include "game/popups/PausedPopupFactory.h"
 #include "game/popups/TimesUpPopupFactory.h"
 #include "game/popups/WonPopupFactory.h"
+#include "game/scenes/GameSceneFactory.h"
 #include "game/system/AchievementsFactory.h"
 #include "game/system/AnalyticsHelper.h"
 #include "game/system/AppStatsHelper.h"
@@ -70,7 +74,7 @@ void LoadModules()
     // LoadModule<RateHelper>();
     LoadModule<PushNotificationHelper>();
     // LoadModule<MenuSceneFactory>();
-    // LoadModule<GameSceneFactory>();
+    LoadModule<GameSceneFactory>();
     LoadModule<GameBoardFactory>();
     LoadModule<BoxFactory>();
     LoadModule<CornerFactory>();
@@ -78,9 +82,9 @@ void LoadModules()
     LoadModule<MoveFactory>();
     LoadModule<GameStatusFactory>();
     LoadModule<PlayerFactory>();
-    // LoadModule<GameContainerFactory>();
-    // LoadModule<ScoreBoardFactory>();
-    // LoadModule<TimerFactory>();
+    LoadModule<GameContainerFactory>();
+    LoadModule<ScoreBoardFactory>();
+    LoadModule<TimerFactory>();
     LoadModule<BasePopupFactory>();
     LoadModule<LostPopupFactory>();
     LoadModule<PausedPopupFactory>();

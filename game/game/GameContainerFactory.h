@@ -1,0 +1,39 @@
+#pragma once
+
+#include "game/system/Singleton.h"
+
+#include "engine/display/Group.h"
+
+#include <memory>
+
+namespace engine
+{
+class Image;
+}
+
+namespace game
+{
+class GameScene;
+
+// The framed area between the game scene's header and footer: a centre image and eight frame
+// pieces around it, all in content units.
+class GameContainer : public engine::Group
+{
+public:
+    // The centre image: the area the board scales and centres itself on, and whose touches
+    // (outside the lines) it watches.
+    engine::Image* container = nullptr;
+};
+
+class GameContainerFactory
+{
+    QUILLO_SINGLETON(GameContainerFactory)
+public:
+    static constexpr double MARGIN_X = 10;      // between the frame and the screen's sides
+    static constexpr double FRAME_HEIGHT = 20;  // top and bottom pieces
+    static constexpr double FRAME_WIDTH = 10;   // left and right pieces
+
+    // Builds the frame from the scene's regions over the whole content width. Not parented.
+    std::unique_ptr<GameContainer> Create(const GameScene& scene);
+};
+} // namespace game

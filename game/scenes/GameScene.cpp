@@ -1,0 +1,399 @@
+#include "game/scenes/GameScene.h"
+
+#include "game/game/GameBoardFactory.h"
+#include "game/game/GameStatus.h"
+#include "game/game/Move.h"
+#include "game/game/Player.h"
+#include "game/popups/ExtremeModeTutPopup.h"
+#include "game/popups/LostPopupFactory.h"
+#include "game/popups/PausedPopupFactory.h"
+#include "game/popups/TimesUpPopupFactory.h"
+#include "game/popups/WonPopupFactory.h"
+#include "game/system/AchievementsFactory.h"
+#include "game/system/AnalyticsHelper.h"
+#include "game/system/DeviceHelper.h"
+#include "game/system/DriverHooks.h"
+#include "game/system/GameDataHelper.h"
+#include "game/system/GameNetworkHelper.h"
+#include "game/system/Helper.h"
+#include "game/system/SceneManager.h"
+#include "game/system/ScoreHelper.h"
+#include "game/system/SoundFactory.h"
+
+#include "engine/core/Engine.h"
+#include "engine/display/Image.h"
+#include "engine/ui/Button.h"
+
+namespace game
+{
+namespace
+{
+constexpr const char* EXTREME_TUTORIAL_KEY = "ExtremeModeTut";
+
+// Which scene, if any, installed the driver's line, position and turn hooks; they are
+// cleared only by that scene, so a scene going away never takes a newer scene's hooks.
+uint64_t gDriverHooksOwner = 0;
+
+void GoToMenu(const engine::TouchEvent&)
+{
+    // The scene that showed the popup is destroyed by this switch; nothing of it is touched.
+    if (SceneManager::IsLoaded())
+        SceneManager::Get().CreateMenuScene();
+}
+} // namespace
+
+GameScene::GameScene(int difficulty) : mDifficulty(difficulty) {}
+
+GameScene::~GameScene() = default;
+
+GameScene* GameScene::Current()
+{
+    if (!SceneManager::IsLoaded())
+        return nullptr;
+    return dynamic_cast<GameScene*>(SceneManager::Get().CurrentScene());
+}
+
+std::pair<int, int> GameScene::BoardSize(int difficulty)
+{
+    if (difficulty == DIFFICULTY_HARD || difficulty == DIFFICULTY_EXTREME)
+        return {5, 7};
+    return {4, 5};
+}
+
+std::string GameScene::ModeLabel(int difficulty) { return AnalyticsHelper::AreaOf(difficulty); }
+
+double GameScene::PauseButtonLeft() const
+{
+    return engine::Current().Content().width - SCOREBOARD_SPACING - PAUSE_BUTTON_WIDTH;
+}
+
+void GameScene::Init()
+{
+    const auto& content = engine::Current().Content();
+    const double w = content.width;
+    const double h = content.height;
+
+    auto background = std::make_unique<engine::Image>("images/background.png", w, h);
+    background->SetPosition(w / 2, h / 2);
+
+    // 2W x 240 centred on the top-left corner: only the top 120 units of it are on screen.
+    auto header = std::make_unique<engine::Container>(2 * w, 2 * Regions.Header.Height);
+    auto pause = BasePopupFactory::Get().CreateButton(
+        "images/pauseButton.png", PAUSE_BUTTON_WIDTH, PAUSE_BUTTON_HEIGHT,
+        [this](const engine::TouchEvent& e) { OnPauseButtonTouched(e); });
+    pause->SetName("pause");
+    pause->SetPosition(PauseButtonLeft() + PAUSE_BUTTON_WIDTH / 2, Regions.Header.Height / 2);
+    Visuals.PauseButton = header->Add(std::move(pause));
+
+    auto container = GameContainerFactory::Get().Create(*this);
+
+    Visuals.Background = Add(std::move(background));
+    Visuals.GameContainer = Add(std::move(container));
+    Visuals.Header = Add(std::move(header));
+
+    ScoreBoards = ScoreBoardFactory::Get().CreateScoreBoards(*this);
+    Timer = TimerFactory::Get().CreateTimer(*this);
+
+    Reset();
+
+    // No music in Extreme: the request for none fades out what plays and forgets it.
+    SoundFactory::Get().PlayMusic(mDifficulty == DIFFICULTY_EXTREME ? "" : "GameMusic");
+
+    Indicator = std::make_unique<TurnIndicator>(*this, w, h);
+
+    if (mDifficulty == DIFFICULTY_EXTREME)
+    {
+        const auto& data = GameDataHelper::Get().GetData().Data;
+        const auto seen = data.find(EXTREME_TUTORIAL_KEY);
+        if (seen == data.end() || !seen->is_boolean() || !seen->get<bool>())
+        {
+            Pause();
+            // The save happens however the popup closes, even if the scene is gone by then.
+            auto resume = WhileAlive([](GameScene& scene) { scene.Resume(); });
+            ExtremeModeTutPopup::Get().Show([resume] {
+                DataObject& saved = GameDataHelper::Get().GetData();
+                saved.Data[EXTREME_TUTORIAL_KEY] = true;
+                saved.Save();
+                resume();
+            });
+        }
+    }
+
+    RegisterDumpMember("game", [this] { return Dump(); });
+    RegisterDriverHooks();
+}
+
+void GameScene::Reset()
+{
+    SetScore(1, 0);
+    SetScore(2, 0);
+    Timer->Reset();
+    if (GameBoard)
+    {
+        if (GameBoard->VisualGroup && !GameBoard->VisualGroup->IsRemoved())
+            GameBoard->VisualGroup->RemoveSelf();
+        GameBoard.reset();
+    }
+    const auto [across, down] = BoardSize(mDifficulty);
+    GameBoard = CreateGame(across, down, Visuals.GameContainer->container, mDifficulty);
+    if (auto group = GameBoard->TakeVisualGroup())
+        Add(std::move(group));
+    Resume();
+}
+
+std::unique_ptr<game::GameBoard> GameScene::CreateGame(int across, int down, engine::DisplayObject* centre,
+                                                       int difficulty)
+{
+    auto board = GameBoardFactory::Get().Create(across, down, centre, difficulty);
+    // The board belongs to this scene, so the hooks may hold the scene.
+    board->UpdateScoreBoard = [this](int player, int computer, int movesLeft) {
+        UpdateScoreBoard(player, computer, movesLeft);
+    };
+    auto own = board->SwitchTurnHook;
+    board->SwitchTurnHook = [this, own] {
+        if (own)
+            own();
+        FollowTurnSwitch();
+    };
+    board->TurnTimerProcess = [this](bool isComputer, std::optional<double> fraction) {
+        if (Indicator)
+            Indicator->OnTurnClock(isComputer, fraction);
+    };
+    return board;
+}
+
+void GameScene::FollowTurnSwitch()
+{
+    if (Indicator && GameBoard && GameBoard->Turn)
+        Indicator->OnTurnSwitched(GameBoard->Turn->mIsComputer);
+}
+
+void GameScene::SetScore(int card, int score)
+{
+    if (ScoreBoards && (card == 1 || card == 2))
+        ScoreBoards->Card(card).Set(score);
+}
+
+void GameScene::Pause()
+{
+    mGameState = GAMESTATE_PAUSED;
+    if (GameBoard)
+        GameBoard->mGameState = GAMESTATE_PAUSED;
+}
+
+void GameScene::Resume()
+{
+    mGameState = GAMESTATE_RESUME;
+    if (GameBoard)
+        GameBoard->mGameState = GAMESTATE_RESUME;
+}
+
+bool GameScene::OnPauseButtonTouched(const engine::TouchEvent& event)
+{
+    if (event.phase != engine::Phase::Ended)
+        return false;
+    Pause();
+    auto resume = WhileAlive([](GameScene& scene) { scene.Resume(); });
+    // Leaving from here records nothing: no loss, no statistics, no save.
+    PausedPopupFactory::Get().Show([resume](const engine::TouchEvent&) { resume(); }, &GoToMenu);
+    return true;
+}
+
+void GameScene::UpdateScoreBoard(int playerScore, int computerScore, int movesLeft)
+{
+    SetScore(1, playerScore);
+    SetScore(2, computerScore);
+    if (movesLeft != 0)
+        return;
+
+    const double ms = Timer->TimePassed();
+    const double hundredths = Helper::Round(ms / 10);
+    Pause();
+    // Time over came first: the board filled behind its popup, and only the cards change.
+    if (GameStatusPopupWindow)
+        return;
+
+    // A tie is a loss: only a strictly greater score wins.
+    if (playerScore > computerScore)
+        RecordWin(playerScore, ms, hundredths);
+    else
+        RecordLoss(playerScore, ms);
+    GameDataHelper::Get().GetData().Save();
+}
+
+void GameScene::RecordWin(int playerScore, double ms, double hundredths)
+{
+    const std::string mode = ModeLabel(mDifficulty);
+    AnalyticsHelper::Get().Event(AnalyticsHelper::LEVEL_WIN, playerScore, mode);
+    AnalyticsHelper::Get().Tag(AnalyticsHelper::TagKey(true, mDifficulty), RaiseStat("Wins"));
+
+    const double seconds = ms / 1000;
+    const char* within30 = nullptr;
+    const char* within45 = nullptr;
+    ScoreHelper& scores = ScoreHelper::Get();
+    switch (mDifficulty)
+    {
+    case DIFFICULTY_NORMAL:
+        scores.AddWinEasy();
+        within30 = BEAT_COMPUTER_IN_30_SECS;
+        within45 = BEAT_COMPUTER_IN_45_SECS;
+        break;
+    case DIFFICULTY_HARD:
+        scores.AddWinHard();
+        within30 = BEAT_COMPUTER_IN_30_SECS_HARD;
+        within45 = BEAT_COMPUTER_IN_45_SECS_HARD;
+        break;
+    case DIFFICULTY_EXTREME:
+        scores.AddWinExtreme();
+        break;
+    default:
+        break;
+    }
+    if (within30 && seconds <= 30)
+        AchievementsFactory::Get().UnlockAchievement(within30);
+    else if (within45 && seconds <= 45)
+        AchievementsFactory::Get().UnlockAchievement(within45);
+
+    const bool best = scores.SaveBestTime(ms, mDifficulty);
+    // Whole milliseconds on Android (the virtual clock's frames carry fractions).
+    const bool android = DeviceHelper::Get().isAndroid;
+    GameNetworkHelper::Get().PostScore(android ? Helper::Round(ms) : hundredths, mDifficulty);
+
+    auto won = WonPopupFactory::Get().Show(ms, &GoToMenu);
+    GameStatusPopupWindow = won;
+    won->SetHighScore(best);
+}
+
+void GameScene::RecordLoss(int playerScore, double ms)
+{
+    AnalyticsHelper::Get().Tag(AnalyticsHelper::TagKey(false, mDifficulty), RaiseStat("Lost"));
+    AnalyticsHelper::Get().Event(AnalyticsHelper::LEVEL_LOST, playerScore, ModeLabel(mDifficulty));
+    GameStatusPopupWindow = LostPopupFactory::Get().Show(ms, &GoToMenu);
+}
+
+void GameScene::OnTimeOver()
+{
+    Pause();
+    // The timer stops itself at its first report, and a full board pauses the scene (so the
+    // timer holds): either way a match ends only once. The check keeps that true for any
+    // other caller.
+    if (GameStatusPopupWindow)
+        return;
+    AnalyticsHelper::Get().Tag(AnalyticsHelper::TagKey(false, mDifficulty), RaiseStat("Lost"));
+    GameStatusPopupWindow = TimesUpPopupFactory::Get().Show(&GoToMenu);
+    GameDataHelper::Get().GetData().Save();
+}
+
+int GameScene::RaiseStat(const char* counter)
+{
+    // GetData makes sure Stats holds every mode with both counters.
+    auto& value = GameDataHelper::Get().GetData().Data["Stats"][ModeLabel(mDifficulty)][counter];
+    const int raised = (value.is_number() ? value.get<int>() : 0) + 1;
+    value = raised;
+    return raised;
+}
+
+std::function<void()> GameScene::WhileAlive(std::function<void(GameScene&)> fn)
+{
+    const uint64_t id = Id();
+    return [id, fn = std::move(fn)] {
+        if (!engine::HasCurrent())
+            return;
+        auto* object = engine::Current().GetStage().Find(id);
+        if (auto* scene = dynamic_cast<GameScene*>(object))
+            fn(*scene);
+    };
+}
+
+void GameScene::OnDestroy()
+{
+    if (gDriverHooksOwner != Id())
+        return;
+    auto& hooks = DriverHooks::Get();
+    hooks.lineCenter = nullptr;
+    hooks.position = nullptr;
+    hooks.turnComputer = nullptr;
+    gDriverHooksOwner = 0;
+}
+nlohmann::json GameScene::Dump() const
+{
+    nlohmann::json game = {{"difficulty", mDifficulty},
+                           {"state", mGameState == GAMESTATE_PAUSED ? "paused" : "running"}};
+    const game::GameBoard* board = GameBoard.get();
+    game["size"] = board ? nlohmann::json::array({board->mXCount, board->mYCount}) : nlohmann::json(nullptr);
+    game["timer"] = Timer ? nlohmann::json(Timer->Shown()) : nlohmann::json(nullptr);
+    game["cards"] = ScoreBoards ? nlohmann::json::array({ScoreBoards->Card(1).Shown(), ScoreBoards->Card(2).Shown()})
+                                : nlohmann::json(nullptr);
+    if (board)
+    {
+        const Player* player = board->Players[1].get();
+        const Player* computer = board->Players[2].get();
+        game["turn"] = board->Turn && board->Turn->mIsComputer ? "computer" : "player";
+        game["scores"] = {board->GameStatus->GetScore(player), board->GameStatus->GetScore(computer)};
+        game["moves_left"] = board->MovesLeft();
+        game["lines"] = board->LinesString();
+        game["boxes"] = board->BoxesString();
+        game["hover"] = board->HoveredMove ? nlohmann::json(board->HoveredMove->mMoveID) : nlohmann::json(nullptr);
+        const auto highlight = board->HighlightedMoveID();
+        game["highlight"] = highlight ? nlohmann::json(*highlight) : nlohmann::json(nullptr);
+        game["interactive"] = board->mInteractive;
+    }
+    game["indicator"] = Indicator ? Indicator->Dump() : nlohmann::json(nullptr);
+    if (board)
+        game["turn_stack"] = {board->Players[1]->TurnsStack, board->Players[2]->TurnsStack};
+    return game;
+}
+
+std::optional<std::pair<double, double>> GameScene::LineCenter(int moveId) const
+{
+    if (!GameBoard)
+        return std::nullopt;
+    const auto centre = GameBoard->LineTouchCentre(moveId);
+    if (!centre)
+        return std::nullopt;
+    return std::make_pair(centre->x, centre->y);
+}
+
+std::optional<std::string> GameScene::ApplyPosition(const std::string& lines, const std::string& boxes)
+{
+    if (!GameBoard)
+        return "no board";
+    // The board draws the lines and boxes and reports the scores, which refreshes the cards.
+    return GameBoard->ApplyPosition(lines, boxes);
+}
+
+std::optional<std::string> GameScene::PassTurnToComputer()
+{
+    if (!GameBoard)
+        return "no board";
+    if (GameStatusPopupWindow || GameBoard->MovesLeft() == 0)
+        return "the match is over";
+    if (GameBoard->Turn && GameBoard->Turn->mIsComputer)
+        return "the computer has the turn already";
+    GameBoard->SwitchTurn();
+    return std::nullopt;
+}
+
+void GameScene::RegisterDriverHooks()
+{
+    gDriverHooksOwner = Id();
+    auto& hooks = DriverHooks::Get();
+    // Each hook acts on whichever game scene is current when it runs, never on a scene that
+    // is still being built or already gone.
+    hooks.lineCenter = [](int moveId) -> std::optional<std::pair<double, double>> {
+        if (GameScene* scene = Current())
+            return scene->LineCenter(moveId);
+        return std::nullopt;
+    };
+    hooks.position = [](const std::string& lines, const std::string& boxes) -> std::optional<std::string> {
+        if (GameScene* scene = Current())
+            return scene->ApplyPosition(lines, boxes);
+        return "no match on screen";
+    };
+    hooks.turnComputer = []() -> std::optional<std::string> {
+        if (GameScene* scene = Current())
+            return scene->PassTurnToComputer();
+        return "no match on screen";
+    };
+}
+} // namespace game

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "game/game/GameBoard.h"
+#include "game/game/GameContainerFactory.h"
+#include "game/game/ScoreBoardFactory.h"
+#include "game/game/TimerFactory.h"
+#include "game/popups/BasePopupFactory.h"
+#include "game/scenes/TurnIndicator.h"
+#include "game/system/Constants.h"
+#include "game/system/Scene.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine
+{
+class Button;
+class Container;
+class Image;
+} // namespace engine
+
+namespace game
+{
+// Margin between the header's pieces and the screen's edges (content units).
+constexpr double SCOREBOARD_SPACING = 12;
+
+struct SceneRegion
+{
+    double Height = 120; // content units
+};
+
+struct SceneRegions
+{
+    SceneRegion Header;
+    SceneRegion Footer;
+};
+
+// One match: header (score cards, match timer, pause button), the framed board area, the
+// turn indicator in the footer, and the board. Made by GameSceneFactory::Create; each match
+// is a new scene. It owns the board, the cards, the timer and the indicator, and everything
+// it starts is bound to itself or a child (the timer's tick, the indicator's tweens, the
+// board's pending steps and turn clock), so destroying the scene ends all of it.
+//
+// The match ends once: by a full board (UpdateScoreBoard with no move left) or by time over
+// (OnTimeOver), whichever comes first; GameStatusPopupWindow marks that it has ended.
+class GameScene : public Scene
+{
+public:
+    static constexpr double PAUSE_BUTTON_WIDTH = 94;
+    static constexpr double PAUSE_BUTTON_HEIGHT = 92;
+
+    explicit GameScene(int difficulty);
+    ~GameScene() override;
+    const char* Kind() const override { return "game"; }
+
+    // The game scene that is SceneManager's current scene, or nullptr.
+    static GameScene* Current();
+
+    // Boxes across and down of the board for a difficulty: 5 x 7 in Hard and Extreme,
+    // 4 x 5 otherwise.
+    static std::pair<int, int> BoardSize(int difficulty);
+    // "Easy", "Hard" or "Extreme": the mode's member of Stats and its analytics area.
+    static std::string ModeLabel(int difficulty);
+
+    // Builds everything after the root (which the constructor is): background, header and
+    // pause button, container, cards, timer, Reset, music, indicator, Extreme tutorial. Run
+    // once, by the factory; a scene without it is a bare group (tests use one).
+    void Init();
+
+    // Starts the match: cards to 0, timer to 02:00, a new board, running.
+    void Reset();
+    // A board for the scene with its three hooks plugged in. Its display group is not placed.
+    std::unique_ptr<game::GameBoard> CreateGame(int across, int down, engine::DisplayObject* centre, int difficulty);
+    // Card 1 is the player's, card 2 the computer's.
+    void SetScore(int card, int score);
+    // Only set the state, here and on the board; the timer and the turn clock read it.
+    void Pause();
+    void Resume();
+    bool OnPauseButtonTouched(const engine::TouchEvent& event);
+
+    // The board's score report; the call with no move left ends the match.
+    void UpdateScoreBoard(int playerScore, int computerScore, int movesLeft);
+    // The match timer's report that the time is up.
+    void OnTimeOver();
+
+    // The driver's "game" dump member.
+    nlohmann::json Dump() const;
+    // tap-line, position and turn computer of the driver, for this scene.
+    std::optional<std::pair<double, double>> LineCenter(int moveId) const;
+    std::optional<std::string> ApplyPosition(const std::string& lines, const std::string& boxes);
+    std::optional<std::string> PassTurnToComputer();
+
+    // Left edge of the pause button (content units): W - 12 - 94.
+    double PauseButtonLeft() const;
+
+    int mDifficulty = 0;
+    int mGameState = GAMESTATE_PAUSED; // paused while the scene is being built
+    SceneRegions Regions;
+
+    struct VisualPieces
+    {
+        engine::Image* Background = nullptr;
+        engine::Container* Header = nullptr;
+        engine::Button* PauseButton = nullptr;
+        game::GameContainer* GameContainer = nullptr;
+    };
+    VisualPieces Visuals;
+
+    std::unique_ptr<ScoreBoardSet> ScoreBoards;
+    std::unique_ptr<MatchTimer> Timer;
+    std::unique_ptr<game::GameBoard> GameBoard;
+    std::unique_ptr<TurnIndicator> Indicator;
+    // The popup that ended the match; null during play, never cleared.
+    PopupPtr GameStatusPopupWindow;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    // Wraps a callback that may run after the scene is gone (a popup's): it runs only while
+    // this scene is still in the tree.
+    std::function<void()> WhileAlive(std::function<void(GameScene&)> fn);
+    void FollowTurnSwitch();
+    void RecordWin(int playerScore, double ms, double hundredths);
+    void RecordLoss(int playerScore, double ms);
+    // Adds one to Stats[mode][counter] in the save data and returns the new count.
+    int RaiseStat(const char* counter);
+    void RegisterDriverHooks();
+};
+} // namespace game
