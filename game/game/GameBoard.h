@@ -43,10 +43,11 @@ constexpr double CORNER_HEIGHT = 32; // thickness across a horizontal line's tou
 // same, which is how the model is tested.
 //
 // Lifetime. The board is active (IsGameActive) while VisualGroup and Layer2 exist and are not
-// removed. Removing VisualGroup (with its scene) cancels the computer's pending steps and the
-// turn clock, which are bound to it; every callback also checks that the board is alive and
-// active, so a board must not be used after its group is gone, but it may be destroyed at
-// any time before or after the group. A board must not outlive its engine.
+// removed; a board without presentation is never active, so its computer never moves. Removing
+// VisualGroup (with its scene) cancels the computer's pending steps and the turn clock, which
+// are bound to it. Every callback the board hands out (touch handlers, timers, the frame
+// listener) also checks that the board still exists and is active, so the board and its group
+// may be destroyed in either order. A board must not outlive its engine.
 struct GameBoard
 {
     GameBoard();
