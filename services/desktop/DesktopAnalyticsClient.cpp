@@ -80,7 +80,11 @@ DesktopAnalyticsClient::~DesktopAnalyticsClient()
 
 void DesktopAnalyticsClient::Start(const std::string& gameKey, const std::string& secretKey, const std::string& build)
 {
-    mGameKey = gameKey;
+    // The key goes into a header line: a line break in a settings value must not add headers.
+    mGameKey.clear();
+    for (char c : gameKey)
+        if (c != '\r' && c != '\n')
+            mGameKey += c;
     mSecretKey = secretKey;
     mBuild = build;
     mStarted = true;
@@ -93,7 +97,7 @@ void DesktopAnalyticsClient::Event(const std::string& category, const nlohmann::
     event["category"] = category;
     event["user_id"] = mUserId;
     event["session_id"] = mSessionId;
-    event["session_num"] = ++mEventCounter;
+    event["session_event"] = ++mEventCounter;
     event["build"] = mBuild.empty() ? nlohmann::json(nullptr) : nlohmann::json(mBuild);
     event["platform"] = "linux";
     event["client_ts"] = engine::HasCurrent() ? engine::Current().GetClock().TimeSeconds() : 0;
@@ -117,6 +121,7 @@ void DesktopAnalyticsClient::Poll()
                 continue;
             long status = 0;
             curl_easy_getinfo(mRequest->easy, CURLINFO_RESPONSE_CODE, &status);
+            mLastResult = static_cast<int>(msg->data.result);
             FinishDelivery(msg->data.result == CURLE_OK && status >= 200 && status < 300);
         }
         return;

@@ -46,6 +46,8 @@ public:
     bool IsDelivering() const { return mRequest != nullptr; }
     // Engine time before which no new delivery starts (0 when none failed lately).
     double NextAttemptMs() const { return mNextAttemptMs; }
+    // libcurl's result code of the last finished delivery (0 = the transfer completed).
+    int LastTransferResult() const { return mLastResult; }
 
 private:
     void BeginDelivery();
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<Request> mRequest;
     double mNextAttemptMs = 0;
     double mBackoffMs = 0;
+    int mLastResult = 0;
     engine::ListenerHandle mListener;
 };
 } // namespace services

@@ -1,0 +1,58 @@
+#include "services/desktop/EventQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class EventQueueTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "quillo-queue-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        file = dir / "queue.jsonl";
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    std::string Text()
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    fs::path dir, file;
+};
+
+TEST_F(EventQueueTest, PopRewritesTheRestThroughATemporaryFile)
+{
+    services::EventQueue q(file);
+    q.Push(R"({"n":1})");
+    q.Push(R"({"n":2})");
+    q.Push(R"({"n":3})");
+    EXPECT_EQ(q.FrontBatch(2), R"([{"n":1},{"n":2}])");
+    ASSERT_TRUE(q.PopFront(2));
+    EXPECT_EQ(Text(), "{\"n\":3}\n");
+    EXPECT_FALSE(fs::exists(dir / "queue.jsonl.tmp"));
+    EXPECT_EQ(services::EventQueue(file).Size(), 1u);
+}
+
+TEST_F(EventQueueTest, ALineCutShortByACrashIsDroppedAndTheNextAppendStandsAlone)
+{
+    std::ofstream(file, std::ios::binary) << "{\"n\":1}\nnot json\n{\"n\":2}\n{\"n\":3,\"cut";
+    services::EventQueue q(file);
+    EXPECT_EQ(q.Size(), 2u);
+    q.Push(R"({"n":4})");
+    EXPECT_EQ(Text(), "{\"n\":1}\n{\"n\":2}\n{\"n\":4}\n");
+    EXPECT_EQ(services::EventQueue(file).Size(), 3u);
+}
+} // namespace
