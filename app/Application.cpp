@@ -122,7 +122,15 @@ int RunWindow(const Config& config, std::ostream& err)
         NoDisplay(err, std::string("SDL video: ") + SDL_GetError());
         return 1;
     }
+    // When no display server answers, SDL falls back to a driver that draws nowhere; a
+    // window there would run unseen.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (driver == "offscreen" || driver == "dummy" || driver.empty())
+    {
+        NoDisplay(err, "no display server answered; SDL video driver \"" + driver + "\"");
+        return 1;
+    }
 
     auto cfg = EngineConfigNow(config);
     cfg.headless = false;

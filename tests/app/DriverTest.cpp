@@ -161,7 +161,7 @@ TEST_F(HeadlessRunTest, ABadLineStopsTheRunNamingItsNumber)
         {"service", "usage: service"},
         {"service weather sunny", "unknown service"},
         {"service facebook login maybe", "login ok|cancel"},
-        {"service facebook friends 1,,2", "friends ID,ID"},
+        {"service facebook friends 1,,2", "friends wants: ID,ID"},
         {"service gamenet player", "player ALIAS"},
         {"service url now", "takes nothing"},
         {"screenshot", "usage: screenshot FILE"},
