@@ -350,6 +350,11 @@ void Engine::RunWindowLoop()
     }
 }
 
+SDL_Window* Engine::Window() const
+{
+    return mConfig.headless || !mRenderer ? nullptr : mRenderer->Window();
+}
+
 void Engine::OnObjectRemoved(uint64_t objectId)
 {
     mTimers.CancelBoundTo(objectId);

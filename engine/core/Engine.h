@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+struct SDL_Window;
+
 namespace engine
 {
 class Renderer;
@@ -96,6 +98,8 @@ public:
     // closed. Mouse and finger events become touches; minimise/restore become the
     // application's suspend/resume events.
     void RunWindowLoop();
+    // The game window (null headless, also after a screenshot's offscreen renderer was made).
+    SDL_Window* Window() const;
 
     // Called by DisplayObject when it is removed: cancels what is bound to it.
     void OnObjectRemoved(uint64_t objectId);

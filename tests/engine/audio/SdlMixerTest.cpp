@@ -1,0 +1,57 @@
+#include "engine/audio/SdlMixer.h"
+
+#include "engine/audio/HeadlessMixer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+using engine::Mixer;
+
+// The real mixer on SDL's "dummy" audio driver: a device with no sound card. Only what holds
+// at once is checked; the device plays in real time.
+class SdlMixerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        mMixer = std::make_unique<engine::SdlMixer>(QUILLO_ASSET_DIR);
+        ASSERT_TRUE(mMixer->Open());
+    }
+    void TearDown() override
+    {
+        mMixer.reset();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::unique_ptr<engine::SdlMixer> mMixer;
+};
+
+TEST_F(SdlMixerTest, PlaysStopsAndMapsVolumeLikeTheBookkeeping)
+{
+    const Mixer::SoundId music = mMixer->Load("sounds/MenuMusic.mp3");
+    ASSERT_GE(music, 0);
+    EXPECT_GT(mMixer->LengthMs(music), 100);
+    EXPECT_EQ(mMixer->Load("sounds/none.ogg"), -1);
+
+    // The headless mixer decodes the same way, so both agree on the length.
+    engine::HeadlessMixer headless(QUILLO_ASSET_DIR, [] { return 0.0; });
+    EXPECT_NEAR(headless.LengthMs(headless.Load("sounds/MenuMusic.mp3")), mMixer->LengthMs(music), 1);
+
+    mMixer->SetVolume(31, 0.5);
+    EXPECT_NEAR(mMixer->Volume(31), 0.5, 1.0 / 128);
+    ASSERT_EQ(mMixer->Play(music, 31, -1, 500), 31);
+    EXPECT_TRUE(mMixer->IsPlaying(31));
+    EXPECT_EQ(mMixer->PlayingOn(31), music);
+    EXPECT_EQ(mMixer->FindFreeChannel(31, 31), -1);
+    EXPECT_EQ(mMixer->FindFreeChannel(), 0);
+    mMixer->Stop(31);
+    EXPECT_FALSE(mMixer->IsPlaying(31));
+    EXPECT_EQ(mMixer->PlayingOn(31), -1);
+    EXPECT_EQ(mMixer->Play(music, 32), -1);
+}
+} // namespace

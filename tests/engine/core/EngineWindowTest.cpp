@@ -1,0 +1,180 @@
+#include "engine/core/Engine.h"
+
+#include "engine/display/Shapes.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+using engine::AppEvent;
+using engine::Phase;
+
+// The window build's loop, on SDL's offscreen video driver and dummy audio: events pushed
+// into SDL's queue come back as touches and application events. The loop runs a few real
+// frames; nothing here depends on how long they take.
+SDL_Window* WindowOf(engine::Engine& eng)
+{
+    return eng.Window();
+}
+
+class EngineWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        engine::EngineConfig cfg;
+        cfg.headless = false;
+        cfg.screenWidth = 640; // content 800 x 1420: 0.8 window pixels per unit
+        cfg.screenHeight = 1136;
+        cfg.assetDir = QUILLO_ASSET_DIR;
+        cfg.documentsDir = std::filesystem::temp_directory_path();
+        try
+        {
+            mEngine = std::make_unique<engine::Engine>(cfg);
+        }
+        catch (const std::exception& e)
+        {
+            GTEST_SKIP() << "no offscreen window here: " << e.what();
+        }
+        engine::SetCurrent(mEngine.get());
+    }
+    void TearDown() override
+    {
+        mEngine.reset();
+        engine::SetCurrent(nullptr);
+    }
+    std::unique_ptr<engine::Engine> mEngine;
+};
+
+// One window pixel is about two content units in the shrunken window, so positions that
+// went through window pixels are compared with this slack.
+constexpr double PIXEL = 2.5;
+
+// Pushes a mouse event at content coordinates, as SDL would report it in window pixels; the
+// renderer's logical size maps it back.
+void PushMouse(SDL_Window* window, Uint32 type, double cx, double cy)
+{
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(SDL_GetRenderer(window), static_cast<float>(cx), static_cast<float>(cy), &wx, &wy);
+    SDL_Event ev{};
+    ev.type = type;
+    if (type == SDL_MOUSEMOTION)
+    {
+        ev.motion.windowID = SDL_GetWindowID(window);
+        ev.motion.x = wx;
+        ev.motion.y = wy;
+        ev.motion.state = SDL_BUTTON_LMASK;
+    }
+    else
+    {
+        ev.button.windowID = SDL_GetWindowID(window);
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.x = wx;
+        ev.button.y = wy;
+    }
+    SDL_PushEvent(&ev);
+}
+
+TEST_F(EngineWindowTest, MouseFingerAndWindowEventsBecomeTouchesAndAppEvents)
+{
+    auto* target = mEngine->Root().New<engine::Rect>(200, 200);
+    target->SetPosition(400, 400);
+    struct Seen
+    {
+        Phase phase;
+        double x, y;
+        int id;
+    };
+    std::vector<Seen> touches;
+    target->SetTouchHandler([&](const engine::TouchEvent& e) {
+        touches.push_back({e.phase, e.x, e.y, e.id});
+        return true;
+    });
+    std::vector<AppEvent> app;
+    mEngine->GetAppEvents().Subscribe([&](AppEvent e) { app.push_back(e); });
+
+    SDL_Window* window = WindowOf(*mEngine);
+    ASSERT_NE(window, nullptr);
+    int frame = 0;
+    mEngine->GetFrameListeners().Add([&] {
+        ++frame;
+        if (frame == 1)
+        {
+            PushMouse(window, SDL_MOUSEBUTTONDOWN, 400, 400);
+            PushMouse(window, SDL_MOUSEMOTION, 420, 400);
+            PushMouse(window, SDL_MOUSEBUTTONUP, 420, 400);
+            SDL_Event finger{};
+            finger.type = SDL_FINGERDOWN;
+            finger.tfinger.fingerId = 77;
+            finger.tfinger.x = 0.5f; // the middle of the window: content (400, 710)
+            finger.tfinger.y = 0.5f;
+            SDL_PushEvent(&finger);
+            SDL_Event minimised{};
+            minimised.type = SDL_WINDOWEVENT;
+            minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+            SDL_PushEvent(&minimised);
+        }
+        else if (frame == 2)
+        {
+            SDL_Event restored{};
+            restored.type = SDL_WINDOWEVENT;
+            restored.window.event = SDL_WINDOWEVENT_RESTORED;
+            SDL_PushEvent(&restored);
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    mEngine->RunWindowLoop();
+
+    ASSERT_EQ(touches.size(), 3u) << "the finger lands outside the target";
+    EXPECT_EQ(touches[0].phase, Phase::Began);
+    EXPECT_NEAR(touches[0].x, 400, PIXEL);
+    EXPECT_NEAR(touches[0].y, 400, PIXEL);
+    EXPECT_EQ(touches[1].phase, Phase::Moved);
+    EXPECT_NEAR(touches[1].x, 420, PIXEL);
+    EXPECT_EQ(touches[2].phase, Phase::Ended);
+    EXPECT_EQ(touches[2].id, touches[0].id);
+    EXPECT_EQ(app, (std::vector<AppEvent>{AppEvent::Suspend, AppEvent::Resume, AppEvent::Exit}));
+    EXPECT_GT(mEngine->GetClock().NowMs(), 0);
+}
+
+TEST_F(EngineWindowTest, AFingerIsMappedThroughTheLetterbox)
+{
+    auto* whole = mEngine->Root().New<engine::Rect>(800, 1420);
+    whole->SetPosition(400, 710);
+    std::vector<std::pair<double, double>> at;
+    whole->SetTouchHandler([&](const engine::TouchEvent& e) {
+        at.emplace_back(e.x, e.y);
+        return true;
+    });
+    int frame = 0;
+    mEngine->GetFrameListeners().Add([&] {
+        if (++frame == 1)
+        {
+            SDL_Event finger{};
+            finger.type = SDL_FINGERDOWN;
+            finger.tfinger.fingerId = 5;
+            finger.tfinger.x = 0.25f;
+            finger.tfinger.y = 0.5f;
+            SDL_PushEvent(&finger);
+        }
+        else if (frame == 2)
+        {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    mEngine->RunWindowLoop();
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_NEAR(at[0].first, 200, PIXEL);
+    EXPECT_NEAR(at[0].second, 710, PIXEL);
+}
+} // namespace
