@@ -53,6 +53,10 @@ private:
 };
 
 const char* const SCHEMA[] = {
+    // A write-ahead log with normal syncing: a write costs a frame far less than a full sync,
+    // and a crash can lose at most the last report, never corrupt the file.
+    "PRAGMA journal_mode = WAL",
+    "PRAGMA synchronous = NORMAL",
     "CREATE TABLE IF NOT EXISTS player ("
     " slot INTEGER PRIMARY KEY CHECK (slot = 1),"
     " player_id TEXT NOT NULL, alias TEXT NOT NULL)",
@@ -72,7 +76,13 @@ GameNetworkStore::~GameNetworkStore() { sqlite3_close(mDb); }
 bool GameNetworkStore::Exec(const char* sql)
 {
     Statement st(mDb, sql);
-    return st && st.Step() == SQLITE_DONE;
+    if (!st)
+        return false;
+    // A pragma answers with a row; its value is not needed.
+    int rc = st.Step();
+    while (rc == SQLITE_ROW)
+        rc = st.Step();
+    return rc == SQLITE_DONE;
 }
 
 bool GameNetworkStore::Open(const std::filesystem::path& file, std::string* error)

@@ -1,0 +1,100 @@
+#include "services/desktop/GameNetworkStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Player = services::GameNetworkStore::Player;
+
+class GameNetworkStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "quillo-gamenet-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ASSERT_TRUE(store.Open(dir / "gamenet.db"));
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    fs::path dir;
+    services::GameNetworkStore store;
+    const Player ann{"id-ann", "ann"};
+    const Player bob{"id-bob", "bob"};
+};
+
+TEST_F(GameNetworkStoreTest, TheLowestTimeOfEachPlayerIsKept)
+{
+    EXPECT_TRUE(store.SubmitScore("easy", ann, 4000, 1));
+    EXPECT_FALSE(store.SubmitScore("easy", ann, 4500, 2)) << "a slower time is not a best";
+    EXPECT_TRUE(store.SubmitScore("easy", ann, 3100, 3));
+    EXPECT_TRUE(store.SubmitScore("easy", bob, 3500, 4));
+    EXPECT_TRUE(store.SubmitScore("hard", bob, 9000, 5));
+
+    const auto top = store.TopScores("easy", 5);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0].alias, "ann");
+    EXPECT_EQ(top[0].value, 3100);
+    EXPECT_EQ(top[1].alias, "bob");
+    EXPECT_EQ(top[1].rank, 2);
+
+    const auto own = store.PlayerScore("easy", bob.id);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->rank, 2);
+    EXPECT_EQ(own->value, 3500);
+    EXPECT_FALSE(store.PlayerScore("hard", ann.id));
+    EXPECT_EQ(store.TopScores("easy", 1).size(), 1u);
+}
+
+TEST_F(GameNetworkStoreTest, TextFromOutsideIsStoredAsDataNeverAsSql)
+{
+    const Player odd{"x'); DROP TABLE scores; --", "Robert'); DROP TABLE scores;--"};
+    ASSERT_TRUE(store.SignIn(odd));
+    ASSERT_TRUE(store.SubmitScore("easy' OR '1'='1", odd, 1234, 1));
+    ASSERT_TRUE(store.SubmitScore("easy", ann, 2000, 1));
+    EXPECT_EQ(store.TopScores("easy", 5).size(), 1u);
+    const auto top = store.TopScores("easy' OR '1'='1", 5);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].alias, odd.alias);
+    EXPECT_EQ(store.SignedInPlayer()->id, odd.id);
+}
+
+TEST_F(GameNetworkStoreTest, AchievementsKeepTheirHighestProgressAndFirstTime)
+{
+    ASSERT_TRUE(store.ReportAchievement(ann.id, "a1", 50, 10));
+    ASSERT_TRUE(store.ReportAchievement(ann.id, "a1", 100, 20));
+    ASSERT_TRUE(store.ReportAchievement(ann.id, "a1", 100, 30));
+    ASSERT_TRUE(store.ReportAchievement(ann.id, "a1", 40, 40));
+    const auto list = store.Achievements(ann.id);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].percent, 100);
+    EXPECT_EQ(list[0].reportedAt, 10);
+    EXPECT_TRUE(store.Achievements(bob.id).empty());
+}
+
+TEST_F(GameNetworkStoreTest, TheSignedInPlayerOutlivesTheConnection)
+{
+    EXPECT_FALSE(store.SignedInPlayer());
+    ASSERT_TRUE(store.SignIn(ann));
+    services::GameNetworkStore again;
+    ASSERT_TRUE(again.Open(dir / "gamenet.db"));
+    ASSERT_TRUE(again.SignedInPlayer());
+    EXPECT_EQ(again.SignedInPlayer()->alias, "ann");
+}
+
+TEST_F(GameNetworkStoreTest, AnUnopenableFileIsReported)
+{
+    services::GameNetworkStore bad;
+    std::string error;
+    EXPECT_FALSE(bad.Open(dir / "missing-folder" / "gamenet.db", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(bad.SignedInPlayer());
+}
+} // namespace
