@@ -9,6 +9,7 @@
 #include "engine/input/Touch.h"
 #include "engine/ui/Button.h"
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -175,6 +176,13 @@ public:
     std::unique_ptr<engine::Text> CreateText(const std::string& text, double size);
     std::unique_ptr<engine::Text> CreateText(int value, double size);
     std::unique_ptr<engine::Text> CreateText(double value, double size); // shortest decimal form
+    // Any other whole number type (counts held as size_t, int64_t, ...), in decimal.
+    template <std::integral T>
+    std::unique_ptr<engine::Text> CreateText(T value, double size)
+        requires(!std::same_as<T, int> && !std::same_as<T, bool>)
+    {
+        return CreateText(std::to_string(value), size);
+    }
     // "Gotham-Black" on Android, "Gotham Black" elsewhere.
     static std::string FontName();
 

@@ -432,6 +432,7 @@ TEST_F(BasePopupTest, TextUsesTheGameFontAndShowsNumbersInDecimal)
     EXPECT_EQ(Factory().CreateText(0, 40)->GetText(), "0");
     EXPECT_EQ(Factory().CreateText(45.5, 40)->GetText(), "45.5");
     EXPECT_EQ(Factory().CreateText(30.0, 40)->GetText(), "30");
+    EXPECT_EQ(Factory().CreateText(size_t{12}, 40)->GetText(), "12");
 
     StartEngine(640, 1136, "Android");
     EXPECT_EQ(Factory().CreateText("5", 40)->FontName(), "Gotham-Black");
