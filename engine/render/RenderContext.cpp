@@ -83,7 +83,7 @@ void Inset(const Bounds& r, double rx, double ry, double d, int n, std::vector<S
 
 class Mesh
 {
-  public:
+public:
     void Fan(const std::vector<SDL_FPoint>& outline, SDL_Color c)
     {
         if (outline.empty())
@@ -129,7 +129,7 @@ class Mesh
                                static_cast<int>(mIdx.size()));
     }
 
-  private:
+private:
     int Add(SDL_FPoint p, SDL_Color c)
     {
         mVerts.push_back(SDL_Vertex{p, c, SDL_FPoint{0, 0}});
@@ -367,14 +367,17 @@ void RenderContext::WithClip(const Bounds& local, const std::function<void()>& d
 void RenderContext::WithMask(const std::string& maskPath, double cx, double cy, double sx, double sy,
                              const std::function<void()>& draw)
 {
-    const TextureInfo* mask = mRes.File(maskPath);
+    // The plain file gives the mask's size; its "-HD" copy, where the screen uses one, gives
+    // sharper edges over the same area.
+    const TextureInfo* plain = mRes.File(maskPath);
+    const TextureInfo* mask = plain ? mRes.Image(maskPath) : nullptr;
     if (!mask)
     {
         draw();
         return;
     }
-    const Bounds maskLocal{cx - mask->width * sx / 2, cy - mask->height * sy / 2, mask->width * sx,
-                           mask->height * sy};
+    const Bounds maskLocal{cx - plain->width * sx / 2, cy - plain->height * sy / 2, plain->width * sx,
+                           plain->height * sy};
     const Bounds maskRect = mState.xf.Apply(maskLocal);
     const auto visible = Intersect(maskRect, mState.clip ? *mState.clip : mTarget.area);
     if (!visible)

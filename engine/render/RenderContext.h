@@ -37,7 +37,7 @@ struct Transform
 // restores them afterwards, so the state always describes the object being drawn.
 class RenderContext
 {
-  public:
+public:
     struct Target
     {
         Transform base;        // content units -> target coordinates
@@ -72,7 +72,7 @@ class RenderContext
     // The current colour multiplier: tint of every ancestor times `c`, alpha included.
     Color Modulate(Color c) const;
 
-  private:
+private:
     struct State
     {
         Transform xf;

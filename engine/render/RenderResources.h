@@ -23,7 +23,7 @@ struct TextureInfo
 // as the match clock change every second) and offscreen targets for masks.
 class RenderResources
 {
-  public:
+public:
     explicit RenderResources(SDL_Renderer* renderer);
     ~RenderResources();
     RenderResources(const RenderResources&) = delete;
@@ -47,7 +47,7 @@ class RenderResources
     void EndFrame();
     size_t TextCount() const { return mText.size(); }
 
-  private:
+private:
     const TextureInfo* Load(const std::string& key, const std::string& resolvedPath);
     struct CachedText
     {

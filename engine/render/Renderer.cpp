@@ -69,7 +69,7 @@ const DisplayObject& TopOf(Stage& stage)
 
 class SdlRenderer : public Renderer
 {
-  public:
+public:
     SdlRenderer(const ContentArea& content, int screenW, int screenH)
         : mContent(content), mScreenW(screenW), mScreenH(screenH)
     {
@@ -192,7 +192,7 @@ class SdlRenderer : public Renderer
 
     SDL_Window* Window() const override { return mWindow; }
 
-  private:
+private:
     void Draw(Stage& stage, const RenderContext::Target& target)
     {
         RenderContext ctx(mRenderer, *mResources, stage.GetFontCache(), target);

@@ -18,7 +18,7 @@ namespace engine::test
 // directory, so tests can write the small images they draw.
 class DisplayTest : public ::testing::Test
 {
-  protected:
+protected:
     static constexpr const char* FONT_FILE =
         "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf";
 
@@ -96,7 +96,7 @@ class DisplayTest : public ::testing::Test
         Touch(Phase::Ended, x, y);
     }
 
-  private:
+private:
     std::filesystem::path mDir;
     std::unique_ptr<Engine> mEngine;
 };
@@ -104,7 +104,7 @@ class DisplayTest : public ::testing::Test
 // Reads a PNG back for pixel checks.
 class Picture
 {
-  public:
+public:
     explicit Picture(const std::filesystem::path& file)
     {
         SDL_Surface* loaded = IMG_Load(file.string().c_str());
@@ -130,7 +130,7 @@ class Picture
         return Color{p[0], p[1], p[2], p[3]};
     }
 
-  private:
+private:
     SDL_Surface* mSurface = nullptr;
 };
 

@@ -14,7 +14,7 @@ namespace
 {
 class RendererTest : public DisplayTest
 {
-  protected:
+protected:
     // 400 x 600 pixels: an 800 x 1200 content area at half a pixel per unit.
     void SetUp() override
     {

@@ -12,7 +12,7 @@ namespace
 {
 class AlertsTest : public DisplayTest
 {
-  protected:
+protected:
     std::vector<int> pressed;
     Alerts::Callback Record()
     {
