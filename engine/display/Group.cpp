@@ -9,13 +9,8 @@ namespace engine
 {
 Group::Group() = default;
 
-Group::~Group()
-{
-    // Children first, while this group is still a whole Group: their destructors may look at
-    // their parent (none does today, but the order keeps that safe).
-    while (!mChildren.empty())
-        mChildren.pop_back();
-}
+// The children go with mChildren, before the DisplayObject part of this group is destroyed.
+Group::~Group() = default;
 
 DisplayObject* Group::Insert(std::unique_ptr<DisplayObject> child)
 {
