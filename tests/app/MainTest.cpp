@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The built program, beside the asset tree of the build (build/app/quillomat).
+fs::path Program()
+{
+    return fs::path(QUILLO_ASSET_DIR) / ".." / "app" / "quillomat";
+}
+
+struct Result
+{
+    int status = -1;
+    std::string out, err;
+};
+
+class MainTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(Program()))
+            GTEST_SKIP() << Program() << " is not built";
+        std::string pattern = (fs::temp_directory_path() / "quillo-main-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mDir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!mDir.empty())
+            fs::remove_all(mDir, ignored);
+    }
+    static std::string Read(const fs::path& file)
+    {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Runs the program with the arguments (already quoted for the shell) and the script on
+    // standard input.
+    Result Run(const std::string& args, const std::string& input = "")
+    {
+        std::ofstream(mDir / "in.txt") << input;
+        const std::string command = "'" + Program().string() + "' " + args + " < '" + (mDir / "in.txt").string() +
+                                    "' > '" + (mDir / "out.txt").string() + "' 2> '" +
+                                    (mDir / "err.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = Read(mDir / "out.txt");
+        r.err = Read(mDir / "err.txt");
+        return r;
+    }
+    std::string Docs() { return "--docs '" + (mDir / "docs").string() + "'"; }
+
+    fs::path mDir;
+};
+
+TEST_F(MainTest, HeadlessStartAndDumpOnAFullHdScreen)
+{
+    const auto r = Run("--headless --screen 1080x1920 --seed 3 " + Docs() + " --script -", "start\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"content\":[800,1423]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"hd\":true"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_directory(mDir / "docs"));
+}
+
+TEST_F(MainTest, ScriptFromAFile)
+{
+    std::ofstream(mDir / "script.txt") << "start\nwait 500\ndump\nquit\n";
+    const auto r = Run("--headless " + Docs() + " --script '" + (mDir / "script.txt").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"scene\":\"menu\""), std::string::npos) << r.out;
+    EXPECT_EQ(Run("--headless " + Docs() + " --script '" + (mDir / "none.txt").string() + "'").status, 2);
+}
+
+TEST_F(MainTest, ExitStatusTwoForBadOptionsAndBadLines)
+{
+    auto r = Run("--screen big");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--screen"), std::string::npos) << r.err;
+    r = Run("--headless " + Docs() + " --script -", "start\n\nfly away\ndump\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("script line 3"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    r = Run("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--headless"), std::string::npos);
+}
+
+TEST_F(MainTest, TheWindowBuildWithoutADisplaySaysHowToRunHeadless)
+{
+    const std::string command = "DISPLAY= WAYLAND_DISPLAY= '" + Program().string() + "' " + Docs() + " 2> '" +
+                                (mDir / "err.txt").string() + "'";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    const std::string err = Read(mDir / "err.txt");
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless --script FILE"), std::string::npos) << err;
+}
+} // namespace
