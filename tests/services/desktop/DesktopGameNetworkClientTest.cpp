@@ -80,18 +80,19 @@ protected:
         EXPECT_TRUE(answered);
         return loaded;
     }
-    // Signs in on Google Play Games, answering the alert with button `button`.
+    // Signs in on Google Play Games, answering the alert with button `button` (none for 0);
+    // the login's answer lands in loginResult, also when it comes later.
     std::optional<bool> LoginPressing(int button)
     {
-        std::optional<bool> result;
+        loginResult.reset();
         client.Init(GameNetwork::GooglePlayGames, [](bool) {});
         eng.Frame();
-        client.Login([&](bool ok) { result = ok; });
+        client.Login([this](bool ok) { loginResult = ok; });
         eng.Frame();
         if (button > 0)
             eng->GetAlerts().Press(button);
         eng.Frame();
-        return result;
+        return loginResult;
     }
     void Screenshot(const std::string& name)
     {
@@ -101,6 +102,7 @@ protected:
         ASSERT_TRUE(eng->Screenshot(file, &error)) << error;
     }
 
+    std::optional<bool> loginResult;
     servicestest::TestEngine eng;
     DesktopGameNetworkClient client{eng.Docs() / "gamenet.db", "tester"};
 };
@@ -167,9 +169,9 @@ TEST_F(DesktopGameNetworkClientTest, ChangeOpensTheAliasKeyboard)
 
 TEST_F(DesktopGameNetworkClientTest, CancellingLeavesNobodySignedIn)
 {
-    EXPECT_EQ(LoginPressing(0 /* cancelled below */), std::nullopt);
-    const auto id = eng->GetAlerts().Top()->id;
-    eng->GetAlerts().Cancel(id);
+    EXPECT_EQ(LoginPressing(0), std::nullopt);
+    eng->GetAlerts().Cancel(eng->GetAlerts().Top()->id);
+    EXPECT_EQ(loginResult, false);
     EXPECT_FALSE(LoadPlayer());
 
     // And from the keyboard's Cancel.
