@@ -1,0 +1,44 @@
+#include "services/Services.h"
+#include "services/desktop/DesktopPushClient.h"
+
+#include "services/ServicesTestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace
+{
+using nlohmann::json;
+
+json ReadJson(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    return json::parse(in, nullptr, false);
+}
+
+TEST(DesktopServicesTest, TheClientsKeepTheirRecordsInTheDocumentsFolder)
+{
+    servicestest::TestEngine eng;
+    const auto docs = eng.Docs() / "nested";
+    {
+        auto s = services::MakeDesktopServices({docs, ""});
+        ASSERT_TRUE(s->analytics && s->push && s->gameNetwork);
+        s->push->Start("00000000-0000-4000-8000-000000000000", std::nullopt);
+        s->push->Tag("won:easy", 1);
+        s->push->Tag("won:easy", 2);
+        s->push->Tag("lost:hard", 1);
+        s->analytics->Start("k", "secret-value", "1.0");
+        s->analytics->Event("design", {{"event_id", "level:win"}, {"value", 3}, {"area", "Hard"}});
+        s->gameNetwork->Init(services::GameNetwork::GooglePlayGames, {});
+        eng.Frame();
+    }
+    EXPECT_EQ(ReadJson(docs / "push-tags.json")["tags"], (json{{"won:easy", 2}, {"lost:hard", 1}}));
+    EXPECT_TRUE(std::filesystem::exists(docs / "analytics-queue.jsonl"));
+    EXPECT_TRUE(std::filesystem::exists(docs / "gamenet.db"));
+
+    // The tags are still there for the next run's client.
+    services::DesktopPushClient again(docs / "push-tags.json");
+    EXPECT_EQ(again.Tags()["won:easy"], 2);
+}
+} // namespace
