@@ -36,10 +36,12 @@ TweenHandle Tweens::To(DisplayObject* object, TweenTo params)
     e->to = std::move(params);
     mEntries.push_back(e);
     std::weak_ptr<Tweens*> weak = mSelf;
-    return TweenHandle(e->id, [weak](uint64_t id) {
-        if (auto self = weak.lock())
-            (*self)->Cancel(id);
-    });
+    return TweenHandle(e->id,
+                       [weak](uint64_t id)
+                       {
+                           if (auto self = weak.lock())
+                               (*self)->Cancel(id);
+                       });
 }
 
 void Tweens::Cancel(uint64_t id)
@@ -68,7 +70,8 @@ void Tweens::CancelAllOf(uint64_t objectId)
 
 size_t Tweens::Count() const
 {
-    return static_cast<size_t>(std::count_if(mEntries.begin(), mEntries.end(), [](const auto& e) { return !e->dead; }));
+    return static_cast<size_t>(
+        std::count_if(mEntries.begin(), mEntries.end(), [](const auto& e) { return !e->dead; }));
 }
 
 size_t Tweens::CountOf(const DisplayObject* object) const
@@ -76,8 +79,8 @@ size_t Tweens::CountOf(const DisplayObject* object) const
     if (!object)
         return 0;
     const uint64_t id = object->Id();
-    return static_cast<size_t>(
-        std::count_if(mEntries.begin(), mEntries.end(), [id](const auto& e) { return !e->dead && e->objectId == id; }));
+    return static_cast<size_t>(std::count_if(mEntries.begin(), mEntries.end(),
+                                             [id](const auto& e) { return !e->dead && e->objectId == id; }));
 }
 
 void Tweens::Sweep()

@@ -28,7 +28,7 @@ struct TweenTo
 // object cancels it (its onComplete does not run).
 class Tweens
 {
-public:
+  public:
     Tweens();
     ~Tweens();
     Tweens(const Tweens&) = delete;
@@ -51,7 +51,7 @@ public:
     // The clock reading new tweens count their delay from (the engine keeps it equal to its clock).
     void SetNow(double nowMs) { mNow = nowMs; }
 
-private:
+  private:
     struct Entry;
     void Sweep();
 

@@ -15,7 +15,7 @@ namespace engine
 // with loops -1), until a fade-out's end, or until Stop.
 class HeadlessMixer : public Mixer
 {
-public:
+  public:
     HeadlessMixer(std::filesystem::path assetDir, std::function<double()> now);
     ~HeadlessMixer() override;
 
@@ -38,7 +38,7 @@ public:
     // without end; negative when silent.
     double EndsAt(int channel) const;
 
-private:
+  private:
     struct Sound
     {
         std::string path;

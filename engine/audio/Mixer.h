@@ -15,7 +15,7 @@ class Journal;
 // sound's length, fades and volumes are tracked) and plays nothing.
 class Mixer
 {
-public:
+  public:
     static constexpr int CHANNELS = 32;
     using SoundId = int; // index into the loaded sounds; -1 = none
 
@@ -47,6 +47,7 @@ public:
     // Step is used. CreateSdl falls back to the headless bookkeeping when no audio device
     // can be opened, so the program runs on silently.
     static std::unique_ptr<Mixer> CreateSdl(const std::string& assetDir, std::function<double()> now = {});
-    static std::unique_ptr<Mixer> CreateHeadless(const std::string& assetDir, std::function<double()> now = {});
+    static std::unique_ptr<Mixer> CreateHeadless(const std::string& assetDir,
+                                                 std::function<double()> now = {});
 };
 } // namespace engine

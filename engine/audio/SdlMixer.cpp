@@ -94,7 +94,8 @@ int SdlMixer::Play(SoundId sound, int channel, int loops, double fadeInMs)
         return -1;
     Mix_Chunk* chunk = mSounds[sound].chunk;
     const int ms = static_cast<int>(std::lround(fadeInMs));
-    const int played = ms > 0 ? Mix_FadeInChannel(channel, chunk, loops, ms) : Mix_PlayChannel(channel, chunk, loops);
+    const int played =
+        ms > 0 ? Mix_FadeInChannel(channel, chunk, loops, ms) : Mix_PlayChannel(channel, chunk, loops);
     return played;
 }
 

@@ -13,7 +13,7 @@ namespace engine
 // The mixer through SDL2_mixer: 32 channels, every sound decoded whole into memory.
 class SdlMixer : public Mixer
 {
-public:
+  public:
     // Opens the audio device; Open() tells whether that worked.
     explicit SdlMixer(std::filesystem::path assetDir);
     ~SdlMixer() override;
@@ -32,7 +32,7 @@ public:
     SoundId PlayingOn(int channel) const override;
     void Step(double) override {}
 
-private:
+  private:
     struct Sound
     {
         std::string path;

@@ -19,7 +19,7 @@ struct LocalDate
 // date (real, or given on the command line) plus the elapsed time.
 class Clock
 {
-public:
+  public:
     // startEpochSeconds: the wall-clock time at NowMs() == 0; the local date uses the
     // machine's time zone, except when a fixed start date was given (then it is taken as local).
     explicit Clock(int64_t startEpochSeconds = 0);
@@ -32,7 +32,7 @@ public:
     // Fixes the local date at NowMs() == 0 to the given date and time (no time zone applied).
     void SetStartLocal(const LocalDate& date);
 
-private:
+  private:
     double mNowMs = 0;
     int64_t mStartEpoch = 0;
     bool mFixedLocal = false;
@@ -44,14 +44,14 @@ private:
 // One seeded uniform generator for the whole program.
 class Random
 {
-public:
+  public:
     explicit Random(uint64_t seed);
     void Seed(uint64_t seed);
     // Uniform in [lo, hi], both included (lo > hi is read as [hi, lo]).
     int Int(int lo, int hi);
     uint64_t SeedValue() const { return mSeed; }
 
-private:
+  private:
     uint64_t mSeed;
     std::mt19937_64 mGen;
 };

@@ -33,7 +33,7 @@ double FrameTime(int64_t k)
 // that owns them even when another engine (or none) is current.
 class CurrentGuard
 {
-public:
+  public:
     explicit CurrentGuard(Engine* engine) : mPrevious(gCurrent) { gCurrent = engine; }
     ~CurrentGuard() { gCurrent = mPrevious; }
     CurrentGuard(const CurrentGuard&) = delete;
@@ -41,7 +41,7 @@ public:
     Engine* Previous() const { return mPrevious; }
     void SetPrevious(Engine* e) { mPrevious = e; }
 
-private:
+  private:
     Engine* mPrevious;
 };
 } // namespace
@@ -69,7 +69,8 @@ void SetCurrent(Engine* engine)
 Engine::Engine(const EngineConfig& config)
     : mConfig(config), mContent(ContentArea::ForScreen(config.screenWidth, config.screenHeight)),
       mClock(config.startEpochSeconds), mRandom(config.seed), mFiles(config.documentsDir, config.assetDir),
-      mDevice(config.model, config.platform, config.screenWidth, config.screenHeight, config.store, config.headless)
+      mDevice(config.model, config.platform, config.screenWidth, config.screenHeight, config.store,
+              config.headless)
 {
     if (config.startLocal)
         mClock.SetStartLocal(*config.startLocal);
@@ -246,7 +247,8 @@ void Engine::RunWindowLoop()
     bool mouseDown = false;
     bool suspended = false;
 
-    auto fingerPoint = [&](const SDL_TouchFingerEvent& f) {
+    auto fingerPoint = [&](const SDL_TouchFingerEvent& f)
+    {
         // Finger positions are fractions of the window; the renderer maps window pixels to
         // content units through its logical size.
         int w = 0, h = 0;
@@ -258,7 +260,8 @@ void Engine::RunWindowLoop()
                                       static_cast<int>(std::lround(f.y * h)), &lx, &ly);
         return std::pair<double, double>{lx, ly};
     };
-    auto fingerId = [&](SDL_FingerID id) {
+    auto fingerId = [&](SDL_FingerID id)
+    {
         auto it = fingerIds.find(id);
         if (it == fingerIds.end())
             it = fingerIds.emplace(id, nextFingerId++).first;
@@ -284,7 +287,8 @@ void Engine::RunWindowLoop()
                     suspended = true;
                     mAppEvents.Emit(AppEvent::Suspend);
                 }
-                else if ((ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                else if ((ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+                          ev.window.event == SDL_WINDOWEVENT_SHOWN) &&
                          suspended)
                 {
                     suspended = false;
@@ -299,7 +303,8 @@ void Engine::RunWindowLoop()
                 QueueTouch(Phase::Began, ev.button.x, ev.button.y, MOUSE_TOUCH_ID);
                 break;
             case SDL_MOUSEMOTION:
-                if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown || !(ev.motion.state & SDL_BUTTON_LMASK))
+                if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown ||
+                    !(ev.motion.state & SDL_BUTTON_LMASK))
                     break;
                 QueueTouch(Phase::Moved, ev.motion.x, ev.motion.y, MOUSE_TOUCH_ID);
                 break;

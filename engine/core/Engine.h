@@ -54,7 +54,7 @@ struct EngineStats
 // listeners, timers, tweens, the mixer, deferred removals; then (in the window) drawing.
 class Engine
 {
-public:
+  public:
     explicit Engine(const EngineConfig& config);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -114,7 +114,7 @@ public:
     // Diagnostic console line: journal ["console", text]; also printed to stderr in the window.
     void Console(const std::string& text);
 
-private:
+  private:
     EngineConfig mConfig;
     ContentArea mContent;
     Clock mClock;

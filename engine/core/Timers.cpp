@@ -8,11 +8,11 @@ namespace engine
 {
 namespace
 {
-template <typename Owner>
-std::function<void(uint64_t)> CancelThrough(const std::shared_ptr<Owner*>& self)
+template <typename Owner> std::function<void(uint64_t)> CancelThrough(const std::shared_ptr<Owner*>& self)
 {
     std::weak_ptr<Owner*> weak = self;
-    return [weak](uint64_t id) {
+    return [weak](uint64_t id)
+    {
         if (auto owner = weak.lock())
             (*owner)->Cancel(id);
     };
@@ -22,12 +22,12 @@ std::function<void(uint64_t)> CancelThrough(const std::shared_ptr<Owner*>& self)
 struct Timers::Entry
 {
     uint64_t id = 0;
-    double due = 0;    // ms on the engine clock
-    double period = 0; // ms
+    double due = 0;     // ms on the engine clock
+    double period = 0;  // ms
     int iterations = 1; // 0 = forever
     int fired = 0;
     uint64_t firstFrame = 0; // the first frame that may fire it
-    uint64_t boundId = 0; // 0 = not bound
+    uint64_t boundId = 0;    // 0 = not bound
     bool dead = false;
     std::function<void()> fn;
 };
@@ -41,7 +41,8 @@ TimerHandle Timers::After(double delayMs, std::function<void()> fn, const Displa
     return Add(delayMs, std::move(fn), 1, bound);
 }
 
-TimerHandle Timers::Every(double periodMs, std::function<void()> fn, int iterations, const DisplayObject* bound)
+TimerHandle Timers::Every(double periodMs, std::function<void()> fn, int iterations,
+                          const DisplayObject* bound)
 {
     return Add(periodMs, std::move(fn), std::max(0, iterations), bound);
 }
@@ -82,7 +83,8 @@ void Timers::CancelBoundTo(uint64_t objectId)
 
 size_t Timers::Count() const
 {
-    return static_cast<size_t>(std::count_if(mEntries.begin(), mEntries.end(), [](const auto& e) { return !e->dead; }));
+    return static_cast<size_t>(
+        std::count_if(mEntries.begin(), mEntries.end(), [](const auto& e) { return !e->dead; }));
 }
 
 void Timers::Sweep()
@@ -173,7 +175,8 @@ void FrameListeners::CancelBoundTo(uint64_t objectId)
 
 size_t FrameListeners::Count() const
 {
-    return static_cast<size_t>(std::count_if(mEntries.begin(), mEntries.end(), [](const auto& e) { return !e->dead; }));
+    return static_cast<size_t>(
+        std::count_if(mEntries.begin(), mEntries.end(), [](const auto& e) { return !e->dead; }));
 }
 
 void FrameListeners::Sweep()

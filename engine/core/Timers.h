@@ -17,7 +17,7 @@ class DisplayObject;
 // object is removed. Timers made during a step first fire on the next step.
 class Timers
 {
-public:
+  public:
     Timers();
     ~Timers();
     Timers(const Timers&) = delete;
@@ -38,7 +38,7 @@ public:
     // The clock reading new timers count from (the engine keeps it equal to its clock).
     void SetNow(double nowMs) { mNow = nowMs; }
 
-private:
+  private:
     struct Entry;
     TimerHandle Add(double periodMs, std::function<void()> fn, int iterations, const DisplayObject* bound);
     void Sweep();
@@ -59,7 +59,7 @@ private:
 // safe; a listener attached during a frame first runs on the next.
 class FrameListeners
 {
-public:
+  public:
     FrameListeners();
     ~FrameListeners();
     FrameListeners(const FrameListeners&) = delete;
@@ -73,7 +73,7 @@ public:
     void BeginStep();
     void Step();
 
-private:
+  private:
     struct Entry;
     void Sweep();
 

@@ -112,7 +112,8 @@ void AppEvents::Emit(AppEvent event)
     const auto snapshot = mListeners;
     for (const auto& [id, fn] : snapshot)
     {
-        const bool still = std::any_of(mListeners.begin(), mListeners.end(), [id](const auto& l) { return l.first == id; });
+        const bool still =
+            std::any_of(mListeners.begin(), mListeners.end(), [id](const auto& l) { return l.first == id; });
         if (still && fn)
             fn(event);
     }

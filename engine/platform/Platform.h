@@ -13,20 +13,20 @@ namespace engine
 // first element names its kind. The window build records too; nothing there reads it.
 class Journal
 {
-public:
+  public:
     void Add(nlohmann::json entry) { mEntries.push_back(std::move(entry)); }
     // Everything since the previous Drain, oldest first.
     nlohmann::json Drain();
     size_t Size() const { return mEntries.size(); }
 
-private:
+  private:
     std::vector<nlohmann::json> mEntries;
 };
 
 // The per-application documents folder and the read-only asset folder.
 class Files
 {
-public:
+  public:
     Files(std::filesystem::path documentsDir, std::filesystem::path assetDir);
     const std::filesystem::path& DocumentsDir() const { return mDocs; }
     const std::filesystem::path& AssetDir() const { return mAssets; }
@@ -35,7 +35,7 @@ public:
     std::filesystem::path Document(const std::string& name) const;
     std::filesystem::path Asset(const std::string& relative) const;
 
-private:
+  private:
     std::filesystem::path mDocs, mAssets;
 };
 
@@ -49,7 +49,7 @@ enum class Store
 // Facts about the device and the few things the program asks of it.
 class Device
 {
-public:
+  public:
     Device(std::string model, std::string platform, int screenW, int screenH, Store store, bool headless);
     const std::string& Model() const { return mModel; }
     const std::string& PlatformName() const { return mPlatform; }
@@ -66,7 +66,7 @@ public:
     // Where OpenUrl records; the engine sets its own journal.
     void SetJournal(Journal* journal) { mJournal = journal; }
 
-private:
+  private:
     std::string mModel, mPlatform;
     int mW, mH;
     Store mStore;
@@ -84,14 +84,14 @@ enum class AppEvent
 
 class AppEvents
 {
-public:
+  public:
     using Listener = std::function<void(AppEvent)>;
     // Listeners are called in the order they subscribed. Returns an id for Unsubscribe.
     int Subscribe(Listener listener);
     void Unsubscribe(int id);
     void Emit(AppEvent event);
 
-private:
+  private:
     std::vector<std::pair<int, Listener>> mListeners;
     int mNextId = 1;
 };
@@ -99,14 +99,14 @@ private:
 // Font names the program asks for, mapped to font files of the asset folder.
 class Fonts
 {
-public:
+  public:
     void Register(const std::string& name, const std::filesystem::path& file);
     // Registers every entry of a JSON file {"Name":"file.otf", ...} relative to its folder.
     bool RegisterFromFile(const std::filesystem::path& jsonFile);
     // The file for a name; the first registered font when the name is unknown.
     std::filesystem::path FileFor(const std::string& name) const;
 
-private:
+  private:
     std::vector<std::pair<std::string, std::filesystem::path>> mFonts;
 };
 } // namespace engine

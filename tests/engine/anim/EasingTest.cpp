@@ -18,14 +18,23 @@ TEST(EasingTest, EndsAndMidpointsByTable)
         double expected;
     };
     const Case cases[] = {
-        {Easing::Linear, 0, 0},       {Easing::Linear, 0.25, 0.25},     {Easing::Linear, 1, 1},
-        {Easing::InQuart, 0, 0},      {Easing::InQuart, 0.5, 0.0625},   {Easing::InQuart, 1, 1},
-        {Easing::InOutSine, 0, 0},    {Easing::InOutSine, 0.5, 0.5},    {Easing::InOutSine, 1, 1},
+        {Easing::Linear, 0, 0},
+        {Easing::Linear, 0.25, 0.25},
+        {Easing::Linear, 1, 1},
+        {Easing::InQuart, 0, 0},
+        {Easing::InQuart, 0.5, 0.0625},
+        {Easing::InQuart, 1, 1},
+        {Easing::InOutSine, 0, 0},
+        {Easing::InOutSine, 0.5, 0.5},
+        {Easing::InOutSine, 1, 1},
         {Easing::InOutSine, 0.25, (1 - std::cos(M_PI / 4)) / 2},
-        {Easing::InOutExpo, 0, 0},    {Easing::InOutExpo, 0.5, 0.5},    {Easing::InOutExpo, 1, 1},
+        {Easing::InOutExpo, 0, 0},
+        {Easing::InOutExpo, 0.5, 0.5},
+        {Easing::InOutExpo, 1, 1},
         {Easing::InOutExpo, 0.25, 0.5 * std::pow(2.0, -5)},
         {Easing::InOutExpo, 0.75, 1 - 0.5 * std::pow(2.0, -5)},
-        {Easing::OutElastic, 0, 0},   {Easing::OutElastic, 1, 1},
+        {Easing::OutElastic, 0, 0},
+        {Easing::OutElastic, 1, 1},
         // 2^-5 * sin(0.425 * 2pi / 0.3) + 1, and sin(8.901...) = sin(5pi/6) = 0.5.
         {Easing::OutElastic, 0.5, 1 + 0.5 / 32},
         // At p = s = 0.075 the sine is 0: exactly 1, the first crossing of the target.
@@ -49,7 +58,8 @@ TEST(EasingTest, OutElasticOvershootsThenSettles)
 
 TEST(EasingTest, ProgressOutsideTheUnitIntervalIsClamped)
 {
-    for (Easing e : {Easing::Linear, Easing::OutElastic, Easing::InOutExpo, Easing::InOutSine, Easing::InQuart})
+    for (Easing e :
+         {Easing::Linear, Easing::OutElastic, Easing::InOutExpo, Easing::InOutSine, Easing::InQuart})
     {
         EXPECT_EQ(Ease(e, -0.5), 0);
         EXPECT_EQ(Ease(e, 1.5), 1);

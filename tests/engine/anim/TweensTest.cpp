@@ -14,7 +14,7 @@ using engine::test::HeadlessEngineTest;
 
 class TweensTest : public HeadlessEngineTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         HeadlessEngineTest::SetUp();
@@ -26,7 +26,8 @@ protected:
 
 TEST_F(TweensTest, EveryEasingEndsOnTheExactValuesAndCompletesOnce)
 {
-    for (Easing e : {Easing::Linear, Easing::OutElastic, Easing::InOutExpo, Easing::InOutSine, Easing::InQuart})
+    for (Easing e :
+         {Easing::Linear, Easing::OutElastic, Easing::InOutExpo, Easing::InOutSine, Easing::InQuart})
     {
         SCOPED_TRACE(static_cast<int>(e));
         mObj->SetPosition(0, 0);
@@ -115,7 +116,8 @@ TEST_F(TweensTest, CompletionMayRemoveTheObjectAndStartNewTweens)
     TweenTo first;
     first.alpha = 0;
     first.timeMs = 50;
-    first.onComplete = [&] {
+    first.onComplete = [&]
+    {
         mObj->RemoveSelf();
         TweenTo next;
         next.x = 30;

@@ -11,7 +11,7 @@ using engine::Mixer;
 
 class HeadlessMixerTest : public ::testing::Test
 {
-protected:
+  protected:
     HeadlessMixerTest() : mMixer(QUILLO_ASSET_DIR, [this] { return mNow; }) {}
     void At(double ms)
     {

@@ -15,7 +15,7 @@ using engine::Mixer;
 // at once is checked; the device plays in real time.
 class SdlMixerTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);

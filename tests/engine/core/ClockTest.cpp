@@ -43,8 +43,8 @@ TEST(ClockTest, FixedStartDatePlusElapsedTime)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.start.year << "-" << c.start.month << "-" << c.start.day << " +"
-                                        << c.elapsedMs);
+        SCOPED_TRACE(testing::Message()
+                     << c.start.year << "-" << c.start.month << "-" << c.start.day << " +" << c.elapsedMs);
         Clock clock(0);
         clock.SetStartLocal(c.start);
         clock.Set(c.elapsedMs);

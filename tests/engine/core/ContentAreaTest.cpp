@@ -15,14 +15,11 @@ struct Case
 TEST(ContentAreaTest, WorkedScreens)
 {
     const Case cases[] = {
-        {640, 960, 800, 1200, 0.8, false},     // ratio exactly 1.5: both rules agree
-        {640, 1136, 800, 1420, 0.8, false},    // 800 * 1136 / 640 is exactly 1420, not 1421
-        {768, 1024, 900, 1200, 0.853, false},
-        {1536, 2048, 900, 1200, 1.707, true},
-        {480, 800, 800, 1334, 0.6, false},
-        {1080, 1920, 800, 1423, 1.349, true},
-        {800, 1280, 800, 1280, 1.0, false},
-        {1200, 1800, 800, 1200, 1.5, true},
+        {640, 960, 800, 1200, 0.8, false},  // ratio exactly 1.5: both rules agree
+        {640, 1136, 800, 1420, 0.8, false}, // 800 * 1136 / 640 is exactly 1420, not 1421
+        {768, 1024, 900, 1200, 0.853, false}, {1536, 2048, 900, 1200, 1.707, true},
+        {480, 800, 800, 1334, 0.6, false},    {1080, 1920, 800, 1423, 1.349, true},
+        {800, 1280, 800, 1280, 1.0, false},   {1200, 1800, 800, 1200, 1.5, true},
     };
     for (const Case& c : cases)
     {

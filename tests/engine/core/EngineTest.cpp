@@ -68,13 +68,15 @@ TEST_F(EngineTest, QueuedTouchesReachTheStageOnTheNextStepOnePhaseEach)
     auto* r = Eng().Root().New<engine::Rect>(100, 100);
     r->SetPosition(400, 400);
     std::vector<Phase> seen;
-    r->SetTouchHandler([&](const engine::TouchEvent& e) {
-        seen.push_back(e.phase);
-        // A touch queued by a handler waits for the frame after.
-        if (e.phase == Phase::Began)
-            Eng().QueueTouch(Phase::Ended, 400, 400);
-        return true;
-    });
+    r->SetTouchHandler(
+        [&](const engine::TouchEvent& e)
+        {
+            seen.push_back(e.phase);
+            // A touch queued by a handler waits for the frame after.
+            if (e.phase == Phase::Began)
+                Eng().QueueTouch(Phase::Ended, 400, 400);
+            return true;
+        });
     Eng().QueueTouch(Phase::Began, 400, 400);
     Eng().QueueTouch(Phase::Moved, 410, 410);
     EXPECT_TRUE(seen.empty());
@@ -89,7 +91,8 @@ TEST_F(EngineTest, RemovingAnObjectEndsEverythingBoundToItAndStatsShowIt)
     const engine::EngineStats before = Eng().Stats();
     auto* scene = Eng().Root().New<engine::Group>();
     auto* child = scene->New<engine::Rect>(10, 10);
-    Eng().GetTimers().Every(100, [] {}, 0, child);
+    Eng().GetTimers().Every(
+        100, [] {}, 0, child);
     Eng().GetFrameListeners().Add([] {}, child);
     engine::TweenTo to;
     to.alpha = 0;
@@ -156,7 +159,8 @@ TEST(EngineLifetimeTest, DestroyingTheEngineFreesTheTreeAndLeavesNoCurrentEngine
         engine::SetCurrent(eng.get());
         auto* g = eng->Root().New<engine::Group>();
         g->New<engine::Rect>(5, 5);
-        handle = eng->GetTimers().Every(1, [] {}, 0, g);
+        handle = eng->GetTimers().Every(
+            1, [] {}, 0, g);
         eng.reset();
         EXPECT_FALSE(engine::HasCurrent());
     }

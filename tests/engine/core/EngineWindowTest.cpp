@@ -23,7 +23,7 @@ SDL_Window* WindowOf(engine::Engine& eng)
 
 class EngineWindowTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -61,7 +61,8 @@ constexpr double PIXEL = 2.5;
 void PushMouse(SDL_Window* window, Uint32 type, double cx, double cy)
 {
     int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(SDL_GetRenderer(window), static_cast<float>(cx), static_cast<float>(cy), &wx, &wy);
+    SDL_RenderLogicalToWindow(SDL_GetRenderer(window), static_cast<float>(cx), static_cast<float>(cy), &wx,
+                              &wy);
     SDL_Event ev{};
     ev.type = type;
     if (type == SDL_MOUSEMOTION)
@@ -92,45 +93,49 @@ TEST_F(EngineWindowTest, MouseFingerAndWindowEventsBecomeTouchesAndAppEvents)
         int id;
     };
     std::vector<Seen> touches;
-    target->SetTouchHandler([&](const engine::TouchEvent& e) {
-        touches.push_back({e.phase, e.x, e.y, e.id});
-        return true;
-    });
+    target->SetTouchHandler(
+        [&](const engine::TouchEvent& e)
+        {
+            touches.push_back({e.phase, e.x, e.y, e.id});
+            return true;
+        });
     std::vector<AppEvent> app;
     mEngine->GetAppEvents().Subscribe([&](AppEvent e) { app.push_back(e); });
 
     SDL_Window* window = WindowOf(*mEngine);
     ASSERT_NE(window, nullptr);
     int frame = 0;
-    mEngine->GetFrameListeners().Add([&] {
-        ++frame;
-        if (frame == 1)
+    mEngine->GetFrameListeners().Add(
+        [&]
         {
-            PushMouse(window, SDL_MOUSEBUTTONDOWN, 400, 400);
-            PushMouse(window, SDL_MOUSEMOTION, 420, 400);
-            PushMouse(window, SDL_MOUSEBUTTONUP, 420, 400);
-            SDL_Event finger{};
-            finger.type = SDL_FINGERDOWN;
-            finger.tfinger.fingerId = 77;
-            finger.tfinger.x = 0.5f; // the middle of the window: content (400, 710)
-            finger.tfinger.y = 0.5f;
-            SDL_PushEvent(&finger);
-            SDL_Event minimised{};
-            minimised.type = SDL_WINDOWEVENT;
-            minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
-            SDL_PushEvent(&minimised);
-        }
-        else if (frame == 2)
-        {
-            SDL_Event restored{};
-            restored.type = SDL_WINDOWEVENT;
-            restored.window.event = SDL_WINDOWEVENT_RESTORED;
-            SDL_PushEvent(&restored);
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        }
-    });
+            ++frame;
+            if (frame == 1)
+            {
+                PushMouse(window, SDL_MOUSEBUTTONDOWN, 400, 400);
+                PushMouse(window, SDL_MOUSEMOTION, 420, 400);
+                PushMouse(window, SDL_MOUSEBUTTONUP, 420, 400);
+                SDL_Event finger{};
+                finger.type = SDL_FINGERDOWN;
+                finger.tfinger.fingerId = 77;
+                finger.tfinger.x = 0.5f; // the middle of the window: content (400, 710)
+                finger.tfinger.y = 0.5f;
+                SDL_PushEvent(&finger);
+                SDL_Event minimised{};
+                minimised.type = SDL_WINDOWEVENT;
+                minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+                SDL_PushEvent(&minimised);
+            }
+            else if (frame == 2)
+            {
+                SDL_Event restored{};
+                restored.type = SDL_WINDOWEVENT;
+                restored.window.event = SDL_WINDOWEVENT_RESTORED;
+                SDL_PushEvent(&restored);
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        });
     mEngine->RunWindowLoop();
 
     ASSERT_EQ(touches.size(), 3u) << "the finger lands outside the target";
@@ -150,28 +155,32 @@ TEST_F(EngineWindowTest, AFingerIsMappedThroughTheLetterbox)
     auto* whole = mEngine->Root().New<engine::Rect>(800, 1420);
     whole->SetPosition(400, 710);
     std::vector<std::pair<double, double>> at;
-    whole->SetTouchHandler([&](const engine::TouchEvent& e) {
-        at.emplace_back(e.x, e.y);
-        return true;
-    });
+    whole->SetTouchHandler(
+        [&](const engine::TouchEvent& e)
+        {
+            at.emplace_back(e.x, e.y);
+            return true;
+        });
     int frame = 0;
-    mEngine->GetFrameListeners().Add([&] {
-        if (++frame == 1)
+    mEngine->GetFrameListeners().Add(
+        [&]
         {
-            SDL_Event finger{};
-            finger.type = SDL_FINGERDOWN;
-            finger.tfinger.fingerId = 5;
-            finger.tfinger.x = 0.25f;
-            finger.tfinger.y = 0.5f;
-            SDL_PushEvent(&finger);
-        }
-        else if (frame == 2)
-        {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        }
-    });
+            if (++frame == 1)
+            {
+                SDL_Event finger{};
+                finger.type = SDL_FINGERDOWN;
+                finger.tfinger.fingerId = 5;
+                finger.tfinger.x = 0.25f;
+                finger.tfinger.y = 0.5f;
+                SDL_PushEvent(&finger);
+            }
+            else if (frame == 2)
+            {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        });
     mEngine->RunWindowLoop();
     ASSERT_EQ(at.size(), 1u);
     EXPECT_NEAR(at[0].first, 200, PIXEL);

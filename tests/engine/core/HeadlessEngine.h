@@ -15,7 +15,7 @@ namespace engine::test
 // current for the test.
 class HeadlessEngineTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "quillo-runtime-XXXXXX").string();

@@ -13,7 +13,7 @@ using engine::test::HeadlessEngineTest;
 
 class TimersTest : public HeadlessEngineTest
 {
-protected:
+  protected:
     engine::Timers& T() { return Eng().GetTimers(); }
     engine::FrameListeners& L() { return Eng().GetFrameListeners(); }
 };
@@ -44,7 +44,8 @@ TEST_F(TimersTest, ShortRepeatFiresOncePerFrameAndIterationsLimitIt)
 {
     int everyMs = 0, threeTimes = 0;
     T().Every(1, [&] { ++everyMs; });
-    T().Every(1, [&] { ++threeTimes; }, 3);
+    T().Every(
+        1, [&] { ++threeTimes; }, 3);
     Eng().Advance(1000);
     EXPECT_EQ(everyMs, 60);
     EXPECT_EQ(threeTimes, 3);
@@ -80,11 +81,13 @@ TEST_F(TimersTest, ACallbackMayCancelItselfAndOthersOfTheSameFrame)
 {
     int a = 0, b = 0;
     engine::TimerHandle first, second;
-    first = T().Every(1, [&] {
-        ++a;
-        first.Cancel();
-        second.Cancel();
-    });
+    first = T().Every(1,
+                      [&]
+                      {
+                          ++a;
+                          first.Cancel();
+                          second.Cancel();
+                      });
     second = T().Every(1, [&] { ++b; });
     Eng().Advance(200);
     EXPECT_EQ(a, 1);
@@ -94,14 +97,16 @@ TEST_F(TimersTest, ACallbackMayCancelItselfAndOthersOfTheSameFrame)
 TEST_F(TimersTest, WhatACallbackAddsRunsFromTheNextFrame)
 {
     std::vector<std::string> order;
-    L().Add([&] {
-        if (Eng().FrameCount() == 1)
+    L().Add(
+        [&]
         {
-            order.push_back("listener adds");
-            T().After(0, [&] { order.push_back("timer " + std::to_string(Eng().FrameCount())); });
-            L().Add([&] { order.push_back("listener2 " + std::to_string(Eng().FrameCount())); });
-        }
-    });
+            if (Eng().FrameCount() == 1)
+            {
+                order.push_back("listener adds");
+                T().After(0, [&] { order.push_back("timer " + std::to_string(Eng().FrameCount())); });
+                L().Add([&] { order.push_back("listener2 " + std::to_string(Eng().FrameCount())); });
+            }
+        });
     Eng().Advance(Frame(2));
     EXPECT_EQ(order, (std::vector<std::string>{"listener adds", "listener2 2", "timer 2"}));
 }
@@ -110,10 +115,12 @@ TEST_F(TimersTest, ListenersRunEveryFrameUntilCancelledEvenFromInside)
 {
     int calls = 0;
     engine::ListenerHandle h;
-    h = L().Add([&] {
-        if (++calls == 5)
-            h.Cancel();
-    });
+    h = L().Add(
+        [&]
+        {
+            if (++calls == 5)
+                h.Cancel();
+        });
     Eng().Advance(1000);
     EXPECT_EQ(calls, 5);
     EXPECT_EQ(L().Count(), 0u);
@@ -123,7 +130,8 @@ TEST_F(TimersTest, RemovingTheBoundObjectEndsItsTimersAndListeners)
 {
     auto* group = Eng().Root().New<engine::Group>();
     int timer = 0, listener = 0, free = 0;
-    T().Every(1, [&] { ++timer; }, 0, group);
+    T().Every(
+        1, [&] { ++timer; }, 0, group);
     L().Add([&] { ++listener; }, group);
     T().Every(1, [&] { ++free; });
     Eng().Advance(Frame(2));
@@ -140,7 +148,8 @@ TEST_F(TimersTest, DestroyingABoundObjectWithoutRemovingItAlsoEndsThem)
 {
     auto group = std::make_unique<engine::Group>();
     int fired = 0;
-    T().Every(1, [&] { ++fired; }, 0, group.get());
+    T().Every(
+        1, [&] { ++fired; }, 0, group.get());
     group.reset();
     Eng().Advance(100);
     EXPECT_EQ(fired, 0);

@@ -42,11 +42,16 @@ TEST(DeviceTest, OpenUrlRecordsEveryAddressButPassesOnlyKnownSchemes)
         bool openable;
     };
     const Case cases[] = {
-        {"http://example.org", true},     {"HTTPS://example.org/a?b=c", true},
-        {"mailto:someone@example.org", true}, {"market://details?id=x", true},
-        {"itms-apps://itunes.example/app/1", true}, {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},   {"--help", false},
-        {"example.org", false},           {":nothing", false},
+        {"http://example.org", true},
+        {"HTTPS://example.org/a?b=c", true},
+        {"mailto:someone@example.org", true},
+        {"market://details?id=x", true},
+        {"itms-apps://itunes.example/app/1", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"--help", false},
+        {"example.org", false},
+        {":nothing", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Device::IsOpenableUrl(c.url), c.openable) << c.url;
@@ -65,19 +70,23 @@ TEST(AppEventsTest, ListenersHearInSubscriptionOrderAndMayChangeTheListWhileHear
     AppEvents events;
     std::vector<std::string> heard;
     int third = 0;
-    events.Subscribe([&](AppEvent e) {
-        heard.push_back("first " + std::to_string(static_cast<int>(e)));
-        if (e == AppEvent::Suspend)
+    events.Subscribe(
+        [&](AppEvent e)
         {
-            events.Unsubscribe(third); // not yet called in this round: must not be
-            events.Subscribe([&](AppEvent) { heard.push_back("late"); });
-        }
-    });
+            heard.push_back("first " + std::to_string(static_cast<int>(e)));
+            if (e == AppEvent::Suspend)
+            {
+                events.Unsubscribe(third); // not yet called in this round: must not be
+                events.Subscribe([&](AppEvent) { heard.push_back("late"); });
+            }
+        });
     int second = 0;
-    second = events.Subscribe([&](AppEvent) {
-        heard.push_back("second");
-        events.Unsubscribe(second); // itself, while being called
-    });
+    second = events.Subscribe(
+        [&](AppEvent)
+        {
+            heard.push_back("second");
+            events.Unsubscribe(second); // itself, while being called
+        });
     third = events.Subscribe([&](AppEvent) { heard.push_back("third"); });
 
     events.Emit(AppEvent::Suspend);
