@@ -106,7 +106,8 @@ int RunHeadless(const Config& config, std::istream& script, std::ostream& out, s
         return 1;
     }
     session.StartServices();
-    Driver driver(session.Engine(), [] { StartApplication(); }, out, err);
+    Driver driver(
+        session.Engine(), [] { StartApplication(); }, out, err);
     return driver.Run(script);
 }
 

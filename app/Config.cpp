@@ -115,7 +115,8 @@ std::optional<Config> ParseCommandLine(const std::vector<std::string>& args, std
             inlineValue = option.substr(eq + 1);
             option = option.substr(0, eq);
         }
-        auto value = [&](std::string& out) {
+        auto value = [&](std::string& out)
+        {
             if (inlineValue)
                 out = *inlineValue;
             else if (i + 1 < args.size())
@@ -124,7 +125,8 @@ std::optional<Config> ParseCommandLine(const std::vector<std::string>& args, std
                 return Fail(error, option + " needs a value");
             return true;
         };
-        auto flag = [&]() {
+        auto flag = [&]()
+        {
             if (inlineValue)
                 return Fail(error, option + " takes no value");
             return true;
@@ -163,7 +165,8 @@ std::optional<Config> ParseCommandLine(const std::vector<std::string>& args, std
             if (!value(v))
                 return std::nullopt;
             if (!ParseScreen(v, config.screenWidth, config.screenHeight))
-                return Refuse(error, "--screen wants WIDTHxHEIGHT in pixels, e.g. 640x1136, not \"" + v + "\"");
+                return Refuse(error,
+                              "--screen wants WIDTHxHEIGHT in pixels, e.g. 640x1136, not \"" + v + "\"");
         }
         else if (option == "--model" || option == "--platform")
         {
@@ -232,7 +235,8 @@ bool ResolvePaths(Config& config, const std::filesystem::path& executable, std::
     if (config.assets.empty())
     {
         const auto exeDir = executable.parent_path();
-        for (const auto& candidate : {exeDir / ".." / "assets", exeDir / ".." / "share" / "quillomat" / "assets"})
+        for (const auto& candidate :
+             {exeDir / ".." / "assets", exeDir / ".." / "share" / "quillomat" / "assets"})
             if (IsDirectory(candidate))
             {
                 config.assets = std::filesystem::weakly_canonical(candidate, ec);
@@ -276,7 +280,8 @@ engine::EngineConfig MakeEngineConfig(const Config& config, int64_t nowEpochSeco
         const auto& d = *config.date;
         const sys_days days{year_month_day{year{d.year}, month{static_cast<unsigned>(d.month)},
                                            day{static_cast<unsigned>(d.day)}}};
-        cfg.startEpochSeconds = days.time_since_epoch().count() * 86400LL + d.hour * 3600LL + d.minute * 60LL + d.second;
+        cfg.startEpochSeconds =
+            days.time_since_epoch().count() * 86400LL + d.hour * 3600LL + d.minute * 60LL + d.second;
     }
     cfg.windowTitle = "Quillomat";
     return cfg;

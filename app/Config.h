@@ -20,7 +20,7 @@ struct Config
 {
     bool help = false;
     bool headless = false;
-    std::string script; // a file, or "-" for standard input; empty in the window
+    std::string script;             // a file, or "-" for standard input; empty in the window
     std::filesystem::path docs;     // empty: the default documents folder
     std::filesystem::path assets;   // empty: found beside the executable
     std::filesystem::path settings; // empty: the shipped settings file of the asset tree
@@ -29,8 +29,8 @@ struct Config
     std::string model = "Desktop";
     std::string platform = "Linux";
     engine::Store store = engine::Store::None;
-    std::optional<uint64_t> seed;            // empty: from the clock
-    std::optional<engine::LocalDate> date;   // empty: now
+    std::optional<uint64_t> seed;          // empty: from the clock
+    std::optional<engine::LocalDate> date; // empty: now
 };
 
 // Parses the arguments after the program name. Returns nothing, with a message, for an

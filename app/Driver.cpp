@@ -134,13 +134,15 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
                                 const std::string& rest, std::string& error)
 {
     auto& hooks = game::DriverHooks::Get();
-    auto arity = [&](size_t n, const char* form) {
+    auto arity = [&](size_t n, const char* form)
+    {
         if (args.size() == n)
             return true;
         error = std::string("usage: ") + form;
         return false;
     };
-    auto point = [&](double& x, double& y) {
+    auto point = [&](double& x, double& y)
+    {
         const auto px = Number(args[0]), py = Number(args[1]);
         if (!px || !py)
         {
@@ -240,7 +242,8 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
     {
         if (!arity(0, "suspend | resume"))
             return Outcome::Bad;
-        mEngine.GetAppEvents().Emit(command == "suspend" ? engine::AppEvent::Suspend : engine::AppEvent::Resume);
+        mEngine.GetAppEvents().Emit(command == "suspend" ? engine::AppEvent::Suspend
+                                                         : engine::AppEvent::Resume);
         OneFrame();
         return Outcome::Next;
     }

@@ -113,7 +113,8 @@ std::string DumpState(engine::Engine& engine)
     const auto& content = engine.Content();
     const auto& files = engine.GetFiles();
     std::string out = "{";
-    auto member = [&out](const char* name, const nlohmann::json& value) {
+    auto member = [&out](const char* name, const nlohmann::json& value)
+    {
         if (out.size() > 1)
             out += ',';
         out += '"';

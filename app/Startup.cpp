@@ -22,7 +22,7 @@ namespace
 {
 // Written by the asset generator beside a copy of the game's font.
 constexpr const char* FONT_TABLE = "fonts/fonts.json";
-}
+} // namespace
 
 bool PreparePlatform(const std::filesystem::path& settingsFile, std::string* error)
 {

@@ -16,7 +16,8 @@ void Scene::Destroy()
 void Scene::RegisterDumpMember(const std::string& name, std::function<nlohmann::json()> member)
 {
     const uint64_t id = Id();
-    DriverHooks::Get().members[name] = [id, member = std::move(member)]() -> nlohmann::json {
+    DriverHooks::Get().members[name] = [id, member = std::move(member)]() -> nlohmann::json
+    {
         if (!SceneManager::IsLoaded())
             return nullptr;
         const Scene* current = SceneManager::Get().CurrentScene();

@@ -13,7 +13,8 @@ QUILLO_SINGLETON_IMPL(SceneManager)
 
 SceneManager::SceneManager() : menuFactory(&PlaceholderScene::Create)
 {
-    DriverHooks::Get().members["scene"] = []() -> nlohmann::json {
+    DriverHooks::Get().members["scene"] = []() -> nlohmann::json
+    {
         if (!SceneManager::IsLoaded())
             return nullptr;
         const Scene* scene = SceneManager::Get().CurrentScene();

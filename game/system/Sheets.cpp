@@ -45,7 +45,8 @@ std::optional<engine::Sequence> ReadSequence(const nlohmann::json& j, const engi
         const auto index = info.GetFrameIndex(frame.get<std::string>());
         if (!index)
         {
-            error = "sequence \"" + sequence.name + "\" names the unknown frame \"" + frame.get<std::string>() + "\"";
+            error = "sequence \"" + sequence.name + "\" names the unknown frame \"" +
+                    frame.get<std::string>() + "\"";
             return std::nullopt;
         }
         sequence.frames.push_back(*index);
@@ -80,9 +81,8 @@ Sheets::Sheets()
 {
 }
 
-std::optional<std::vector<engine::Sequence>> Sheets::LoadSequences(const std::string& assetPath,
-                                                                   const engine::SheetInfo& info,
-                                                                   std::string* error)
+std::optional<std::vector<engine::Sequence>>
+Sheets::LoadSequences(const std::string& assetPath, const engine::SheetInfo& info, std::string* error)
 {
     const auto file = engine::HasCurrent() ? engine::Current().GetFiles().Asset(assetPath)
                                            : std::filesystem::path(assetPath);

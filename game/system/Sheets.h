@@ -29,9 +29,8 @@ public:
 
     // A sequence list file: [{"name":..,"frames":[frame names],"time":ms,"loopCount":n}].
     // A frame name not in `info` is an error.
-    static std::optional<std::vector<engine::Sequence>> LoadSequences(const std::string& assetPath,
-                                                                      const engine::SheetInfo& info,
-                                                                      std::string* error = nullptr);
+    static std::optional<std::vector<engine::Sequence>>
+    LoadSequences(const std::string& assetPath, const engine::SheetInfo& info, std::string* error = nullptr);
 
     static constexpr const char* SHEET1_IMAGE = "Spritesheets/Sheet1.png";
     static constexpr const char* SHEET2_IMAGE = "Spritesheets/Sheet2.png";

@@ -34,9 +34,11 @@ TEST(ConfigTest, DefaultsAreTheDriversDefaults)
 
 TEST(ConfigTest, ReadsEveryOption)
 {
-    const auto config = Parse({"--headless", "--script", "-", "--docs", "/tmp/d", "--screen", "1080x1920",
-                               "--model", "iPad", "--platform", "iPhone OS", "--store=google", "--seed", "42",
-                               "--date", "2024-02-29 23:59:58", "--settings", "s.json", "--assets", "a"});
+    const auto config = Parse({"--headless", "--script",   "-",         "--docs",
+                               "/tmp/d",     "--screen",   "1080x1920", "--model",
+                               "iPad",       "--platform", "iPhone OS", "--store=google",
+                               "--seed",     "42",         "--date",    "2024-02-29 23:59:58",
+                               "--settings", "s.json",     "--assets",  "a"});
     ASSERT_TRUE(config);
     EXPECT_TRUE(config->headless);
     EXPECT_EQ(config->script, "-");
@@ -84,7 +86,7 @@ TEST(ConfigTest, RefusesBadOptionsWithAClearMessage)
 TEST(ConfigTest, ParsesDatesWithTheirDayOfYear)
 {
     const std::pair<const char*, int> cases[] = {
-        {"2023-01-01 00:00:00", 1}, {"2023-12-31 12:00:00", 365}, {"2024-12-31 12:00:00", 366},
+        {"2023-01-01 00:00:00", 1},  {"2023-12-31 12:00:00", 365}, {"2024-12-31 12:00:00", 366},
         {"2023-03-01 00:00:00", 60}, {"2024-03-01 00:00:00", 61},
     };
     for (const auto& [text, day] : cases)

@@ -115,9 +115,8 @@ TEST_F(HeadlessRunTest, StartOpensTheMainScreenOnTheContentArea)
     EXPECT_EQ(dumps[1]["device"], nlohmann::json({{"isApple", false}, {"isAndroid", true}}));
     EXPECT_NEAR(dumps[1]["t"].get<double>(), 1000.0 / 60, 0.1);
     // The documented member order, which a reader of the raw line relies on.
-    const char* order[] = {"t",       "content", "hd",    "device", "scene", "menu",
-                           "game",    "popups",  "alert", "buttons", "music", "badge",
-                           "notifications", "save", "rate", "log"};
+    const char* order[] = {"t",     "content", "hd",    "device", "scene",         "menu", "game", "popups",
+                           "alert", "buttons", "music", "badge",  "notifications", "save", "rate", "log"};
     size_t at = 0;
     for (const char* name : order)
     {
@@ -197,12 +196,13 @@ TEST_F(HeadlessRunTest, SaveAndRateRecordsAreReadFromDiskWithoutCreatingThem)
     std::ofstream(mDocs / "quillomat.txt") << R"({"WinsEasy":2})";
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((mDocs / "dataBase.db").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE NSUserDefaults (id INTEGER PRIMARY KEY, runs INTEGER, rated TEXT, w REAL);"
-                           "INSERT INTO NSUserDefaults VALUES (1, 4, 'no', 0.5);"
-                           "INSERT INTO NSUserDefaults VALUES (2, 9, 'yes', 1.5);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE NSUserDefaults (id INTEGER PRIMARY KEY, runs INTEGER, rated TEXT, w REAL);"
+                     "INSERT INTO NSUserDefaults VALUES (1, 4, 'no', 0.5);"
+                     "INSERT INTO NSUserDefaults VALUES (2, 9, 'yes', 1.5);",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     ASSERT_EQ(Run("dump\n"), 0) << mErr;
     dump = DumpsOf(mOut).at(0);
@@ -238,7 +238,8 @@ protected:
         cfg.documentsDir = mDocs;
         mEngine = std::make_unique<engine::Engine>(cfg);
         engine::SetCurrent(mEngine.get());
-        mDriver = std::make_unique<app::Driver>(*mEngine, [this] { ++mStarts; }, mOut, mErr);
+        mDriver = std::make_unique<app::Driver>(
+            *mEngine, [this] { ++mStarts; }, mOut, mErr);
     }
     void TearDown() override
     {
@@ -263,10 +264,12 @@ protected:
         auto* rect = mEngine->Root().New<engine::Rect>(100, 40);
         rect->SetName(name);
         rect->SetPosition(x, y);
-        rect->SetTouchHandler([&log](const engine::TouchEvent& e) {
-            log.push_back(e);
-            return true;
-        });
+        rect->SetTouchHandler(
+            [&log](const engine::TouchEvent& e)
+            {
+                log.push_back(e);
+                return true;
+            });
         return rect;
     }
     nlohmann::json LastDump()
@@ -332,7 +335,8 @@ TEST_F(DriverTest, TapLineUsesTheBoardsLineCentre)
 {
     std::vector<engine::TouchEvent> log;
     Button("line", 400, 600, log);
-    game::DriverHooks::Get().lineCenter = [](int id) -> std::optional<std::pair<double, double>> {
+    game::DriverHooks::Get().lineCenter = [](int id) -> std::optional<std::pair<double, double>>
+    {
         if (id == 7)
             return std::pair{400.0, 610.0};
         return std::nullopt;
@@ -347,13 +351,15 @@ TEST_F(DriverTest, PositionAndTurnPassTheHooksAnswerOn)
 {
     std::vector<std::string> calls;
     auto& hooks = game::DriverHooks::Get();
-    hooks.position = [&](const std::string& lines, const std::string& boxes) -> std::optional<std::string> {
+    hooks.position = [&](const std::string& lines, const std::string& boxes) -> std::optional<std::string>
+    {
         calls.push_back(lines + "|" + boxes);
         if (boxes == "P")
             return std::string("box 1 has no four sides");
         return std::nullopt;
     };
-    hooks.turnComputer = [&]() -> std::optional<std::string> {
+    hooks.turnComputer = [&]() -> std::optional<std::string>
+    {
         calls.push_back("turn");
         return std::nullopt;
     };
@@ -369,7 +375,9 @@ TEST_F(DriverTest, AlertPressesTheButtonOfTheTopAlert)
     mEngine->GetAlerts().Show("Rate Us", "Enjoying it?", {"Yes", "Later", "No"}, [&](int n) { pressed = n; });
     ASSERT_EQ(Run("dump\n"), 0);
     const auto alert = LastDump()["alert"];
-    EXPECT_EQ(alert, nlohmann::json({{"title", "Rate Us"}, {"message", "Enjoying it?"}, {"buttons", {"Yes", "Later", "No"}}}));
+    EXPECT_EQ(alert,
+              nlohmann::json(
+                  {{"title", "Rate Us"}, {"message", "Enjoying it?"}, {"buttons", {"Yes", "Later", "No"}}}));
     EXPECT_EQ(Run("alert 4\n"), 2);
     ASSERT_EQ(Run("alert 2\ndump\n"), 0) << mErr.str();
     EXPECT_EQ(pressed, 2);

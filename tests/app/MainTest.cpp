@@ -53,9 +53,9 @@ protected:
     Result Run(const std::string& args, const std::string& input = "")
     {
         std::ofstream(mDir / "in.txt") << input;
-        const std::string command = "'" + Program().string() + "' " + args + " < '" + (mDir / "in.txt").string() +
-                                    "' > '" + (mDir / "out.txt").string() + "' 2> '" +
-                                    (mDir / "err.txt").string() + "'";
+        const std::string command = "'" + Program().string() + "' " + args + " < '" +
+                                    (mDir / "in.txt").string() + "' > '" + (mDir / "out.txt").string() +
+                                    "' 2> '" + (mDir / "err.txt").string() + "'";
         const int raw = std::system(command.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

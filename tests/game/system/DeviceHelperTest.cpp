@@ -21,9 +21,8 @@ TEST(DeviceHelperTest, BothFlagsAreFalseUntilInit)
 TEST(DeviceHelperTest, ModelNamesBeginningWithIPAreApple)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"iPad", true},         {"iPhone", true},   {"iPod touch", true}, {"iP", true},
-        {"Kindle Fire", false}, {"Desktop", false}, {"ipad", false},      {"IPhone", false},
-        {"", false},            {"Nexus iPad", false},
+        {"iPad", true},     {"iPhone", true}, {"iPod touch", true}, {"iP", true}, {"Kindle Fire", false},
+        {"Desktop", false}, {"ipad", false},  {"IPhone", false},    {"", false},  {"Nexus iPad", false},
     };
     for (const auto& [model, apple] : cases)
     {
@@ -48,8 +47,8 @@ TEST(DeviceHelperTest, TallMeansContentHigherThan1300)
         bool tall;
     };
     const Case cases[] = {
-        {640, 960, 1200, false},  {768, 1024, 1200, false}, {800, 1280, 1280, false},
-        {800, 1300, 1300, false}, {480, 800, 1334, true},   {1080, 1920, 1423, true},
+        {640, 960, 1200, false},  {768, 1024, 1200, false},  {800, 1280, 1280, false},
+        {800, 1300, 1300, false}, {480, 800, 1334, true},    {1080, 1920, 1423, true},
         {640, 1136, 1420, true},  {1536, 2048, 1200, false},
     };
     for (const auto& c : cases)

@@ -23,9 +23,9 @@ TEST(HelperTest, RoundsHalfUpInDoublePrecision)
         double expected;
     };
     const Case cases[] = {
-        {2.5, 0, 3},     {-2.5, 0, -2},    {2.4999, 0, 2},  {45.678, 2, 45.68},
-        {0.125, 2, 0.13}, {1.005, 2, 1.0}, // 1.005 * 100 is just below 100.5
-        {7, 3, 7},        {-0.004, 2, 0},
+        {2.5, 0, 3},        {-2.5, 0, -2},    {2.4999, 0, 2},
+        {45.678, 2, 45.68}, {0.125, 2, 0.13}, {1.005, 2, 1.0}, // 1.005 * 100 is just below 100.5
+        {7, 3, 7},          {-0.004, 2, 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Helper::Round(c.x, c.decimals), c.expected) << c.x << " to " << c.decimals;
@@ -44,9 +44,18 @@ TEST(HelperTest, FormatTimeSecsGivesSecondsToTwoDecimals)
 TEST(HelperTest, FormatNumberWritesTheShortestForm)
 {
     const std::pair<double, const char*> cases[] = {
-        {45.5, "45.5"}, {45, "45"},     {23.46, "23.46"},  {0, "0"},        {-0.0, "0"},
-        {30, "30"},     {0.1, "0.1"},   {1.005, "1"},      {99.999, "100"}, {-3.25, "-3.25"},
-        {Helper::FormatTimeSecs(45678), "45.68"},          {120000, "120000"},
+        {45.5, "45.5"},
+        {45, "45"},
+        {23.46, "23.46"},
+        {0, "0"},
+        {-0.0, "0"},
+        {30, "30"},
+        {0.1, "0.1"},
+        {1.005, "1"},
+        {99.999, "100"},
+        {-3.25, "-3.25"},
+        {Helper::FormatTimeSecs(45678), "45.68"},
+        {120000, "120000"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(Helper::FormatNumber(value), text) << value;
@@ -124,13 +133,13 @@ TEST(HelperTest, UrlDecodeUndoesFormEncodingInOrder)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"a+b", "a b"},
-        {"1%2B1", "1+1"},                   // an encoded plus stays a plus
-        {"line%0D%0Anext", "line\nnext"},   // CR LF becomes one LF
+        {"1%2B1", "1+1"},                 // an encoded plus stays a plus
+        {"line%0D%0Anext", "line\nnext"}, // CR LF becomes one LF
         {"a\r\nb", "a\nb"},
         {"%0D", "\r"},
         {"request=1&to%5B0%5D=12&to%5B1%5D=34", "request=1&to[0]=12&to[1]=34"},
-        {"%zz%4", "%zz%4"},                 // not two hex digits: left as it is
-        {"%252B", "%2B"},                   // decoded once only
+        {"%zz%4", "%zz%4"}, // not two hex digits: left as it is
+        {"%252B", "%2B"},   // decoded once only
         {"%c3%A9", "\xc3\xa9"},
         {"", ""},
     };

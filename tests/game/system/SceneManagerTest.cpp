@@ -47,7 +47,8 @@ protected:
         SceneManager::Load();
         auto& manager = SceneManager::Get();
         manager.menuFactory = [this] { return std::make_unique<RecordingScene>("menu", mLog); };
-        manager.gameFactory = [this](int difficulty) {
+        manager.gameFactory = [this](int difficulty)
+        {
             mDifficulties.push_back(difficulty);
             return std::make_unique<RecordingScene>("game", mLog);
         };
@@ -78,7 +79,8 @@ TEST_F(SceneManagerTest, SwitchBuildsTheNewSceneBeforeDestroyingTheOld)
     Scene* menu = Manager().currentScene;
     Manager().CreateGameScene(game::DIFFICULTY_HARD);
     Scene* match = Manager().currentScene;
-    EXPECT_EQ(mLog, (std::vector<std::string>{"build menu alone", "build game over a live scene", "destroy menu"}));
+    EXPECT_EQ(mLog,
+              (std::vector<std::string>{"build menu alone", "build game over a live scene", "destroy menu"}));
     EXPECT_EQ(mDifficulties, std::vector<int>{3});
     EXPECT_NE(match, menu);
     EXPECT_TRUE(menu->IsRemoved()); // freed only at the end of the frame
@@ -110,7 +112,8 @@ TEST_F(SceneManagerTest, DestroyingASceneEndsWhatItStarted)
     Manager().CreateMenuScene();
     Scene* menu = Manager().currentScene;
     int fired = 0;
-    mEngine->GetTimers().After(100, [&] { ++fired; }, menu->Child(0));
+    mEngine->GetTimers().After(
+        100, [&] { ++fired; }, menu->Child(0));
     mEngine->GetFrameListeners().Add([&] { ++fired; }, menu);
     Manager().CreateGameScene(2);
     mEngine->Advance(500);

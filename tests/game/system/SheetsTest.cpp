@@ -40,8 +40,8 @@ TEST_F(SheetsTest, Sheet1HoldsTheEightInfoFramesInOrder)
         const char* name;
         int w, h;
     };
-    const Frame frames[] = {{"HowToPlayText", 380, 46}, {"Slide1", 599, 510}, {"Slide2", 599, 471},
-                            {"Slide3", 599, 510},       {"Slide4", 599, 471}, {"Slide5", 599, 510},
+    const Frame frames[] = {{"HowToPlayText", 380, 46}, {"Slide1", 599, 510},      {"Slide2", 599, 471},
+                            {"Slide3", 599, 510},       {"Slide4", 599, 471},      {"Slide5", 599, 510},
                             {"SliderActive", 40, 40},   {"SliderInactive", 40, 40}};
     for (int i = 0; i < 8; ++i)
     {
@@ -66,8 +66,8 @@ TEST_F(SheetsTest, SliderInactiveIsATrimmedFrame)
 
 TEST_F(SheetsTest, Sheet1SequencesShowTheFrameOfTheirName)
 {
-    const std::vector<std::string> names{"Slide1", "Slide2", "Slide3", "Slide4", "Slide5",
-                                         "SliderActive", "SliderInactive", "HowToPlayText"};
+    const std::vector<std::string> names{"Slide1", "Slide2",       "Slide3",         "Slide4",
+                                         "Slide5", "SliderActive", "SliderInactive", "HowToPlayText"};
     const auto& sequences = S().Sheet1Sequence;
     ASSERT_EQ(sequences.size(), names.size());
     for (size_t i = 0; i < names.size(); ++i)
@@ -94,15 +94,33 @@ TEST_F(SheetsTest, Sheet2HasEveryFrameTheScreensDraw)
         int w, h;
     };
     const Frame frames[] = {
-        {"Logo", 459, 273},           {"EasyButton", 512, 90},          {"HardButton", 512, 90},
-        {"ExtremeButton", 512, 90},   {"YourWins", 243, 25},            {"BestTime", 243, 25},
-        {"SettingsButton", 112, 112}, {"MoreAppsButton", 112, 112},     {"InfoButton", 113, 113},
-        {"SettingsBar", 401, 114},    {"Apple_GameCenterButton", 81, 82}, {"Google_GameCenterButton", 107, 82},
-        {"FacebookButton", 78, 81},   {"MusicOnButton", 78, 81},        {"MusicOffButton", 78, 81},
-        {"SFXOnButton", 78, 81},      {"SFXOffButton", 78, 81},         {"ProgressBar", 480, 38},
-        {"GreenIndicator", 49, 54},   {"RedIndicator", 49, 54},         {"GreenArrow", 26, 48},
-        {"RedArrow", 26, 48},         {"ExtremeModeHeading", 539, 56},  {"ExtremeMode-Msg1", 527, 66},
-        {"ExtremeMode-Msg2", 595, 110}, {"ExtremeMode-Msg3", 521, 27},  {"LetsPlay", 498, 164},
+        {"Logo", 459, 273},
+        {"EasyButton", 512, 90},
+        {"HardButton", 512, 90},
+        {"ExtremeButton", 512, 90},
+        {"YourWins", 243, 25},
+        {"BestTime", 243, 25},
+        {"SettingsButton", 112, 112},
+        {"MoreAppsButton", 112, 112},
+        {"InfoButton", 113, 113},
+        {"SettingsBar", 401, 114},
+        {"Apple_GameCenterButton", 81, 82},
+        {"Google_GameCenterButton", 107, 82},
+        {"FacebookButton", 78, 81},
+        {"MusicOnButton", 78, 81},
+        {"MusicOffButton", 78, 81},
+        {"SFXOnButton", 78, 81},
+        {"SFXOffButton", 78, 81},
+        {"ProgressBar", 480, 38},
+        {"GreenIndicator", 49, 54},
+        {"RedIndicator", 49, 54},
+        {"GreenArrow", 26, 48},
+        {"RedArrow", 26, 48},
+        {"ExtremeModeHeading", 539, 56},
+        {"ExtremeMode-Msg1", 527, 66},
+        {"ExtremeMode-Msg2", 595, 110},
+        {"ExtremeMode-Msg3", 521, 27},
+        {"LetsPlay", 498, 164},
     };
     for (const auto& f : frames)
     {
@@ -153,7 +171,8 @@ TEST(SheetsLoadTest, ASequenceNamingAMissingFrameIsRefused)
     std::ofstream(file) << "[]";
     EXPECT_TRUE(Sheets::LoadSequences(file.string(), info));
     std::string error;
-    EXPECT_FALSE(Sheets::LoadSequences((engine->GetFiles().DocumentsDir() / "none.json").string(), info, &error));
+    EXPECT_FALSE(
+        Sheets::LoadSequences((engine->GetFiles().DocumentsDir() / "none.json").string(), info, &error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
 }
 } // namespace
