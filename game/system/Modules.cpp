@@ -19,6 +19,7 @@
 #include "game/popups/TimesUpPopupFactory.h"
 #include "game/popups/WonPopupFactory.h"
 #include "game/scenes/GameSceneFactory.h"
+#include "game/scenes/MenuSceneFactory.h"
 #include "game/system/AchievementsFactory.h"
 #include "game/system/AnalyticsHelper.h"
 #include "game/system/AppStatsHelper.h"
@@ -73,7 +74,7 @@ void LoadModules()
     LoadModule<SoundFactory>();
     // LoadModule<RateHelper>();
     LoadModule<PushNotificationHelper>();
-    // LoadModule<MenuSceneFactory>();
+    LoadModule<MenuSceneFactory>();
     LoadModule<GameSceneFactory>();
     LoadModule<GameBoardFactory>();
     LoadModule<BoxFactory>();
