@@ -43,7 +43,7 @@ struct Catalogue
 // A client may be initialised again at any time; each call gets its own answer.
 class GameNetworkClient
 {
-public:
+  public:
     using Done = std::function<void(bool ok)>;
     using PlayerLoaded = std::function<void(std::optional<NetworkPlayer>)>;
 
@@ -57,7 +57,8 @@ public:
 
     // Results of these are not reported: the game does not use them.
     virtual void SubmitScore(const std::string& leaderboardId, double value) = 0;
-    virtual void ReportAchievement(const std::string& achievementId, double percentComplete, bool showBanner) = 0;
+    virtual void ReportAchievement(const std::string& achievementId, double percentComplete,
+                                   bool showBanner) = 0;
 
     // The service's own views. The scope applies where the service has one (Game Center).
     virtual void ShowLeaderboards(std::optional<LeaderboardScope> scope) = 0;

@@ -8,7 +8,10 @@ namespace services
 {
 namespace
 {
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 std::string Trim(const std::string& s)
 {
@@ -63,7 +66,8 @@ std::optional<std::vector<std::string>> SplitIds(const std::string& list)
     while (true)
     {
         const size_t comma = list.find(',', start);
-        const std::string id = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string id =
+            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (id.empty())
             return std::nullopt;
         for (char c : id)
@@ -83,7 +87,10 @@ HeadlessScript& HeadlessScript::Get()
     return script;
 }
 
-void HeadlessScript::Reset() { *this = HeadlessScript(); }
+void HeadlessScript::Reset()
+{
+    *this = HeadlessScript();
+}
 
 std::optional<std::string> HeadlessScript::TakeFacebookDialogAnswer()
 {

@@ -10,7 +10,7 @@ namespace services
 // answer, so a line takes effect for every later call.
 class HeadlessScript
 {
-public:
+  public:
     static HeadlessScript& Get();
 
     // Takes one `service` line: `service` is NAME, `args` the rest of the line (for
@@ -35,7 +35,7 @@ public:
     const std::optional<std::string>& FacebookDialogAnswer() const { return mFacebookDialogAnswer; }
     std::optional<std::string> TakeFacebookDialogAnswer();
 
-private:
+  private:
     std::optional<std::string> mGameNetPlayer;
     bool mFacebookLoginOk = true;
     bool mFacebookRequestOk = true;

@@ -12,7 +12,7 @@ namespace services
 // by itself. The game uses it only to tag the player.
 class PushClient
 {
-public:
+  public:
     virtual ~PushClient() = default;
     virtual void Start(const std::string& appId, const std::optional<nlohmann::json>& launchNotification) = 0;
     // Sets a whole-number tag of this device's player. Never fails for the caller; a tag given

@@ -19,8 +19,14 @@ Services& Current()
     return *gCurrent;
 }
 
-bool HasCurrent() { return gCurrent != nullptr; }
-void SetCurrent(Services* services) { gCurrent = services; }
+bool HasCurrent()
+{
+    return gCurrent != nullptr;
+}
+void SetCurrent(Services* services)
+{
+    gCurrent = services;
+}
 
 std::unique_ptr<Services> MakeHeadlessServices()
 {

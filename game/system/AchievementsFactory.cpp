@@ -83,13 +83,16 @@ void AchievementsFactory::UnlockAchievement(const std::string& key)
     }
     const auto it = ACHIEVEMENTS.find(key);
     const std::string name = it != ACHIEVEMENTS.end() ? it->second.Name : key;
-    engine::Current().GetAlerts().Show(
-        "Achievement: " + name,
-        "You have Unlocked " + name + " Achievement. Please connect to GameCenter to post it online.",
-        {"Connect", "Not Now"}, [](int button) {
-            // The answer comes frames later; the module may have been replaced since.
-            if (button == 1 && GameNetworkHelper::IsLoaded())
-                GameNetworkHelper::Get().Connect();
-        });
+    engine::Current().GetAlerts().Show("Achievement: " + name,
+                                       "You have Unlocked " + name +
+                                           " Achievement. Please connect to GameCenter to post it online.",
+                                       {"Connect", "Not Now"},
+                                       [](int button)
+                                       {
+                                           // The answer comes frames later; the module may have been replaced
+                                           // since.
+                                           if (button == 1 && GameNetworkHelper::IsLoaded())
+                                               GameNetworkHelper::Get().Connect();
+                                       });
 }
 } // namespace game

@@ -31,7 +31,7 @@ struct AchievementEntry
 class AchievementsFactory
 {
     QUILLO_SINGLETON(AchievementsFactory)
-public:
+  public:
     // Save key -> entry. The identifiers come from the settings
     // "gamenet.achievements.KEY.android" / ".apple" as they are when the module loads.
     std::map<std::string, AchievementEntry> ACHIEVEMENTS;

@@ -18,11 +18,12 @@ void AnalyticsHelper::Init()
     if (!services::HasCurrent() || !services::Current().analytics)
         return;
     const auto& settings = Settings::Get();
-    services::Current().analytics->Start(settings.String("analytics.gameKey"), settings.String("analytics.secretKey"),
-                                         BUILD);
+    services::Current().analytics->Start(settings.String("analytics.gameKey"),
+                                         settings.String("analytics.secretKey"), BUILD);
 }
 
-void AnalyticsHelper::Event(const std::string& eventId, std::optional<double> value, std::optional<std::string> area)
+void AnalyticsHelper::Event(const std::string& eventId, std::optional<double> value,
+                            std::optional<std::string> area)
 {
     if (!services::HasCurrent() || !services::Current().analytics)
         return;

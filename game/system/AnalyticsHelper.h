@@ -13,7 +13,7 @@ namespace game
 class AnalyticsHelper
 {
     QUILLO_SINGLETON(AnalyticsHelper)
-public:
+  public:
     static constexpr const char* BUILD = "1.0";
     static constexpr const char* CATEGORY = "design";
 

@@ -9,7 +9,7 @@ namespace game
 class AppStatsHelper
 {
     QUILLO_SINGLETON(AppStatsHelper)
-public:
+  public:
     // Once per start of the application (not on return from the background). Only the day
     // of the year is kept, so across the turn of the year only day 365 followed by day 1
     // counts as the next day.

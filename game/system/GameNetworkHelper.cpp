@@ -62,7 +62,10 @@ GameNetworkHelper::~GameNetworkHelper()
         engine::Current().GetAppEvents().Unsubscribe(mSubscription);
 }
 
-bool GameNetworkHelper::IsAndroid() const { return DeviceHelper::IsLoaded() && DeviceHelper::Get().isAndroid; }
+bool GameNetworkHelper::IsAndroid() const
+{
+    return DeviceHelper::IsLoaded() && DeviceHelper::Get().isAndroid;
+}
 
 void GameNetworkHelper::Initialize()
 {
@@ -70,10 +73,12 @@ void GameNetworkHelper::Initialize()
         return;
     mSubscribedEngine = &engine::Current();
     std::weak_ptr<bool> alive = mAlive;
-    mSubscription = engine::Current().GetAppEvents().Subscribe([this, alive](engine::AppEvent event) {
-        if (alive.lock() && event == engine::AppEvent::Start && IsConnected())
-            Connect();
-    });
+    mSubscription = engine::Current().GetAppEvents().Subscribe(
+        [this, alive](engine::AppEvent event)
+        {
+            if (alive.lock() && event == engine::AppEvent::Start && IsConnected())
+                Connect();
+        });
 }
 
 services::GameNetworkClient* GameNetworkHelper::Client()
@@ -92,7 +97,8 @@ void GameNetworkHelper::Connect(std::function<void()> followUp)
     if (!client)
         return;
     std::weak_ptr<bool> alive = mAlive;
-    auto loaded = [this, alive, followUp = std::move(followUp)](std::optional<services::NetworkPlayer> player) {
+    auto loaded = [this, alive, followUp = std::move(followUp)](std::optional<services::NetworkPlayer> player)
+    {
         if (!alive.lock())
             return;
         OnPlayerLoaded(player);
@@ -103,21 +109,26 @@ void GameNetworkHelper::Connect(std::function<void()> followUp)
     if (IsAndroid())
     {
         client->Init(services::GameNetwork::GooglePlayGames,
-                     [this, alive, loaded = std::move(loaded)](bool) mutable {
+                     [this, alive, loaded = std::move(loaded)](bool) mutable
+                     {
                          if (!alive.lock())
                              return;
-                         mClient->Login([this, alive, loaded = std::move(loaded)](bool) mutable {
-                             if (alive.lock())
-                                 mClient->LoadLocalPlayer(std::move(loaded));
-                         });
+                         mClient->Login(
+                             [this, alive, loaded = std::move(loaded)](bool) mutable
+                             {
+                                 if (alive.lock())
+                                     mClient->LoadLocalPlayer(std::move(loaded));
+                             });
                      });
     }
     else
     {
-        client->Init(services::GameNetwork::GameCenter, [this, alive, loaded = std::move(loaded)](bool) mutable {
-            if (alive.lock())
-                mClient->LoadLocalPlayer(std::move(loaded));
-        });
+        client->Init(services::GameNetwork::GameCenter,
+                     [this, alive, loaded = std::move(loaded)](bool) mutable
+                     {
+                         if (alive.lock())
+                             mClient->LoadLocalPlayer(std::move(loaded));
+                     });
     }
 }
 
@@ -176,7 +187,10 @@ std::vector<std::string> GameNetworkHelper::LeaderboardsFor(int difficulty, bool
                    : std::vector<std::string>{APPLE_LEADERBOARD_HARD};
 }
 
-double GameNetworkHelper::ScoreFromMs(double ms, bool android) { return android ? ms : std::round(ms / 10.0); }
+double GameNetworkHelper::ScoreFromMs(double ms, bool android)
+{
+    return android ? ms : std::round(ms / 10.0);
+}
 
 void GameNetworkHelper::PostScore(double value, int difficulty)
 {
@@ -196,8 +210,9 @@ void GameNetworkHelper::PostScore(double value, int difficulty)
 void GameNetworkHelper::ShowLeaderBoardNow()
 {
     if (auto* client = Client())
-        client->ShowLeaderboards(IsAndroid() ? std::nullopt
-                                             : std::optional<services::LeaderboardScope>(services::LeaderboardScope::AllTime));
+        client->ShowLeaderboards(
+            IsAndroid() ? std::nullopt
+                        : std::optional<services::LeaderboardScope>(services::LeaderboardScope::AllTime));
 }
 
 void GameNetworkHelper::ShowAchievementsNow()
@@ -211,10 +226,12 @@ void GameNetworkHelper::ShowLeaderBoard()
     if (!IsConnected())
     {
         std::weak_ptr<bool> alive = mAlive;
-        Connect([this, alive] {
-            if (alive.lock())
-                ShowLeaderBoardNow();
-        });
+        Connect(
+            [this, alive]
+            {
+                if (alive.lock())
+                    ShowLeaderBoardNow();
+            });
         return;
     }
     ShowLeaderBoardNow();
@@ -225,10 +242,12 @@ void GameNetworkHelper::ShowAchievements()
     if (!IsConnected())
     {
         std::weak_ptr<bool> alive = mAlive;
-        Connect([this, alive] {
-            if (alive.lock())
-                ShowAchievementsNow();
-        });
+        Connect(
+            [this, alive]
+            {
+                if (alive.lock())
+                    ShowAchievementsNow();
+            });
         return;
     }
     ShowAchievementsNow();

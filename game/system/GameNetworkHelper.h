@@ -32,7 +32,7 @@ inline constexpr const char* GOOGLE_LEADERBOARD = "GOOGLE_LEADERBOARD"; // all m
 class GameNetworkHelper
 {
     QUILLO_SINGLETON(GameNetworkHelper)
-public:
+  public:
     GameNetworkHelper();
     ~GameNetworkHelper();
 
@@ -65,7 +65,7 @@ public:
     // The alias of the last player load that carried a player.
     std::string PlayerName;
 
-private:
+  private:
     bool IsAndroid() const;
     // The service client of this run, made on first use.
     services::GameNetworkClient* Client();

@@ -9,7 +9,7 @@ namespace game
 class PushNotificationHelper
 {
     QUILLO_SINGLETON(PushNotificationHelper)
-public:
+  public:
     PushNotificationHelper();
 };
 } // namespace game

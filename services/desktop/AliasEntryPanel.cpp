@@ -15,7 +15,10 @@ constexpr double KEY_GAP = 8;
 constexpr double KEY_H = 64;
 constexpr double FIELD_H = 76;
 
-bool Allowed(unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; }
+bool Allowed(unsigned char c)
+{
+    return std::isalnum(c) || c == '-' || c == '_';
+}
 } // namespace
 
 std::string AliasEntryPanel::Sanitise(const std::string& text)
@@ -27,7 +30,8 @@ std::string AliasEntryPanel::Sanitise(const std::string& text)
     return out;
 }
 
-AliasEntryPanel::AliasEntryPanel(const std::string& initial, std::function<void(std::optional<std::string>)> done)
+AliasEntryPanel::AliasEntryPanel(const std::string& initial,
+                                 std::function<void(std::optional<std::string>)> done)
     : OverlayPanel("Choose Your Name", OverlayPanel::MaxCardWidth(),
                    84 + 18 + 40 + FIELD_H + 24 + 5 * (KEY_H + KEY_GAP) + 40),
       mAlias(Sanitise(initial)), mDone(std::move(done))
@@ -52,8 +56,9 @@ AliasEntryPanel::AliasEntryPanel(const std::string& initial, std::function<void(
         for (size_t i = 0; i < n; ++i)
         {
             const char c = row[i];
-            auto* key = AddButton(std::string(1, c), x, y, keyW, KEY_H, [this, c] { Press(std::string(1, c)); },
-                                  std::string("key-") + c);
+            auto* key = AddButton(
+                std::string(1, c), x, y, keyW, KEY_H, [this, c] { Press(std::string(1, c)); },
+                std::string("key-") + c);
             if (std::isalpha(static_cast<unsigned char>(c)))
                 mLetterKeys.emplace_back(static_cast<engine::Text*>(key->Child(1)), c);
             x += keyW + KEY_GAP;
@@ -108,7 +113,8 @@ void AliasEntryPanel::Refresh()
 {
     mField->SetText(mAlias + "_");
     for (auto& [text, c] : mLetterKeys)
-        text->SetText(std::string(1, static_cast<char>(mUpper ? std::toupper(static_cast<unsigned char>(c)) : c)));
+        text->SetText(
+            std::string(1, static_cast<char>(mUpper ? std::toupper(static_cast<unsigned char>(c)) : c)));
 }
 
 void AliasEntryPanel::Finish(bool ok)

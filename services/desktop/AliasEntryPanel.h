@@ -4,8 +4,8 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace engine
 {
@@ -20,7 +20,7 @@ namespace services
 // the window and with synthetic touches in tests.
 class AliasEntryPanel : public OverlayPanel
 {
-public:
+  public:
     static constexpr size_t MAX_LENGTH = 16;
     // `done` gets the alias, or nothing when cancelled; the panel removes itself first.
     AliasEntryPanel(const std::string& initial, std::function<void(std::optional<std::string>)> done);
@@ -32,7 +32,7 @@ public:
     // Keeps the characters an alias may have, at most MAX_LENGTH of them.
     static std::string Sanitise(const std::string& text);
 
-private:
+  private:
     void Refresh();
     void Finish(bool ok);
 

@@ -78,7 +78,8 @@ DesktopAnalyticsClient::~DesktopAnalyticsClient()
         curl_multi_cleanup(static_cast<CURLM*>(mMulti));
 }
 
-void DesktopAnalyticsClient::Start(const std::string& gameKey, const std::string& secretKey, const std::string& build)
+void DesktopAnalyticsClient::Start(const std::string& gameKey, const std::string& secretKey,
+                                   const std::string& build)
 {
     // The key goes into a header line: a line break in a settings value must not add headers.
     mGameKey.clear();
@@ -146,7 +147,8 @@ void DesktopAnalyticsClient::BeginDelivery()
     }
     CURL* easy = request->easy;
     request->headers = curl_slist_append(request->headers, "Content-Type: application/json");
-    request->headers = curl_slist_append(request->headers, ("Authorization: " + HmacSha256Base64(mSecretKey, body)).c_str());
+    request->headers =
+        curl_slist_append(request->headers, ("Authorization: " + HmacSha256Base64(mSecretKey, body)).c_str());
     request->headers = curl_slist_append(request->headers, ("X-Game-Key: " + mGameKey).c_str());
     curl_easy_setopt(easy, CURLOPT_URL, mOptions.collectorUrl.c_str());
     // The address comes from a settings file: only web addresses, never file:// and the like.

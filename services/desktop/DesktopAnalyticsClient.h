@@ -20,7 +20,7 @@ namespace services
 // RetryMaxMs (engine clock).
 class DesktopAnalyticsClient : public AnalyticsClient
 {
-public:
+  public:
     struct Options
     {
         std::filesystem::path queueFile;
@@ -49,7 +49,7 @@ public:
     // libcurl's result code of the last finished delivery (0 = the transfer completed).
     int LastTransferResult() const { return mLastResult; }
 
-private:
+  private:
     void BeginDelivery();
     void FinishDelivery(bool delivered);
     void Cancel();

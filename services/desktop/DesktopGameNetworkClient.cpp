@@ -20,7 +20,10 @@ namespace
 {
 constexpr double BANNER_MS = 2500;
 
-int64_t NowSeconds() { return engine::HasCurrent() ? engine::Current().GetClock().TimeSeconds() : 0; }
+int64_t NowSeconds()
+{
+    return engine::HasCurrent() ? engine::Current().GetClock().TimeSeconds() : 0;
+}
 
 std::string TitleOf(const std::vector<CatalogueEntry>& entries, const std::string& id)
 {
@@ -31,8 +34,10 @@ std::string TitleOf(const std::vector<CatalogueEntry>& entries, const std::strin
 }
 } // namespace
 
-DesktopGameNetworkClient::DesktopGameNetworkClient(std::filesystem::path databaseFile, std::string defaultAlias)
-    : mFile(std::move(databaseFile)), mDefaultAlias(std::move(defaultAlias)), mAlive(std::make_shared<bool>(true))
+DesktopGameNetworkClient::DesktopGameNetworkClient(std::filesystem::path databaseFile,
+                                                   std::string defaultAlias)
+    : mFile(std::move(databaseFile)), mDefaultAlias(std::move(defaultAlias)),
+      mAlive(std::make_shared<bool>(true))
 {
 }
 
@@ -66,10 +71,12 @@ bool DesktopGameNetworkClient::EnsureOpen()
 void DesktopGameNetworkClient::NextFrame(std::function<void()> answer)
 {
     std::weak_ptr<bool> alive = mAlive;
-    engine::Current().GetTimers().After(0, [alive, answer = std::move(answer)] {
-        if (alive.lock())
-            answer();
-    });
+    engine::Current().GetTimers().After(0,
+                                        [alive, answer = std::move(answer)]
+                                        {
+                                            if (alive.lock())
+                                                answer();
+                                        });
 }
 
 void DesktopGameNetworkClient::Init(GameNetwork network, Done done)
@@ -82,10 +89,12 @@ void DesktopGameNetworkClient::Init(GameNetwork network, Done done)
         SignIn(std::move(done));
         return;
     }
-    NextFrame([done = std::move(done), ok] {
-        if (done)
-            done(ok);
-    });
+    NextFrame(
+        [done = std::move(done), ok]
+        {
+            if (done)
+                done(ok);
+        });
 }
 
 void DesktopGameNetworkClient::Login(Done done)
@@ -96,22 +105,26 @@ void DesktopGameNetworkClient::Login(Done done)
         SignIn(std::move(done));
         return;
     }
-    NextFrame([done = std::move(done), ok] {
-        if (done)
-            done(ok);
-    });
+    NextFrame(
+        [done = std::move(done), ok]
+        {
+            if (done)
+                done(ok);
+        });
 }
 
 void DesktopGameNetworkClient::LoadLocalPlayer(PlayerLoaded done)
 {
-    NextFrame([this, done = std::move(done)] {
-        std::optional<NetworkPlayer> player;
-        if (EnsureOpen())
-            if (auto p = mStore.SignedInPlayer())
-                player = NetworkPlayer{p->alias, p->id};
-        if (done)
-            done(player);
-    });
+    NextFrame(
+        [this, done = std::move(done)]
+        {
+            std::optional<NetworkPlayer> player;
+            if (EnsureOpen())
+                if (auto p = mStore.SignedInPlayer())
+                    player = NetworkPlayer{p->alias, p->id};
+            if (done)
+                done(player);
+        });
 }
 
 void DesktopGameNetworkClient::SignIn(Done done)
@@ -126,29 +139,33 @@ void DesktopGameNetworkClient::SignIn(Done done)
 void DesktopGameNetworkClient::AskToConfirm(const std::string& alias)
 {
     std::weak_ptr<bool> alive = mAlive;
-    engine::Current().GetAlerts().Show("Signed in as " + alias,
-                                       "Your scores and achievements are kept on this computer under this name.",
-                                       {"OK", "Change..."}, [this, alive, alias](int button) {
-                                           if (!alive.lock())
-                                               return;
-                                           if (button == 1)
-                                               FinishSignIn(alias);
-                                           else if (button == 2)
-                                               AskForAlias(alias);
-                                           else
-                                               FinishSignIn(std::nullopt);
-                                       });
+    engine::Current().GetAlerts().Show(
+        "Signed in as " + alias, "Your scores and achievements are kept on this computer under this name.",
+        {"OK", "Change..."},
+        [this, alive, alias](int button)
+        {
+            if (!alive.lock())
+                return;
+            if (button == 1)
+                FinishSignIn(alias);
+            else if (button == 2)
+                AskForAlias(alias);
+            else
+                FinishSignIn(std::nullopt);
+        });
 }
 
 void DesktopGameNetworkClient::AskForAlias(const std::string& alias)
 {
     std::weak_ptr<bool> alive = mAlive;
-    ShowPanel(std::make_unique<AliasEntryPanel>(alias, [this, alive](std::optional<std::string> chosen) {
-        if (!alive.lock())
-            return;
-        mPanelId = 0;
-        FinishSignIn(chosen);
-    }));
+    ShowPanel(std::make_unique<AliasEntryPanel>(alias,
+                                                [this, alive](std::optional<std::string> chosen)
+                                                {
+                                                    if (!alive.lock())
+                                                        return;
+                                                    mPanelId = 0;
+                                                    FinishSignIn(chosen);
+                                                }));
 }
 
 void DesktopGameNetworkClient::FinishSignIn(std::optional<std::string> alias)
@@ -235,6 +252,7 @@ void DesktopGameNetworkClient::ShowBanner(const std::string& text)
     label->SetColor(255, 255, 255);
     auto* raw = eng.GetStage().Overlay().Add(std::move(banner));
     // Bound to the banner, so taking it down early also drops the timer.
-    eng.GetTimers().After(BANNER_MS, [raw] { raw->RemoveSelf(); }, raw);
+    eng.GetTimers().After(
+        BANNER_MS, [raw] { raw->RemoveSelf(); }, raw);
 }
 } // namespace services

@@ -21,7 +21,7 @@ namespace services
 // Every answer comes on a later frame (an engine timer), never inside the call.
 class DesktopGameNetworkClient : public GameNetworkClient
 {
-public:
+  public:
     explicit DesktopGameNetworkClient(std::filesystem::path databaseFile, std::string defaultAlias = "");
     ~DesktopGameNetworkClient() override;
 
@@ -29,7 +29,8 @@ public:
     void Login(Done done) override;
     void LoadLocalPlayer(PlayerLoaded done) override;
     void SubmitScore(const std::string& leaderboardId, double value) override;
-    void ReportAchievement(const std::string& achievementId, double percentComplete, bool showBanner) override;
+    void ReportAchievement(const std::string& achievementId, double percentComplete,
+                           bool showBanner) override;
     void ShowLeaderboards(std::optional<LeaderboardScope> scope) override;
     void ShowAchievements() override;
     void SetCatalogue(const Catalogue& catalogue) override { mCatalogue = catalogue; }
@@ -43,7 +44,7 @@ public:
     // when there is none.
     static std::string OsUserAlias();
 
-private:
+  private:
     bool EnsureOpen();
     void NextFrame(std::function<void()> answer);
     // Asks for an alias unless someone is signed in; every waiter hears the one outcome.

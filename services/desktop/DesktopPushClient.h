@@ -11,7 +11,7 @@ namespace services
 // through a temporary file on every change.
 class DesktopPushClient : public PushClient
 {
-public:
+  public:
     explicit DesktopPushClient(std::filesystem::path file);
 
     void Start(const std::string& appId, const std::optional<nlohmann::json>& launchNotification) override;
@@ -19,7 +19,7 @@ public:
 
     const nlohmann::json& Tags() const { return mRecord["tags"]; }
 
-private:
+  private:
     void Write();
     std::filesystem::path mFile;
     nlohmann::json mRecord;

@@ -39,7 +39,10 @@ bool WriteDurably(const std::filesystem::path& file, const std::string& text, bo
 }
 } // namespace
 
-EventQueue::EventQueue(std::filesystem::path file) : mFile(std::move(file)) { LoadFile(); }
+EventQueue::EventQueue(std::filesystem::path file) : mFile(std::move(file))
+{
+    LoadFile();
+}
 
 void EventQueue::LoadFile()
 {

@@ -12,7 +12,7 @@ namespace services
 // old or the new queue. Whatever the file holds when the program starts is queued again.
 class EventQueue
 {
-public:
+  public:
     explicit EventQueue(std::filesystem::path file);
 
     // Appends one event (a JSON text without line breaks). False when the file could not
@@ -29,7 +29,7 @@ public:
     bool Empty() const { return mLines.empty(); }
     const std::filesystem::path& File() const { return mFile; }
 
-private:
+  private:
     void LoadFile();
     bool Rewrite();
 

@@ -9,7 +9,7 @@ namespace
 // One prepared statement, finalised when it goes out of scope.
 class Statement
 {
-public:
+  public:
     Statement(sqlite3* db, const char* sql)
     {
         if (db && sqlite3_prepare_v2(db, sql, -1, &mStmt, nullptr) != SQLITE_OK)
@@ -48,7 +48,7 @@ public:
     double Double(int column) const { return sqlite3_column_double(mStmt, column); }
     int64_t Int(int column) const { return sqlite3_column_int64(mStmt, column); }
 
-private:
+  private:
     sqlite3_stmt* mStmt = nullptr;
 };
 
@@ -71,7 +71,10 @@ const char* const SCHEMA[] = {
 };
 } // namespace
 
-GameNetworkStore::~GameNetworkStore() { sqlite3_close(mDb); }
+GameNetworkStore::~GameNetworkStore()
+{
+    sqlite3_close(mDb);
+}
 
 bool GameNetworkStore::Exec(const char* sql)
 {
@@ -126,7 +129,8 @@ bool GameNetworkStore::SignIn(const Player& player)
     return st.Bind(1, player.id).Bind(2, player.alias).Step() == SQLITE_DONE;
 }
 
-bool GameNetworkStore::SubmitScore(const std::string& leaderboard, const Player& player, double value, int64_t now)
+bool GameNetworkStore::SubmitScore(const std::string& leaderboard, const Player& player, double value,
+                                   int64_t now)
 {
     const auto before = PlayerScore(leaderboard, player.id);
     Statement st(mDb, "INSERT INTO scores (leaderboard, player_id, alias, value, submitted_at)"
@@ -154,16 +158,17 @@ std::vector<GameNetworkStore::Score> GameNetworkStore::TopScores(const std::stri
 std::optional<GameNetworkStore::Score> GameNetworkStore::PlayerScore(const std::string& leaderboard,
                                                                      const std::string& playerId)
 {
-    Statement st(mDb, "SELECT s.alias, s.value,"
-                      " (SELECT COUNT(*) FROM scores o WHERE o.leaderboard = s.leaderboard AND o.value < s.value)"
-                      " FROM scores s WHERE s.leaderboard = ?1 AND s.player_id = ?2");
+    Statement st(mDb,
+                 "SELECT s.alias, s.value,"
+                 " (SELECT COUNT(*) FROM scores o WHERE o.leaderboard = s.leaderboard AND o.value < s.value)"
+                 " FROM scores s WHERE s.leaderboard = ?1 AND s.player_id = ?2");
     if (st.Bind(1, leaderboard).Bind(2, playerId).Step() != SQLITE_ROW)
         return std::nullopt;
     return Score{playerId, st.Text(0), st.Double(1), static_cast<int>(st.Int(2)) + 1};
 }
 
-bool GameNetworkStore::ReportAchievement(const std::string& playerId, const std::string& achievement, double percent,
-                                         int64_t now)
+bool GameNetworkStore::ReportAchievement(const std::string& playerId, const std::string& achievement,
+                                         double percent, int64_t now)
 {
     Statement st(mDb, "INSERT INTO achievements (player_id, achievement, percent, reported_at)"
                       " VALUES (?1, ?2, ?3, ?4)"

@@ -15,7 +15,7 @@ namespace services
 // reported achievements. Every statement is prepared with bound parameters.
 class GameNetworkStore
 {
-public:
+  public:
     struct Player
     {
         std::string id, alias;
@@ -52,10 +52,11 @@ public:
 
     // Records an achievement's progress; a higher percentage replaces a lower one, and the
     // time of the first report stays.
-    bool ReportAchievement(const std::string& playerId, const std::string& achievement, double percent, int64_t now);
+    bool ReportAchievement(const std::string& playerId, const std::string& achievement, double percent,
+                           int64_t now);
     std::vector<Achievement> Achievements(const std::string& playerId);
 
-private:
+  private:
     bool Exec(const char* sql);
     sqlite3* mDb = nullptr;
 };

@@ -41,10 +41,10 @@ std::string GameNetworkViews::FormatScore(double value, GameNetwork network)
     return buf;
 }
 
-std::unique_ptr<OverlayPanel> GameNetworkViews::Leaderboards(GameNetworkStore& store, const Catalogue& catalogue,
-                                                            GameNetwork network,
-                                                            const std::optional<GameNetworkStore::Player>& player,
-                                                            std::optional<LeaderboardScope> scope)
+std::unique_ptr<OverlayPanel>
+GameNetworkViews::Leaderboards(GameNetworkStore& store, const Catalogue& catalogue, GameNetwork network,
+                               const std::optional<GameNetworkStore::Player>& player,
+                               std::optional<LeaderboardScope> scope)
 {
     struct Board
     {
@@ -64,7 +64,8 @@ std::unique_ptr<OverlayPanel> GameNetworkViews::Leaderboards(GameNetworkStore& s
     double bodyH = ROW; // the subtitle
     for (const auto& b : boards)
         bodyH += HEAD + ROW * static_cast<double>(std::max<size_t>(1, b.top.size())) + ROW + 12;
-    auto panel = std::make_unique<OverlayPanel>("Leaderboards", OverlayPanel::MaxCardWidth(), bodyH + CARD_EXTRA);
+    auto panel =
+        std::make_unique<OverlayPanel>("Leaderboards", OverlayPanel::MaxCardWidth(), bodyH + CARD_EXTRA);
 
     std::string subtitle = player ? "Signed in as " + player->alias : "Not signed in";
     if (const char* s = ScopeName(scope))
@@ -86,13 +87,15 @@ std::unique_ptr<OverlayPanel> GameNetworkViews::Leaderboards(GameNetworkStore& s
         {
             const bool mine = player && s.playerId == player->id;
             const int c = mine ? 30 : 40;
-            panel->AddText(std::to_string(s.rank) + ".  " + s.alias, TEXT, y + ROW / 2, 0, c, mine ? 120 : 40, c);
+            panel->AddText(std::to_string(s.rank) + ".  " + s.alias, TEXT, y + ROW / 2, 0, c, mine ? 120 : 40,
+                           c);
             panel->AddText(FormatScore(s.value, network), TEXT, y + ROW / 2, 1, c, mine ? 120 : 40, c);
             y += ROW;
         }
-        std::string own = !player ? "You: sign in to post scores"
-                          : b.own ? "You: #" + std::to_string(b.own->rank) + "  " + FormatScore(b.own->value, network)
-                                  : "You: no score yet";
+        std::string own =
+            !player ? "You: sign in to post scores"
+            : b.own ? "You: #" + std::to_string(b.own->rank) + "  " + FormatScore(b.own->value, network)
+                    : "You: no score yet";
         panel->AddText(own, 24, y + ROW / 2, 1, 90, 90, 100);
         y += ROW + 12;
     }
@@ -100,8 +103,9 @@ std::unique_ptr<OverlayPanel> GameNetworkViews::Leaderboards(GameNetworkStore& s
     return panel;
 }
 
-std::unique_ptr<OverlayPanel> GameNetworkViews::Achievements(GameNetworkStore& store, const Catalogue& catalogue,
-                                                            const std::optional<GameNetworkStore::Player>& player)
+std::unique_ptr<OverlayPanel>
+GameNetworkViews::Achievements(GameNetworkStore& store, const Catalogue& catalogue,
+                               const std::optional<GameNetworkStore::Player>& player)
 {
     std::set<std::string> unlocked;
     if (player)
@@ -111,7 +115,8 @@ std::unique_ptr<OverlayPanel> GameNetworkViews::Achievements(GameNetworkStore& s
 
     const double rowH = 58;
     const double bodyH = ROW + rowH * static_cast<double>(std::max<size_t>(1, catalogue.achievements.size()));
-    auto panel = std::make_unique<OverlayPanel>("Achievements", OverlayPanel::MaxCardWidth(), bodyH + CARD_EXTRA);
+    auto panel =
+        std::make_unique<OverlayPanel>("Achievements", OverlayPanel::MaxCardWidth(), bodyH + CARD_EXTRA);
     const size_t count = std::count_if(catalogue.achievements.begin(), catalogue.achievements.end(),
                                        [&](const CatalogueEntry& e) { return unlocked.count(e.id) > 0; });
     panel->AddText(player ? player->alias + ": " + std::to_string(count) + " of " +

@@ -12,7 +12,7 @@ namespace services
 // The local game network's own views, read from its store when they open.
 class GameNetworkViews
 {
-public:
+  public:
     static constexpr int TOP_ROWS = 5;
 
     // Every leaderboard of the catalogue: its best TOP_ROWS scores and the player's own

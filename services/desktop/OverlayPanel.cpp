@@ -15,12 +15,24 @@ constexpr double TITLE_SIZE = 40;
 constexpr double TITLE_GAP = 84; // title band above the body
 constexpr double CLOSE_BAND = 110;
 
-double ContentWidth() { return engine::HasCurrent() ? engine::Current().Content().width : 800; }
-double ContentHeight() { return engine::HasCurrent() ? engine::Current().Content().height : 1200; }
+double ContentWidth()
+{
+    return engine::HasCurrent() ? engine::Current().Content().width : 800;
+}
+double ContentHeight()
+{
+    return engine::HasCurrent() ? engine::Current().Content().height : 1200;
+}
 } // namespace
 
-double OverlayPanel::MaxCardWidth() { return std::max(200.0, std::min(720.0, ContentWidth() - 48)); }
-double OverlayPanel::MaxCardHeight() { return std::max(200.0, ContentHeight() - 80); }
+double OverlayPanel::MaxCardWidth()
+{
+    return std::max(200.0, std::min(720.0, ContentWidth() - 48));
+}
+double OverlayPanel::MaxCardHeight()
+{
+    return std::max(200.0, ContentHeight() - 80);
+}
 
 OverlayPanel::OverlayPanel(const std::string& title, double cardWidth, double cardHeight)
 {
@@ -58,8 +70,8 @@ OverlayPanel::OverlayPanel(const std::string& title, double cardWidth, double ca
     mBodyH = cardHeight - TITLE_GAP - PADDING / 2 - CLOSE_BAND;
 }
 
-engine::Text* OverlayPanel::AddText(const std::string& text, double size, double y, double align, int r, int g,
-                                    int b)
+engine::Text* OverlayPanel::AddText(const std::string& text, double size, double y, double align, int r,
+                                    int g, int b)
 {
     auto* t = mBody->New<engine::Text>(text, FONT, size);
     t->SetColor(r, g, b);
@@ -68,8 +80,8 @@ engine::Text* OverlayPanel::AddText(const std::string& text, double size, double
     return t;
 }
 
-engine::Group* OverlayPanel::AddButton(const std::string& label, double x, double y, double width, double height,
-                                       std::function<void()> onPress, const std::string& name)
+engine::Group* OverlayPanel::AddButton(const std::string& label, double x, double y, double width,
+                                       double height, std::function<void()> onPress, const std::string& name)
 {
     auto* button = mBody->New<engine::Group>();
     button->SetPosition(x, y);
@@ -79,23 +91,25 @@ engine::Group* OverlayPanel::AddButton(const std::string& label, double x, doubl
     text->SetColor(255, 255, 255);
     face->SetName(name);
     // Pressed look while the touch is down; the action runs on release over the button.
-    face->SetTouchHandler([face, onPress = std::move(onPress)](const engine::TouchEvent& e) {
-        if (e.phase == engine::Phase::Began)
+    face->SetTouchHandler(
+        [face, onPress = std::move(onPress)](const engine::TouchEvent& e)
         {
-            face->SetFillColor(50, 118, 68);
-            engine::Current().GetStage().SetFocus(e.id, face);
-        }
-        else if (e.phase == engine::Phase::Ended || e.phase == engine::Phase::Cancelled)
-        {
-            face->SetFillColor(70, 150, 90);
-            engine::Current().GetStage().SetFocus(e.id, nullptr);
-            const auto b = face->ContentBounds();
-            // The action may remove the panel and this button with it: nothing after it.
-            if (e.phase == engine::Phase::Ended && b.Contains(e.x, e.y) && onPress)
-                onPress();
-        }
-        return true;
-    });
+            if (e.phase == engine::Phase::Began)
+            {
+                face->SetFillColor(50, 118, 68);
+                engine::Current().GetStage().SetFocus(e.id, face);
+            }
+            else if (e.phase == engine::Phase::Ended || e.phase == engine::Phase::Cancelled)
+            {
+                face->SetFillColor(70, 150, 90);
+                engine::Current().GetStage().SetFocus(e.id, nullptr);
+                const auto b = face->ContentBounds();
+                // The action may remove the panel and this button with it: nothing after it.
+                if (e.phase == engine::Phase::Ended && b.Contains(e.x, e.y) && onPress)
+                    onPress();
+            }
+            return true;
+        });
     return button;
 }
 
@@ -104,7 +118,8 @@ void OverlayPanel::AddCloseButton(std::function<void()> onClosed)
     const double y = mBodyH + (110 - PADDING / 2) / 2;
     AddButton(
         "Close", mBodyW / 2, y, 220, 70,
-        [this, onClosed = std::move(onClosed)] {
+        [this, onClosed = std::move(onClosed)]
+        {
             auto closed = onClosed;
             RemoveSelf();
             if (closed)

@@ -19,7 +19,7 @@ namespace services
 // it lies above the scene and every popup.
 class OverlayPanel : public engine::Group
 {
-public:
+  public:
     // Any name the program did not register resolves to its first font: the game's own.
     static constexpr const char* FONT = "GameNetwork";
 
@@ -27,8 +27,8 @@ public:
 
     // A line of text at `y` below the top of the card's body; `align` 0 left, 0.5 centre,
     // 1 right, measured across the body's width.
-    engine::Text* AddText(const std::string& text, double size, double y, double align = 0, int r = 40, int g = 40,
-                          int b = 48);
+    engine::Text* AddText(const std::string& text, double size, double y, double align = 0, int r = 40,
+                          int g = 40, int b = 48);
     // A pill button at `y` (its centre) below the top of the body, centred at `x` across it.
     engine::Group* AddButton(const std::string& label, double x, double y, double width, double height,
                              std::function<void()> onPress, const std::string& name = "");
@@ -43,7 +43,7 @@ public:
     static double MaxCardWidth();
     static double MaxCardHeight();
 
-private:
+  private:
     engine::Group* mBody = nullptr;
     double mBodyW = 0, mBodyH = 0, mCardH = 0;
 };

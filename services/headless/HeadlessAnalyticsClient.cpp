@@ -20,7 +20,8 @@ void HeadlessAnalyticsClient::Start(const std::string&, const std::string&, cons
 
 void HeadlessAnalyticsClient::Event(const std::string&, const nlohmann::json& fields)
 {
-    engine::Current().GetJournal().Add(nlohmann::json::array(
-        {"analytics", FieldOrNull(fields, "event_id"), FieldOrNull(fields, "value"), FieldOrNull(fields, "area")}));
+    engine::Current().GetJournal().Add(
+        nlohmann::json::array({"analytics", FieldOrNull(fields, "event_id"), FieldOrNull(fields, "value"),
+                               FieldOrNull(fields, "area")}));
 }
 } // namespace services

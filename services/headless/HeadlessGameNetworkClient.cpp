@@ -10,7 +10,10 @@ namespace services
 {
 namespace
 {
-void Record(nlohmann::json entry) { engine::Current().GetJournal().Add(std::move(entry)); }
+void Record(nlohmann::json entry)
+{
+    engine::Current().GetJournal().Add(std::move(entry));
+}
 
 // Whole numbers are recorded without a fraction, as the driver's log shows them.
 nlohmann::json Number(double v)
@@ -29,40 +32,49 @@ void HeadlessGameNetworkClient::NextFrame(std::function<void()> answer)
     std::weak_ptr<bool> alive = mAlive;
     // A zero delay fires at the next frame step: a timer made during a step first runs on
     // the step after it, and one made between steps on the coming one.
-    engine::Current().GetTimers().After(0, [alive, answer = std::move(answer)] {
-        if (alive.lock())
-            answer();
-    });
+    engine::Current().GetTimers().After(0,
+                                        [alive, answer = std::move(answer)]
+                                        {
+                                            if (alive.lock())
+                                                answer();
+                                        });
 }
 
 void HeadlessGameNetworkClient::Init(GameNetwork network, Done done)
 {
-    Record(nlohmann::json::array({"gamenet", "init", network == GameNetwork::GooglePlayGames ? "google" : "apple"}));
-    NextFrame([done = std::move(done)] {
-        if (done)
-            done(true);
-    });
+    Record(nlohmann::json::array(
+        {"gamenet", "init", network == GameNetwork::GooglePlayGames ? "google" : "apple"}));
+    NextFrame(
+        [done = std::move(done)]
+        {
+            if (done)
+                done(true);
+        });
 }
 
 void HeadlessGameNetworkClient::Login(Done done)
 {
     Record(nlohmann::json::array({"gamenet", "login"}));
-    NextFrame([done = std::move(done)] {
-        if (done)
-            done(true);
-    });
+    NextFrame(
+        [done = std::move(done)]
+        {
+            if (done)
+                done(true);
+        });
 }
 
 void HeadlessGameNetworkClient::LoadLocalPlayer(PlayerLoaded done)
 {
     Record(nlohmann::json::array({"gamenet", "load"}));
-    NextFrame([done = std::move(done)] {
-        std::optional<NetworkPlayer> player;
-        if (const auto& alias = HeadlessScript::Get().GameNetPlayer())
-            player = NetworkPlayer{*alias, "headless:" + *alias};
-        if (done)
-            done(player);
-    });
+    NextFrame(
+        [done = std::move(done)]
+        {
+            std::optional<NetworkPlayer> player;
+            if (const auto& alias = HeadlessScript::Get().GameNetPlayer())
+                player = NetworkPlayer{*alias, "headless:" + *alias};
+            if (done)
+                done(player);
+        });
 }
 
 void HeadlessGameNetworkClient::SubmitScore(const std::string& leaderboardId, double value)
@@ -80,5 +92,8 @@ void HeadlessGameNetworkClient::ShowLeaderboards(std::optional<LeaderboardScope>
     Record(nlohmann::json::array({"gamenet", "show", "leaderboards"}));
 }
 
-void HeadlessGameNetworkClient::ShowAchievements() { Record(nlohmann::json::array({"gamenet", "show", "achievements"})); }
+void HeadlessGameNetworkClient::ShowAchievements()
+{
+    Record(nlohmann::json::array({"gamenet", "show", "achievements"}));
+}
 } // namespace services

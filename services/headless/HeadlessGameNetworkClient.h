@@ -11,7 +11,7 @@ namespace services
 // that HeadlessScript names at the moment of the answer (or none).
 class HeadlessGameNetworkClient : public GameNetworkClient
 {
-public:
+  public:
     HeadlessGameNetworkClient();
     ~HeadlessGameNetworkClient() override;
 
@@ -19,11 +19,12 @@ public:
     void Login(Done done) override;
     void LoadLocalPlayer(PlayerLoaded done) override;
     void SubmitScore(const std::string& leaderboardId, double value) override;
-    void ReportAchievement(const std::string& achievementId, double percentComplete, bool showBanner) override;
+    void ReportAchievement(const std::string& achievementId, double percentComplete,
+                           bool showBanner) override;
     void ShowLeaderboards(std::optional<LeaderboardScope> scope) override;
     void ShowAchievements() override;
 
-private:
+  private:
     // Runs `answer` on the next frame, unless this client is gone by then.
     void NextFrame(std::function<void()> answer);
     std::shared_ptr<bool> mAlive;

@@ -8,7 +8,7 @@ using services::HeadlessScript;
 
 class HeadlessScriptTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { HeadlessScript::Get().Reset(); }
     void TearDown() override { HeadlessScript::Get().Reset(); }
     HeadlessScript& script = HeadlessScript::Get();
@@ -59,10 +59,10 @@ TEST_F(HeadlessScriptTest, BadLinesAreRefusedAndChangeNothing)
 {
     ASSERT_FALSE(script.Set("gamenet", "player ann"));
     const char* const bad[][2] = {
-        {"gamenet", ""},           {"gamenet", "player"},         {"gamenet", "player a b"},
-        {"gamenet", "alias ann"},  {"facebook", "login maybe"},   {"facebook", "request"},
-        {"facebook", "friends"},   {"facebook", "friends ,1"},    {"facebook", "dialog"},
-        {"facebook", "post"},      {"url", "http://x"},           {"twitter", "login ok"},
+        {"gamenet", ""},          {"gamenet", "player"},       {"gamenet", "player a b"},
+        {"gamenet", "alias ann"}, {"facebook", "login maybe"}, {"facebook", "request"},
+        {"facebook", "friends"},  {"facebook", "friends ,1"},  {"facebook", "dialog"},
+        {"facebook", "post"},     {"url", "http://x"},         {"twitter", "login ok"},
     };
     for (const auto& line : bad)
         EXPECT_TRUE(script.Set(line[0], line[1])) << line[0] << " " << line[1];

@@ -16,7 +16,7 @@ namespace servicestest
 // The folder can be kept for a following "run" (Restart), as a new start of the program.
 class TestEngine
 {
-public:
+  public:
     TestEngine()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "quillo-services-XXXXXX").string();
@@ -67,7 +67,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::filesystem::path mDocs;
     std::unique_ptr<engine::Engine> mEngine;
 };

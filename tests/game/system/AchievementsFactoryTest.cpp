@@ -9,7 +9,7 @@ using nlohmann::json;
 
 class AchievementsFactoryTest : public servicemodules::ServiceModulesTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ServiceModulesTest::SetUp();
@@ -48,10 +48,12 @@ TEST_F(AchievementsFactoryTest, NotConnectedRecordsAndOffersToConnectOnce)
     const auto alert = Eng().GetAlerts().Top();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title, "Achievement: Beat the Computer in 45s");
-    EXPECT_EQ(alert->message, "You have Unlocked Beat the Computer in 45s Achievement. Please connect to GameCenter "
-                              "to post it online.");
+    EXPECT_EQ(alert->message,
+              "You have Unlocked Beat the Computer in 45s Achievement. Please connect to GameCenter "
+              "to post it online.");
     EXPECT_EQ(alert->buttons, (std::vector<std::string>{"Connect", "Not Now"}));
-    EXPECT_EQ(SaveOnDisk()["Achievements"], (json{{"BeatComputerIn45Secs", true}})) << "saved before any answer";
+    EXPECT_EQ(SaveOnDisk()["Achievements"], (json{{"BeatComputerIn45Secs", true}}))
+        << "saved before any answer";
     EXPECT_TRUE(Factory().IsAchievementUnlocked(game::BEAT_COMPUTER_IN_45_SECS));
     EXPECT_FALSE(Factory().IsAchievementUnlocked(game::BEAT_COMPUTER_IN_30_SECS));
 
@@ -76,10 +78,11 @@ TEST_F(AchievementsFactoryTest, ConnectFromTheAlertReportsTheRecordOnceThePlayer
     ServiceLog();
     ASSERT_TRUE(Eng().GetAlerts().Press(1));
     Frames(4);
-    EXPECT_EQ(ServiceLog(), (std::vector<json>{{"gamenet", "init", "google"},
-                                               {"gamenet", "login"},
-                                               {"gamenet", "load"},
-                                               {"gamenet", "achievement", Id("BeatComputerIn30Secs", true)}}));
+    EXPECT_EQ(ServiceLog(),
+              (std::vector<json>{{"gamenet", "init", "google"},
+                                 {"gamenet", "login"},
+                                 {"gamenet", "load"},
+                                 {"gamenet", "achievement", Id("BeatComputerIn30Secs", true)}}));
     EXPECT_EQ(SaveOnDisk()["GameCenterConnected"], true);
 }
 

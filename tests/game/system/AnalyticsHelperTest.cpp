@@ -10,7 +10,7 @@ using nlohmann::json;
 
 class AnalyticsHelperTest : public servicemodules::ServiceModulesTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ServiceModulesTest::SetUp();

@@ -13,7 +13,7 @@ struct Start
 
 class AppStatsHelperTest : public servicemodules::ServiceModulesTest
 {
-protected:
+  protected:
     // One start of the game per entry; the streak counter after each.
     std::vector<int> Counters(const std::vector<Start>& starts)
     {

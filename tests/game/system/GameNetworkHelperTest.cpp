@@ -10,7 +10,7 @@ using nlohmann::json;
 
 class GameNetworkHelperTest : public servicemodules::ServiceModulesTest
 {
-protected:
+  protected:
     GameNetworkHelper& Net() { return GameNetworkHelper::Get(); }
     // What start-up does for this module, then the application-start event.
     void Launch()
@@ -83,7 +83,9 @@ TEST_F(GameNetworkHelperTest, ScoresGoToTheModesLeaderboardsInOrder)
     const Case cases[] = {
         {ANDROID_MODEL, game::DIFFICULTY_NORMAL, {game::GOOGLE_LEADERBOARD_EASY, game::GOOGLE_LEADERBOARD}},
         {ANDROID_MODEL, game::DIFFICULTY_HARD, {game::GOOGLE_LEADERBOARD_HARD, game::GOOGLE_LEADERBOARD}},
-        {ANDROID_MODEL, game::DIFFICULTY_EXTREME, {game::GOOGLE_LEADERBOARD_EXTREME, game::GOOGLE_LEADERBOARD}},
+        {ANDROID_MODEL,
+         game::DIFFICULTY_EXTREME,
+         {game::GOOGLE_LEADERBOARD_EXTREME, game::GOOGLE_LEADERBOARD}},
         {ANDROID_MODEL, game::DIFFICULTY_EASY, {game::GOOGLE_LEADERBOARD_HARD, game::GOOGLE_LEADERBOARD}},
         {APPLE_MODEL, game::DIFFICULTY_NORMAL, {game::APPLE_LEADERBOARD_EASY}},
         {APPLE_MODEL, game::DIFFICULTY_EXTREME, {game::APPLE_LEADERBOARD_EXTREME}},
@@ -131,11 +133,12 @@ TEST_F(GameNetworkHelperTest, AShowRequestWhileNotConnectedConnectsFirstAndIsPas
     SetPlayer("ann");
     Net().ShowAchievements();
     Frames(5);
-    EXPECT_EQ(ServiceLog(), (std::vector<json>{{"gamenet", "init", "google"},
-                                               {"gamenet", "login"},
-                                               {"gamenet", "load"},
-                                               {"gamenet", "achievement", Id("BeatComputerIn45SecsHard", true)},
-                                               {"gamenet", "show", "achievements"}}));
+    EXPECT_EQ(ServiceLog(),
+              (std::vector<json>{{"gamenet", "init", "google"},
+                                 {"gamenet", "login"},
+                                 {"gamenet", "load"},
+                                 {"gamenet", "achievement", Id("BeatComputerIn45SecsHard", true)},
+                                 {"gamenet", "show", "achievements"}}));
     Net().ShowLeaderBoard();
     EXPECT_EQ(ServiceLog(), (std::vector<json>{{"gamenet", "show", "leaderboards"}}));
 }

@@ -32,7 +32,7 @@ namespace servicemodules
 // modules that use them. Each StartRun is a new start of the program.
 class ServiceModulesTest : public ::testing::Test
 {
-protected:
+  protected:
     static constexpr const char* ANDROID_MODEL = "Desktop"; // any model not starting "iP"
     static constexpr const char* APPLE_MODEL = "iPhone";
 
@@ -72,7 +72,8 @@ protected:
         ASSERT_EQ(mEngine->GetClock().Local().dayOfYear, dayOfYear);
 
         game::Settings::Load();
-        ASSERT_TRUE(game::Settings::Get().LoadFile(std::string(QUILLO_SOURCE_DIR) + "/settings/settings.json"));
+        ASSERT_TRUE(
+            game::Settings::Get().LoadFile(std::string(QUILLO_SOURCE_DIR) + "/settings/settings.json"));
         mServices = services::MakeHeadlessServices();
         services::SetCurrent(mServices.get());
         game::JsonHelper::Load();
@@ -142,14 +143,15 @@ protected:
     // Identifiers of the shipped settings.
     static std::string Id(const std::string& key, bool android)
     {
-        return game::Settings::Get().String("gamenet.achievements." + key + (android ? ".android" : ".apple"));
+        return game::Settings::Get().String("gamenet.achievements." + key +
+                                            (android ? ".android" : ".apple"));
     }
     static std::string Board(const std::string& name)
     {
         return game::Settings::Get().String("gamenet.leaderboards." + name);
     }
 
-private:
+  private:
     std::filesystem::path mDocs;
     std::unique_ptr<engine::Engine> mEngine;
     std::unique_ptr<services::Services> mServices;

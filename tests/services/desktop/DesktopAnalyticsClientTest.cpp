@@ -21,7 +21,7 @@ const std::string SECRET = "fedcba9876543210fedcba9876543210fedcba98";
 
 class DesktopAnalyticsClientTest : public ::testing::Test
 {
-protected:
+  protected:
     std::unique_ptr<DesktopAnalyticsClient> MakeClient(const std::string& url, size_t batch = 50)
     {
         DesktopAnalyticsClient::Options o;

@@ -27,12 +27,13 @@ void Walk(const engine::DisplayObject& o, const std::function<void(const engine:
 
 class DesktopGameNetworkClientTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         services::Catalogue catalogue;
         catalogue.leaderboards = {{"board-easy", "Easy"}, {"board-hard", "Hard"}};
-        catalogue.achievements = {{"ach-30", "Beat the computer in 30s"}, {"ach-5d", "Played everyday for 5 days"}};
+        catalogue.achievements = {{"ach-30", "Beat the computer in 30s"},
+                                  {"ach-5d", "Played everyday for 5 days"}};
         client.SetCatalogue(catalogue);
     }
 
@@ -40,10 +41,12 @@ protected:
     std::vector<std::string> OverlayTexts()
     {
         std::vector<std::string> texts;
-        Walk(eng->GetStage().Overlay(), [&](const engine::DisplayObject& o) {
-            if (auto* t = dynamic_cast<const engine::Text*>(&o))
-                texts.push_back(t->GetText());
-        });
+        Walk(eng->GetStage().Overlay(),
+             [&](const engine::DisplayObject& o)
+             {
+                 if (auto* t = dynamic_cast<const engine::Text*>(&o))
+                     texts.push_back(t->GetText());
+             });
         return texts;
     }
     bool OverlayHasText(const std::string& text)
@@ -57,10 +60,12 @@ protected:
     void Tap(const std::string& name)
     {
         const engine::DisplayObject* found = nullptr;
-        Walk(eng->GetStage().Overlay(), [&](const engine::DisplayObject& o) {
-            if (o.Name() == name)
-                found = &o;
-        });
+        Walk(eng->GetStage().Overlay(),
+             [&](const engine::DisplayObject& o)
+             {
+                 if (o.Name() == name)
+                     found = &o;
+             });
         ASSERT_NE(found, nullptr) << name;
         const auto b = found->ContentBounds();
         eng->QueueTouch(engine::Phase::Began, b.left + b.width / 2, b.top + b.height / 2);
@@ -72,10 +77,12 @@ protected:
     {
         std::optional<NetworkPlayer> loaded;
         bool answered = false;
-        client.LoadLocalPlayer([&](std::optional<NetworkPlayer> p) {
-            loaded = p;
-            answered = true;
-        });
+        client.LoadLocalPlayer(
+            [&](std::optional<NetworkPlayer> p)
+            {
+                loaded = p;
+                answered = true;
+            });
         eng.Frame();
         EXPECT_TRUE(answered);
         return loaded;
@@ -219,8 +226,8 @@ TEST_F(DesktopGameNetworkClientTest, ScoresAndAchievementsOfTheSignedInPlayerSho
 
     client.ShowLeaderboards(std::nullopt);
     eng.Frame();
-    for (const char* text : {"Leaderboards", "Easy", "Hard", "1.  rival", "2.  tester", "23.46s", "You: #2  23.46s",
-                             "No scores yet", "You: no score yet"})
+    for (const char* text : {"Leaderboards", "Easy", "Hard", "1.  rival", "2.  tester", "23.46s",
+                             "You: #2  23.46s", "No scores yet", "You: no score yet"})
         EXPECT_TRUE(OverlayHasText(text)) << text;
     Screenshot("gamenet-leaderboards.png");
     Tap("gamenet-close");
@@ -228,8 +235,8 @@ TEST_F(DesktopGameNetworkClientTest, ScoresAndAchievementsOfTheSignedInPlayerSho
 
     client.ShowAchievements();
     eng.Frame();
-    for (const char* text : {"Achievements", "tester: 1 of 2 unlocked", "Beat the computer in 30s", "Unlocked",
-                             "Played everyday for 5 days", "Locked"})
+    for (const char* text : {"Achievements", "tester: 1 of 2 unlocked", "Beat the computer in 30s",
+                             "Unlocked", "Played everyday for 5 days", "Locked"})
         EXPECT_TRUE(OverlayHasText(text)) << text;
     Screenshot("gamenet-achievements.png");
     client.ShowLeaderboards(std::nullopt);

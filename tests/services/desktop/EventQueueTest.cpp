@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 class EventQueueTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string pattern = (fs::temp_directory_path() / "quillo-queue-XXXXXX").string();

@@ -11,7 +11,7 @@ using Player = services::GameNetworkStore::Player;
 
 class GameNetworkStoreTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string pattern = (fs::temp_directory_path() / "quillo-gamenet-XXXXXX").string();

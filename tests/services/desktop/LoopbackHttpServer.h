@@ -20,7 +20,7 @@ namespace servicestest
 // request per connection, remembers it, answers with the status set at the time and closes.
 class LoopbackHttpServer
 {
-public:
+  public:
     struct Request
     {
         std::string method, path, body;
@@ -36,7 +36,8 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
-        if (::bind(mListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(mListen, 8) != 0)
+        if (::bind(mListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(mListen, 8) != 0)
             return;
         socklen_t len = sizeof addr;
         ::getsockname(mListen, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -67,7 +68,7 @@ public:
         return mRequests.size();
     }
 
-private:
+  private:
     void Serve()
     {
         while (!mStop)
@@ -141,7 +142,8 @@ private:
         {
             const size_t start = pos + 2;
             pos = head.find("\r\n", start);
-            const std::string line = head.substr(start, pos == std::string::npos ? std::string::npos : pos - start);
+            const std::string line =
+                head.substr(start, pos == std::string::npos ? std::string::npos : pos - start);
             const size_t colon = line.find(':');
             if (colon == std::string::npos)
                 continue;

@@ -14,7 +14,7 @@ using services::NetworkPlayer;
 
 class HeadlessGameNetworkClientTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { HeadlessScript::Get().Reset(); }
     void TearDown() override { HeadlessScript::Get().Reset(); }
     servicestest::TestEngine eng;
@@ -45,13 +45,15 @@ TEST_F(HeadlessGameNetworkClientTest, EveryCallIsRecordedInTheDriversForm)
     };
     const auto log = eng.Drain("gamenet");
     EXPECT_EQ(log, expected);
-    EXPECT_EQ(log[4].dump(), R"(["gamenet","submit","CgkI000000000000L1",37520])") << "whole values without a fraction";
+    EXPECT_EQ(log[4].dump(), R"(["gamenet","submit","CgkI000000000000L1",37520])")
+        << "whole values without a fraction";
 }
 
 TEST_F(HeadlessGameNetworkClientTest, AnswersComeOnTheNextFrameNotInsideTheCall)
 {
     std::vector<std::string> answers;
-    client.Init(GameNetwork::GooglePlayGames, [&](bool ok) { answers.push_back(ok ? "init ok" : "init failed"); });
+    client.Init(GameNetwork::GooglePlayGames,
+                [&](bool ok) { answers.push_back(ok ? "init ok" : "init failed"); });
     client.Login([&](bool ok) { answers.push_back(ok ? "login ok" : "login failed"); });
     EXPECT_TRUE(answers.empty());
     eng.Frame();
@@ -59,7 +61,8 @@ TEST_F(HeadlessGameNetworkClientTest, AnswersComeOnTheNextFrameNotInsideTheCall)
 
     // An answer asked for from inside an answer comes one frame later still.
     int frameOfLoad = -1, frame = 0;
-    client.Init(GameNetwork::GameCenter, [&](bool) { client.LoadLocalPlayer([&](auto) { frameOfLoad = frame; }); });
+    client.Init(GameNetwork::GameCenter,
+                [&](bool) { client.LoadLocalPlayer([&](auto) { frameOfLoad = frame; }); });
     for (frame = 1; frame <= 3; ++frame)
         eng.Frame();
     EXPECT_EQ(frameOfLoad, 2);
