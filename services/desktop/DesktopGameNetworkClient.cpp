@@ -44,6 +44,9 @@ DesktopGameNetworkClient::DesktopGameNetworkClient(std::filesystem::path databas
 DesktopGameNetworkClient::~DesktopGameNetworkClient()
 {
     mAlive.reset();
+    // Waiters would call back into this client while it is being destroyed.
+    mSignInWaiters.clear();
+    mAliasPanelOpen = false;
     ClosePanel();
 }
 
@@ -158,14 +161,16 @@ void DesktopGameNetworkClient::AskToConfirm(const std::string& alias)
 void DesktopGameNetworkClient::AskForAlias(const std::string& alias)
 {
     std::weak_ptr<bool> alive = mAlive;
-    ShowPanel(std::make_unique<AliasEntryPanel>(alias,
-                                                [this, alive](std::optional<std::string> chosen)
-                                                {
-                                                    if (!alive.lock())
-                                                        return;
-                                                    mPanelId = 0;
-                                                    FinishSignIn(chosen);
-                                                }));
+    auto done = [this, alive](std::optional<std::string> chosen)
+    {
+        if (!alive.lock())
+            return;
+        mPanelId = 0;
+        mAliasPanelOpen = false;
+        FinishSignIn(chosen);
+    };
+    ShowPanel(std::make_unique<AliasEntryPanel>(alias, std::move(done)));
+    mAliasPanelOpen = true;
 }
 
 void DesktopGameNetworkClient::FinishSignIn(std::optional<std::string> alias)
@@ -236,6 +241,12 @@ void DesktopGameNetworkClient::ClosePanel()
     if (auto* open = engine::Current().GetStage().Find(mPanelId))
         open->RemoveSelf();
     mPanelId = 0;
+    // A view that replaces the alias keyboard ends its sign-in: unanswered, as cancelled.
+    if (mAliasPanelOpen)
+    {
+        mAliasPanelOpen = false;
+        FinishSignIn(std::nullopt);
+    }
 }
 
 void DesktopGameNetworkClient::ShowBanner(const std::string& text)

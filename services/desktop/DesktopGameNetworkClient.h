@@ -64,6 +64,8 @@ class DesktopGameNetworkClient : public GameNetworkClient
     Catalogue mCatalogue;
     std::vector<Done> mSignInWaiters;
     uint64_t mPanelId = 0;
+    // The open panel is the alias keyboard of a sign-in still waiting for its answer.
+    bool mAliasPanelOpen = false;
     std::shared_ptr<bool> mAlive;
 };
 } // namespace services

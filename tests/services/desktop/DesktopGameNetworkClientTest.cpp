@@ -190,6 +190,16 @@ TEST_F(DesktopGameNetworkClientTest, CancellingLeavesNobodySignedIn)
     Tap("alias-cancel");
     EXPECT_EQ(result, false);
     EXPECT_FALSE(LoadPlayer());
+
+    // And when a view takes the keyboard's place: the sign-in ends, so the next one asks again.
+    result.reset();
+    client.Login([&](bool ok) { result = ok; });
+    eng.Frame();
+    ASSERT_TRUE(eng->GetAlerts().Press(2));
+    ASSERT_NE(client.OpenPanelId(), 0u);
+    client.ShowAchievements();
+    EXPECT_EQ(result, false);
+    EXPECT_FALSE(client.IsSigningIn());
 }
 
 TEST_F(DesktopGameNetworkClientTest, GameCenterSignsInAtItsStartAndTwoStartsShareOneQuestion)
