@@ -215,6 +215,19 @@ TEST_F(HeadlessRunTest, SaveAndRateRecordsAreReadFromDiskWithoutCreatingThem)
     EXPECT_TRUE(app::ReadRateRow(mDocs / "other.db").is_null()); // no such table
 }
 
+TEST_F(HeadlessRunTest, AModeButtonSwitchesToAFreshMatchScene)
+{
+    ASSERT_EQ(Run("start\ndump\ntap-button easy\nwait 500\ndump\n"), 0) << mErr;
+    const auto dumps = DumpsOf(mOut);
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["scene"], "menu");
+    EXPECT_TRUE(dumps[0]["buttons"].contains("easy"));
+    EXPECT_EQ(dumps[1]["scene"], "game");
+    EXPECT_TRUE(dumps[1]["buttons"].contains("pause"));
+    EXPECT_FALSE(dumps[1]["buttons"].contains("easy")); // the main screen is gone
+    ExpectDumpsKeepTheirShape(mOut, mDocs);
+}
+
 TEST_F(HeadlessRunTest, RunsCanFollowEachOtherInOneProcess)
 {
     for (int i = 0; i < 3; ++i)
