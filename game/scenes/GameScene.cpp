@@ -195,7 +195,7 @@ bool GameScene::OnPauseButtonTouched(const engine::TouchEvent& event)
     Pause();
     auto resume = WhileAlive([](GameScene& scene) { scene.Resume(); });
     // Leaving from here records nothing: no loss, no statistics, no save.
-    PausedPopupFactory::Get().Show([resume](const engine::TouchEvent&) { resume(); }, &GoToMenu);
+    mPausePopup = PausedPopupFactory::Get().Show([resume](const engine::TouchEvent&) { resume(); }, &GoToMenu);
     return true;
 }
 
@@ -213,6 +213,7 @@ void GameScene::UpdateScoreBoard(int playerScore, int computerScore, int movesLe
     if (GameStatusPopupWindow)
         return;
 
+    ClosePausePopup();
     // A tie is a loss: only a strictly greater score wins.
     if (playerScore > computerScore)
         RecordWin(playerScore, ms, hundredths);
@@ -282,6 +283,14 @@ void GameScene::OnTimeOver()
     AnalyticsHelper::Get().Tag(AnalyticsHelper::TagKey(false, mDifficulty), RaiseStat("Lost"));
     GameStatusPopupWindow = TimesUpPopupFactory::Get().Show(&GoToMenu);
     GameDataHelper::Get().GetData().Save();
+}
+
+void GameScene::ClosePausePopup()
+{
+    // Closing by Close alone runs neither of the popup's callbacks: the scene stays paused.
+    if (auto popup = mPausePopup.lock(); popup && popup->IsLive() && popup->Close)
+        popup->Close();
+    mPausePopup.reset();
 }
 
 int GameScene::RaiseStat(const char* counter)

@@ -129,6 +129,11 @@ private:
     void RecordLoss(int playerScore, double ms);
     // Adds one to Stats[mode][counter] in the save data and returns the new count.
     int RaiseStat(const char* counter);
+    // The end-of-match popup goes up in place of a pause popup that is still open (the
+    // computer can fill the board behind it); otherwise that popup would outlive the match.
+    void ClosePausePopup();
     void RegisterDriverHooks();
+
+    std::weak_ptr<Popup> mPausePopup;
 };
 } // namespace game

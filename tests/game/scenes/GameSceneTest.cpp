@@ -248,6 +248,36 @@ TEST_F(SceneTest, TheFirstWinOfAModeMarksABestTimeAndASlowerOneDoesNot)
     EXPECT_EQ(Data()["WinsEasy"], 3);
 }
 
+TEST_F(SceneTest, PausingDuringTheComputersMoveLetsItLandButHoldsTheClock)
+{
+    GameScene& scene = StartMatch(DIFFICULTY_HARD);
+    Wait(2000);
+    TapLine(scene, 1);
+    TapNamed("pause"); // the computer's line is 400 ms away
+    const std::string held = Dump()["timer"];
+    Wait(1500);
+    EXPECT_NE(Dump()["lines"].get<std::string>().find('C'), std::string::npos);
+    EXPECT_EQ(Dump()["turn"], "player");
+    EXPECT_EQ(Dump()["timer"], held);
+    EXPECT_EQ(Dump()["state"], "paused");
+}
+
+TEST_F(SceneTest, ABoardFilledBehindThePausePopupEndsTheMatchInItsPlace)
+{
+    GameScene& scene = StartMatch(DIFFICULTY_NORMAL);
+    const GameBoard& board = *scene.GameBoard;
+    const std::vector<int> open = {LineId(board, 2, 1, 2, 2), LineId(board, 3, 1, 3, 2), LineId(board, 4, 1, 4, 2)};
+    const Position p = AllDrawnBut(board, open, 8);
+    ASSERT_EQ(scene.ApplyPosition(p.lines, p.boxes), std::nullopt);
+    ASSERT_EQ(scene.PassTurnToComputer(), std::nullopt);
+    TapNamed("pause");
+    Wait(3000);
+    ASSERT_EQ(Popups().size(), 1u);
+    EXPECT_EQ(Popups()[0]->Kind, "lost");
+    EXPECT_EQ(Dump()["state"], "paused");
+    EXPECT_EQ(Stat("Easy", "Lost"), 1);
+}
+
 TEST_F(SceneTest, LeavingThroughThePausePopupRecordsNothing)
 {
     StartMatch(DIFFICULTY_HARD);
@@ -342,6 +372,7 @@ TEST_F(SceneTest, NoTickPulseOrComputerStepOutlivesItsScene)
 TEST_F(SceneTest, DestroyingTheSceneMidTurnStopsTheComputer)
 {
     Data()["ExtremeModeTut"] = true;
+    Wait(1000); // the main screen's music has started
     const engine::EngineStats before = Eng().Stats();
     GameScene& scene = StartMatch(DIFFICULTY_EXTREME);
     TapLine(scene, 1);
