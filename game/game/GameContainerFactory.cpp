@@ -25,7 +25,8 @@ std::unique_ptr<GameContainer> GameContainerFactory::Create(const GameScene& sce
     const double midY = top + centreH / 2;
 
     auto group = std::make_unique<GameContainer>();
-    auto piece = [&group](const char* file, double pw, double ph, double cx, double cy) {
+    auto piece = [&group](const char* file, double pw, double ph, double cx, double cy)
+    {
         auto* image = group->New<engine::Image>(file, pw, ph);
         image->SetPosition(cx, cy);
         return image;

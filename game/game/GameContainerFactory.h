@@ -29,9 +29,9 @@ class GameContainerFactory
 {
     QUILLO_SINGLETON(GameContainerFactory)
 public:
-    static constexpr double MARGIN_X = 10;      // between the frame and the screen's sides
-    static constexpr double FRAME_HEIGHT = 20;  // top and bottom pieces
-    static constexpr double FRAME_WIDTH = 10;   // left and right pieces
+    static constexpr double MARGIN_X = 10;     // between the frame and the screen's sides
+    static constexpr double FRAME_HEIGHT = 20; // top and bottom pieces
+    static constexpr double FRAME_WIDTH = 10;  // left and right pieces
 
     // Builds the frame from the scene's regions over the whole content width. Not parented.
     std::unique_ptr<GameContainer> Create(const GameScene& scene);

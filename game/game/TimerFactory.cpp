@@ -93,7 +93,9 @@ std::string MatchTimer::Shown() const
     for (const engine::Sprite* digit : Digits)
     {
         const int frame = digit ? digit->FrameInSequence() : TIMER_FRAME_ZERO;
-        shown += frame == TIMER_FRAME_COLON ? ':' : frame == TIMER_FRAME_ZERO ? '0' : static_cast<char>('0' + frame);
+        shown += frame == TIMER_FRAME_COLON  ? ':'
+                 : frame == TIMER_FRAME_ZERO ? '0'
+                                             : static_cast<char>('0' + frame);
     }
     return shown;
 }
@@ -111,7 +113,8 @@ std::unique_ptr<MatchTimer> TimerFactory::CreateTimer(GameScene& scene)
     timer->Background->SetPosition(plateX, HEADER_MIDDLE);
 
     const int w = static_cast<int>(CELL_WIDTH), h = static_cast<int>(CELL_HEIGHT);
-    auto sheet = engine::ImageSheet::FromGrid("images/timer-Font.png", w, h, SHEET_FRAMES, w * SHEET_FRAMES, h);
+    auto sheet =
+        engine::ImageSheet::FromGrid("images/timer-Font.png", w, h, SHEET_FRAMES, w * SHEET_FRAMES, h);
     auto* group = header.New<engine::Group>();
     for (size_t i = 0; i < timer->Digits.size(); ++i)
     {
@@ -128,7 +131,8 @@ std::unique_ptr<MatchTimer> TimerFactory::CreateTimer(GameScene& scene)
     timer->StartingTime = engine.GetClock().NowMs();
     MatchTimer* raw = timer.get();
     // Bound to the scene: removing the scene cancels the tick before the timer object goes.
-    timer->IntervalListener = engine.GetTimers().Every(TICK_MS, [raw] { raw->Tick(); }, 0, &scene);
+    timer->IntervalListener = engine.GetTimers().Every(
+        TICK_MS, [raw] { raw->Tick(); }, 0, &scene);
     return timer;
 }
 } // namespace game

@@ -60,7 +60,10 @@ std::pair<int, int> GameScene::BoardSize(int difficulty)
     return {4, 5};
 }
 
-std::string GameScene::ModeLabel(int difficulty) { return AnalyticsHelper::AreaOf(difficulty); }
+std::string GameScene::ModeLabel(int difficulty)
+{
+    return AnalyticsHelper::AreaOf(difficulty);
+}
 
 double GameScene::PauseButtonLeft() const
 {
@@ -110,12 +113,14 @@ void GameScene::Init()
             Pause();
             // The save happens however the popup closes, even if the scene is gone by then.
             auto resume = WhileAlive([](GameScene& scene) { scene.Resume(); });
-            ExtremeModeTutPopup::Get().Show([resume] {
-                DataObject& saved = GameDataHelper::Get().GetData();
-                saved.Data[EXTREME_TUTORIAL_KEY] = true;
-                saved.Save();
-                resume();
-            });
+            ExtremeModeTutPopup::Get().Show(
+                [resume]
+                {
+                    DataObject& saved = GameDataHelper::Get().GetData();
+                    saved.Data[EXTREME_TUTORIAL_KEY] = true;
+                    saved.Save();
+                    resume();
+                });
         }
     }
 
@@ -146,16 +151,17 @@ std::unique_ptr<game::GameBoard> GameScene::CreateGame(int across, int down, eng
 {
     auto board = GameBoardFactory::Get().Create(across, down, centre, difficulty);
     // The board belongs to this scene, so the hooks may hold the scene.
-    board->UpdateScoreBoard = [this](int player, int computer, int movesLeft) {
-        UpdateScoreBoard(player, computer, movesLeft);
-    };
+    board->UpdateScoreBoard = [this](int player, int computer, int movesLeft)
+    { UpdateScoreBoard(player, computer, movesLeft); };
     auto own = board->SwitchTurnHook;
-    board->SwitchTurnHook = [this, own] {
+    board->SwitchTurnHook = [this, own]
+    {
         if (own)
             own();
         FollowTurnSwitch();
     };
-    board->TurnTimerProcess = [this](bool isComputer, std::optional<double> fraction) {
+    board->TurnTimerProcess = [this](bool isComputer, std::optional<double> fraction)
+    {
         if (Indicator)
             Indicator->OnTurnClock(isComputer, fraction);
     };
@@ -195,7 +201,8 @@ bool GameScene::OnPauseButtonTouched(const engine::TouchEvent& event)
     Pause();
     auto resume = WhileAlive([](GameScene& scene) { scene.Resume(); });
     // Leaving from here records nothing: no loss, no statistics, no save.
-    mPausePopup = PausedPopupFactory::Get().Show([resume](const engine::TouchEvent&) { resume(); }, &GoToMenu);
+    mPausePopup =
+        PausedPopupFactory::Get().Show([resume](const engine::TouchEvent&) { resume(); }, &GoToMenu);
     return true;
 }
 
@@ -305,7 +312,8 @@ int GameScene::RaiseStat(const char* counter)
 std::function<void()> GameScene::WhileAlive(std::function<void(GameScene&)> fn)
 {
     const uint64_t id = Id();
-    return [id, fn = std::move(fn)] {
+    return [id, fn = std::move(fn)]
+    {
         if (!engine::HasCurrent())
             return;
         auto* object = engine::Current().GetStage().Find(id);
@@ -331,8 +339,9 @@ nlohmann::json GameScene::Dump() const
     const game::GameBoard* board = GameBoard.get();
     game["size"] = board ? nlohmann::json::array({board->mXCount, board->mYCount}) : nlohmann::json(nullptr);
     game["timer"] = Timer ? nlohmann::json(Timer->Shown()) : nlohmann::json(nullptr);
-    game["cards"] = ScoreBoards ? nlohmann::json::array({ScoreBoards->Card(1).Shown(), ScoreBoards->Card(2).Shown()})
-                                : nlohmann::json(nullptr);
+    game["cards"] = ScoreBoards
+                        ? nlohmann::json::array({ScoreBoards->Card(1).Shown(), ScoreBoards->Card(2).Shown()})
+                        : nlohmann::json(nullptr);
     if (board)
     {
         const Player* player = board->Players[1].get();
@@ -342,7 +351,8 @@ nlohmann::json GameScene::Dump() const
         game["moves_left"] = board->MovesLeft();
         game["lines"] = board->LinesString();
         game["boxes"] = board->BoxesString();
-        game["hover"] = board->HoveredMove ? nlohmann::json(board->HoveredMove->mMoveID) : nlohmann::json(nullptr);
+        game["hover"] =
+            board->HoveredMove ? nlohmann::json(board->HoveredMove->mMoveID) : nlohmann::json(nullptr);
         const auto highlight = board->HighlightedMoveID();
         game["highlight"] = highlight ? nlohmann::json(*highlight) : nlohmann::json(nullptr);
         game["interactive"] = board->mInteractive;
@@ -389,17 +399,20 @@ void GameScene::RegisterDriverHooks()
     auto& hooks = DriverHooks::Get();
     // Each hook acts on whichever game scene is current when it runs, never on a scene that
     // is still being built or already gone.
-    hooks.lineCenter = [](int moveId) -> std::optional<std::pair<double, double>> {
+    hooks.lineCenter = [](int moveId) -> std::optional<std::pair<double, double>>
+    {
         if (GameScene* scene = Current())
             return scene->LineCenter(moveId);
         return std::nullopt;
     };
-    hooks.position = [](const std::string& lines, const std::string& boxes) -> std::optional<std::string> {
+    hooks.position = [](const std::string& lines, const std::string& boxes) -> std::optional<std::string>
+    {
         if (GameScene* scene = Current())
             return scene->ApplyPosition(lines, boxes);
         return "no match on screen";
     };
-    hooks.turnComputer = []() -> std::optional<std::string> {
+    hooks.turnComputer = []() -> std::optional<std::string>
+    {
         if (GameScene* scene = Current())
             return scene->PassTurnToComputer();
         return "no match on screen";

@@ -74,7 +74,8 @@ public:
     // Starts the match: cards to 0, timer to 02:00, a new board, running.
     void Reset();
     // A board for the scene with its three hooks plugged in. Its display group is not placed.
-    std::unique_ptr<game::GameBoard> CreateGame(int across, int down, engine::DisplayObject* centre, int difficulty);
+    std::unique_ptr<game::GameBoard> CreateGame(int across, int down, engine::DisplayObject* centre,
+                                                int difficulty);
     // Card 1 is the player's, card 2 the computer's.
     void SetScore(int card, int score);
     // Only set the state, here and on the board; the timer and the turn clock read it.

@@ -10,9 +10,8 @@ namespace game
 GameSceneFactory::GameSceneFactory()
 {
     if (SceneManager::IsLoaded())
-        SceneManager::Get().gameFactory = [](int difficulty) -> std::unique_ptr<Scene> {
-            return GameSceneFactory::Get().Create(difficulty);
-        };
+        SceneManager::Get().gameFactory = [](int difficulty) -> std::unique_ptr<Scene>
+        { return GameSceneFactory::Get().Create(difficulty); };
 }
 
 GameSceneFactory::~GameSceneFactory()

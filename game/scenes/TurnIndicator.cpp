@@ -55,7 +55,8 @@ void TurnIndicator::Pulse::Animate()
     Tween(green, greenGrow);
 
     engine::TweenTo redGrow = greenGrow;
-    redGrow.onComplete = [self, red, green] {
+    redGrow.onComplete = [self, red, green]
+    {
         engine::TweenTo back;
         back.xScale = SCALE;
         back.yScale = SCALE;

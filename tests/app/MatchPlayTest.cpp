@@ -29,7 +29,10 @@ namespace fs = std::filesystem;
 // `quillomat --headless --script FILE --seed 1 --date "2024-05-06 10:00:00"`.
 namespace
 {
-fs::path OutputDir() { return fs::path(QUILLO_ASSET_DIR) / ".." / "e2e"; }
+fs::path OutputDir()
+{
+    return fs::path(QUILLO_ASSET_DIR) / ".." / "e2e";
+}
 
 // The board's line numbering (one counter, column by column; each corner's vertical line
 // down, then its horizontal line right) and the four sides of each box.
@@ -73,7 +76,8 @@ struct Geometry
 // nothing over, else the first line left.
 int ChooseLine(const Geometry& g, const std::string& lines)
 {
-    const auto drawnSides = [&](int x, int y) {
+    const auto drawnSides = [&](int x, int y)
+    {
         int n = 0;
         for (int side : g.Sides(x, y))
             n += lines[static_cast<size_t>(side - 1)] != '.';
@@ -127,7 +131,8 @@ protected:
         services::HeadlessScript::Get().Reset();
         mServices = services::MakeHeadlessServices();
         services::SetCurrent(mServices.get());
-        mDriver = std::make_unique<app::Driver>(*mEngine, [] { app::StartApplication(); }, mOut, mErr);
+        mDriver = std::make_unique<app::Driver>(
+            *mEngine, [] { app::StartApplication(); }, mOut, mErr);
     }
 
     void TearDown() override
@@ -183,8 +188,9 @@ protected:
         if (!fs::exists(checker))
             GTEST_SKIP() << checker << " not found";
         std::ofstream(mDocs / "dumps.txt") << mDumps;
-        const std::string command = "python3 '" + checker.string() + "' < '" + (mDocs / "dumps.txt").string() +
-                                    "' > '" + (mDocs / "check.txt").string() + "' 2>&1";
+        const std::string command = "python3 '" + checker.string() + "' < '" +
+                                    (mDocs / "dumps.txt").string() + "' > '" +
+                                    (mDocs / "check.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(mDocs / "check.txt");
         std::stringstream report;
@@ -219,7 +225,8 @@ TEST_P(MatchPlayTest, AWholeMatchFromTheModeButtonToThePopupAndBack)
     ASSERT_EQ(dump["scene"], "game");
     EXPECT_EQ(dump["game"]["state"], "running");
     EXPECT_EQ(dump["game"]["cards"], nlohmann::json({"   ", "   "}));
-    EXPECT_EQ(dump["music"]["playing"], mode == "extreme" ? nlohmann::json(nullptr) : nlohmann::json("GameMusic"));
+    EXPECT_EQ(dump["music"]["playing"],
+              mode == "extreme" ? nlohmann::json(nullptr) : nlohmann::json("GameMusic"));
     Screenshot("opening");
 
     const Geometry geometry(dump["game"]["size"][0], dump["game"]["size"][1]);

@@ -25,8 +25,14 @@ namespace fs = std::filesystem;
 // assets). Every dump must also keep the shape that the project's dump checker knows.
 namespace
 {
-fs::path ScriptDir() { return fs::path(QUILLO_SOURCE_DIR) / "tests" / "e2e"; }
-fs::path OutputDir() { return fs::path(QUILLO_ASSET_DIR) / ".." / "e2e"; }
+fs::path ScriptDir()
+{
+    return fs::path(QUILLO_SOURCE_DIR) / "tests" / "e2e";
+}
+fs::path OutputDir()
+{
+    return fs::path(QUILLO_ASSET_DIR) / ".." / "e2e";
+}
 
 std::string Read(const fs::path& file)
 {
@@ -113,8 +119,9 @@ protected:
         if (!fs::exists(checker))
             GTEST_SKIP() << checker << " not found";
         std::ofstream(mDocs / "dumps.txt") << out;
-        const std::string command = "python3 '" + checker.string() + "' < '" + (mDocs / "dumps.txt").string() +
-                                    "' > '" + (mDocs / "check.txt").string() + "' 2>&1";
+        const std::string command = "python3 '" + checker.string() + "' < '" +
+                                    (mDocs / "dumps.txt").string() + "' > '" +
+                                    (mDocs / "check.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_EQ(status, 0) << Read(mDocs / "check.txt");
     }
@@ -166,9 +173,11 @@ TEST_P(MatchScriptsTest, PlaysToItsEndAsItSays)
     ExpectDumpsKeepTheirShape(out.str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, MatchScriptsTest, ::testing::ValuesIn(Scripts()), [](const auto& info) {
-    std::string name = info.param;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Scripts, MatchScriptsTest, ::testing::ValuesIn(Scripts()),
+                         [](const auto& info)
+                         {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 } // namespace

@@ -12,7 +12,7 @@ TEST_F(ScoreCardTest, LeadingZerosAreBlankAndInnerZerosShow)
 {
     GameScene& scene = StartMatch(DIFFICULTY_NORMAL);
     ScoreCard& card = scene.ScoreBoards->Card(2);
-    const std::pair<int, const char*> cases[] = {{0, "   "}, {7, "  7"}, {10, " 10"}, {35, " 35"},
+    const std::pair<int, const char*> cases[] = {{0, "   "},   {7, "  7"},   {10, " 10"}, {35, " 35"},
                                                  {105, "105"}, {100, "100"}, {999, "999"}};
     for (const auto& [score, shown] : cases)
     {
@@ -41,6 +41,7 @@ TEST_F(ScoreCardTest, SetScoreReachesTheCardOfThatPlayerOnly)
     const engine::Bounds cells = scene.ScoreBoards->Card(2).VisualGroup->ContentBounds();
     EXPECT_DOUBLE_EQ(cells.left + cells.width / 2, plate.left + plate.width / 2);
     EXPECT_DOUBLE_EQ(cells.top + cells.height / 2, 60);
-    EXPECT_DOUBLE_EQ(scene.ScoreBoards->Card(2).Digits[1]->X() - scene.ScoreBoards->Card(2).Digits[0]->X(), 36);
+    EXPECT_DOUBLE_EQ(scene.ScoreBoards->Card(2).Digits[1]->X() - scene.ScoreBoards->Card(2).Digits[0]->X(),
+                     36);
 }
 } // namespace scenetest

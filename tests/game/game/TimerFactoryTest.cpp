@@ -29,7 +29,8 @@ TEST_F(MatchTimerTest, TimeOverComesAtTheFirstTickAfter119Seconds)
 
     const auto log = Log();
     EXPECT_TRUE(Entries(log, "analytics").empty());
-    EXPECT_EQ(Entries(log, "tag"), std::vector<nlohmann::json>{nlohmann::json::array({"tag", "lost:easy", 1})});
+    EXPECT_EQ(Entries(log, "tag"),
+              std::vector<nlohmann::json>{nlohmann::json::array({"tag", "lost:easy", 1})});
     EXPECT_EQ(SavedFile()["Stats"]["Easy"]["Lost"], 1);
     Wait(10000);
     EXPECT_EQ(Popups().size(), 1u);

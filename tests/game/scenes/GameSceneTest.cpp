@@ -12,7 +12,10 @@ namespace scenetest
 namespace
 {
 // The Easy board's last open line: the top edge of box (1, 1), which closes that box alone.
-int LastLineOfEasyBoard(const GameBoard& board) { return SceneTest::LineId(board, 1, 1, 2, 1); }
+int LastLineOfEasyBoard(const GameBoard& board)
+{
+    return SceneTest::LineId(board, 1, 1, 2, 1);
+}
 
 // A card's three cells for a score of 1 to 99 ("%3d").
 std::string Card(int score)
@@ -65,7 +68,8 @@ TEST_F(SceneTest, HeaderAndFrameAreLaidOutOnTheContentArea)
     // 640 x 960 pixels give a content area of 800 x 1200.
     StartEngine({640, 960});
     GameScene& scene = StartMatch(DIFFICULTY_HARD);
-    const auto bounds = [](const engine::DisplayObject* o) {
+    const auto bounds = [](const engine::DisplayObject* o)
+    {
         const engine::Bounds b = o->ContentBounds();
         return std::vector<double>{b.left, b.top, b.width, b.height};
     };
@@ -113,7 +117,8 @@ TEST_F(SceneTest, TimeOverFirstThenTheComputerFillsTheBoardBehindThePopup)
     const GameBoard& board = *scene.GameBoard;
     // Row 1 is a corridor: its three inner walls are open, so every one of them captures and
     // the computer draws all three, one every 400 ms.
-    const std::vector<int> open = {LineId(board, 2, 1, 2, 2), LineId(board, 3, 1, 3, 2), LineId(board, 4, 1, 4, 2)};
+    const std::vector<int> open = {LineId(board, 2, 1, 2, 2), LineId(board, 3, 1, 3, 2),
+                                   LineId(board, 4, 1, 4, 2)};
     const Position p = AllDrawnBut(board, open, 8);
     ASSERT_EQ(scene.ApplyPosition(p.lines, p.boxes), std::nullopt);
     const double created = scene.Timer->StartingTime;
@@ -160,8 +165,8 @@ TEST_F(SceneTest, OnlyAStrictlyGreaterScoreWins)
         ASSERT_EQ(Popups().size(), 1u);
         EXPECT_EQ(Popups()[0]->Kind, c.popup);
         const auto log = Log();
-        EXPECT_EQ(Entries(log, "analytics"),
-                  std::vector<nlohmann::json>{nlohmann::json::array({"analytics", c.event, c.player, "Easy"})});
+        EXPECT_EQ(Entries(log, "analytics"), std::vector<nlohmann::json>{nlohmann::json::array(
+                                                 {"analytics", c.event, c.player, "Easy"})});
         EXPECT_EQ(Entries(log, "tag"), std::vector<nlohmann::json>{nlohmann::json::array({"tag", c.tag, 1})});
         EXPECT_EQ(SavedFile()["Stats"]["Easy"][c.counter], 1);
         EXPECT_EQ(Dump()["cards"], nlohmann::json({Card(c.player), Card(c.computer)}));
@@ -266,7 +271,8 @@ TEST_F(SceneTest, ABoardFilledBehindThePausePopupEndsTheMatchInItsPlace)
 {
     GameScene& scene = StartMatch(DIFFICULTY_NORMAL);
     const GameBoard& board = *scene.GameBoard;
-    const std::vector<int> open = {LineId(board, 2, 1, 2, 2), LineId(board, 3, 1, 3, 2), LineId(board, 4, 1, 4, 2)};
+    const std::vector<int> open = {LineId(board, 2, 1, 2, 2), LineId(board, 3, 1, 3, 2),
+                                   LineId(board, 4, 1, 4, 2)};
     const Position p = AllDrawnBut(board, open, 8);
     ASSERT_EQ(scene.ApplyPosition(p.lines, p.boxes), std::nullopt);
     ASSERT_EQ(scene.PassTurnToComputer(), std::nullopt);

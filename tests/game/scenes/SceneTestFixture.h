@@ -151,7 +151,8 @@ protected:
         const engine::Bounds b = found->ContentBounds();
         Tap(b.left + b.width / 2, b.top + b.height / 2);
     }
-    static void FindNamed(engine::DisplayObject* object, const std::string& name, engine::DisplayObject*& found)
+    static void FindNamed(engine::DisplayObject* object, const std::string& name,
+                          engine::DisplayObject*& found)
     {
         if (object->IsRemoved() || !object->IsShownOnScreen())
             return;
@@ -187,9 +188,10 @@ protected:
         p.lines.assign(board.Moves.size(), 'P');
         for (int id : open)
             p.lines[static_cast<size_t>(id - 1)] = '.';
-        const auto drawn = [&](int ax, int ay, int bx, int by) {
-            const Move* side = MoveFactory::Get().SearchMove(board.Moves, *board.CornerAt(ax, ay),
-                                                             *board.CornerAt(bx, by));
+        const auto drawn = [&](int ax, int ay, int bx, int by)
+        {
+            const Move* side =
+                MoveFactory::Get().SearchMove(board.Moves, *board.CornerAt(ax, ay), *board.CornerAt(bx, by));
             return p.lines[static_cast<size_t>(side->mMoveID - 1)] != '.';
         };
         p.boxes.assign(static_cast<size_t>(board.mXCount * board.mYCount), '.');
@@ -198,18 +200,21 @@ protected:
             for (int x = 1; x <= board.mXCount; ++x)
                 if (drawn(x, y, x + 1, y) && drawn(x, y + 1, x + 1, y + 1) && drawn(x, y, x, y + 1) &&
                     drawn(x + 1, y, x + 1, y + 1))
-                    p.boxes[static_cast<size_t>((y - 1) * board.mXCount + (x - 1))] = given++ < playerBoxes ? 'P' : 'C';
+                    p.boxes[static_cast<size_t>((y - 1) * board.mXCount + (x - 1))] =
+                        given++ < playerBoxes ? 'P' : 'C';
         return p;
     }
+
 public:
     // The move id of the line between two corners.
     static int LineId(const GameBoard& board, int ax, int ay, int bx, int by)
     {
-        return MoveFactory::Get().SearchMove(board.Moves, *board.CornerAt(ax, ay), *board.CornerAt(bx, by))->mMoveID;
+        return MoveFactory::Get()
+            .SearchMove(board.Moves, *board.CornerAt(ax, ay), *board.CornerAt(bx, by))
+            ->mMoveID;
     }
 
 protected:
-
     fs::path mDocs;
     std::unique_ptr<engine::Engine> mEngine;
     std::unique_ptr<services::Services> mServices;

@@ -10,7 +10,10 @@ namespace
 constexpr double RED_X = 400 + 140.4;
 constexpr double GREEN_X = 400 - 140.4;
 
-double BarX(const GameScene& scene) { return scene.Indicator->ProgressBar->X(); }
+double BarX(const GameScene& scene)
+{
+    return scene.Indicator->ProgressBar->X();
+}
 } // namespace
 
 TEST_F(SceneTest, TheBarRestsUnderTheSideNotToMoveAndSlidesIn200Ms)
@@ -80,8 +83,8 @@ TEST_F(SceneTest, TheClockLeavesTheBarAloneUpToATenthAndForTheComputer)
     GameScene& scene = StartMatch(DIFFICULTY_EXTREME);
     auto& report = scene.GameBoard->TurnTimerProcess;
     const std::tuple<bool, std::optional<double>, double> cases[] = {
-        {false, 0.05, RED_X},       {false, 0.1, RED_X},          {false, std::nullopt, RED_X},
-        {true, 0.5, RED_X},         {false, 0.25, RED_X - 72},    {false, 1.0, RED_X - 288},
+        {false, 0.05, RED_X}, {false, 0.1, RED_X},       {false, std::nullopt, RED_X},
+        {true, 0.5, RED_X},   {false, 0.25, RED_X - 72}, {false, 1.0, RED_X - 288},
     };
     for (const auto& [isComputer, fraction, x] : cases)
     {
