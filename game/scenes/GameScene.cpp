@@ -213,7 +213,7 @@ void GameScene::UpdateScoreBoard(int playerScore, int computerScore, int movesLe
     if (movesLeft != 0)
         return;
 
-    const double ms = Timer->TimePassed();
+    const double ms = Timer ? Timer->TimePassed() : 0;
     const double hundredths = Helper::Round(ms / 10);
     Pause();
     // Time over came first: the board filled behind its popup, and only the cards change.
