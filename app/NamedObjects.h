@@ -14,7 +14,9 @@ class Stage;
 namespace app
 {
 // The display objects that carry a name (SetName) and are shown on screen now, scene layer
-// then overlay, in draw order: a later entry is drawn above an earlier one.
+// then overlay, in draw order: a later entry is drawn above an earlier one. Objects drawn
+// below a full-screen touch taker (a popup's or an alert's backdrop) are left out: no touch
+// can reach them, so they are not buttons on screen for tap-button and the dump.
 std::vector<engine::DisplayObject*> NamedObjectsOnScreen(engine::Stage& stage);
 
 // The top-most shown object of that name, or nullptr.

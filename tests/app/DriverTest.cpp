@@ -331,6 +331,36 @@ TEST_F(DriverTest, TapButtonPressesTheTopMostShownObjectOfThatName)
     EXPECT_NE(mErr.str().find("no button \"ghost\""), std::string::npos);
 }
 
+TEST_F(DriverTest, ANameUnderAFullScreenBackdropIsNotOnScreen)
+{
+    std::vector<engine::TouchEvent> under, onTop, backdropTouches;
+    Button("pause", 700, 60, under);
+    // A popup's backdrop: full screen, taking touches even while faded in from alpha 0.
+    const auto& content = mEngine->Content();
+    auto* backdrop = mEngine->Root().New<engine::Rect>(content.width, content.height);
+    backdrop->SetPosition(content.width / 2.0, content.height / 2.0);
+    backdrop->SetAlpha(0);
+    backdrop->SetHitTestable(true);
+    backdrop->SetTouchHandler(
+        [&backdropTouches](const engine::TouchEvent& e)
+        {
+            backdropTouches.push_back(e);
+            return true;
+        });
+    Button("resume", 400, 600, onTop);
+    ASSERT_EQ(Run("dump\ntap-button resume\n"), 0) << mErr.str();
+    EXPECT_EQ(LastDump()["buttons"], nlohmann::json({{"resume", {350, 580, 100, 40}}}));
+    EXPECT_EQ(onTop.size(), 2u);
+    EXPECT_EQ(Run("tap-button pause\n"), 2);
+    EXPECT_NE(mErr.str().find("no button \"pause\""), std::string::npos);
+    EXPECT_TRUE(under.empty());
+    EXPECT_TRUE(backdropTouches.empty());
+    // Once the backdrop has gone, the name underneath is a button again.
+    backdrop->RemoveSelf();
+    ASSERT_EQ(Run("wait 17\ntap-button pause\n"), 0) << mErr.str();
+    EXPECT_EQ(under.size(), 2u);
+}
+
 TEST_F(DriverTest, TouchPhasesAreDispatchedOnTheNextFrame)
 {
     std::vector<engine::TouchEvent> log;
