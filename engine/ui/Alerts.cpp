@@ -15,6 +15,8 @@ namespace
 // Any name the program did not register resolves to its first font.
 constexpr const char* ALERT_FONT = "Alert";
 constexpr double TITLE_SIZE = 34;
+constexpr double MIN_TITLE_SIZE = 24;
+constexpr int MAX_TITLE_LINES = 2;
 constexpr double MESSAGE_SIZE = 27;
 constexpr double BUTTON_SIZE = 30;
 constexpr double BUTTON_HEIGHT = 86;
@@ -27,11 +29,16 @@ const Color ACCENT{30, 110, 220, 255};
 const Color SEPARATOR{214, 214, 220, 255};
 const Color PRESSED{228, 228, 234, 255};
 
-std::vector<std::string> Wrap(const std::string& text, double maxWidth)
+double TextWidth(const std::string& s, double size)
 {
     FontCache& fonts = Current().GetStage().GetFontCache();
-    const std::string file = Current().GetFonts().FileFor(ALERT_FONT).string();
-    auto width = [&](const std::string& s) { return fonts.Measure(file, MESSAGE_SIZE, s).width; };
+    return fonts.Measure(Current().GetFonts().FileFor(ALERT_FONT).string(), size, s).width;
+}
+
+// Breaks at spaces so that each line fits `maxWidth`, keeping the text's own line breaks. A
+// single word wider than `maxWidth` stays whole on its own line.
+std::vector<std::string> Wrap(const std::string& text, double size, double maxWidth)
+{
     std::vector<std::string> lines;
     std::istringstream paragraphs(text);
     std::string paragraph;
@@ -42,7 +49,7 @@ std::vector<std::string> Wrap(const std::string& text, double maxWidth)
         while (words >> word)
         {
             const std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && width(candidate) > maxWidth)
+            if (!line.empty() && TextWidth(candidate, size) > maxWidth)
             {
                 lines.push_back(line);
                 line = word;
@@ -54,12 +61,52 @@ std::vector<std::string> Wrap(const std::string& text, double maxWidth)
     }
     while (!lines.empty() && lines.back().empty())
         lines.pop_back();
+    return lines;
+}
+
+std::vector<std::string> MessageLines(const std::string& message, double maxWidth)
+{
+    std::vector<std::string> lines = Wrap(message, MESSAGE_SIZE, maxWidth);
     if (static_cast<int>(lines.size()) > MAX_MESSAGE_LINES)
     {
         lines.resize(MAX_MESSAGE_LINES);
         lines.back() += "...";
     }
     return lines;
+}
+
+struct TitleFit
+{
+    std::vector<std::string> lines;
+    double size = TITLE_SIZE;
+};
+
+bool Fits(const std::vector<std::string>& lines, double size, double maxWidth)
+{
+    return static_cast<int>(lines.size()) <= MAX_TITLE_LINES &&
+           std::all_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return TextWidth(l, size) <= maxWidth; });
+}
+
+// The title at its full size on up to MAX_TITLE_LINES lines; when that is not enough, the
+// largest smaller size at which it is. Below MIN_TITLE_SIZE the title is no longer readable,
+// so there the overflow is joined onto the last line and that line is scaled down when drawn.
+TitleFit FitTitle(const std::string& title, double maxWidth)
+{
+    for (double size = TITLE_SIZE; size >= MIN_TITLE_SIZE; size -= 1)
+    {
+        std::vector<std::string> lines = Wrap(title, size, maxWidth);
+        if (Fits(lines, size, maxWidth))
+            return TitleFit{std::move(lines), size};
+    }
+    std::vector<std::string> lines = Wrap(title, MIN_TITLE_SIZE, maxWidth);
+    while (static_cast<int>(lines.size()) > MAX_TITLE_LINES)
+    {
+        const std::string last = lines.back();
+        lines.pop_back();
+        lines.back() += " " + last;
+    }
+    return TitleFit{std::move(lines), MIN_TITLE_SIZE};
 }
 
 Text* AddText(Group& parent, const std::string& s, double size, Color c, double x, double y)
@@ -178,14 +225,16 @@ void Alerts::BuildVisual(Entry& entry)
     const double dialogW = std::min(580.0, W * 0.8);
     const double textW = dialogW - 2 * PADDING;
     const std::vector<std::string> lines =
-        entry.info.message.empty() ? std::vector<std::string>{} : Wrap(entry.info.message, textW);
+        entry.info.message.empty() ? std::vector<std::string>{} : MessageLines(entry.info.message, textW);
+    const TitleFit title = entry.info.title.empty() ? TitleFit{} : FitTitle(entry.info.title, textW);
     Group* dialog = root->New<Group>();
     dialog->SetPosition(W / 2, H / 2);
 
     // Measure the pieces first; the dialog's height follows them.
-    Text probeTitle(entry.info.title, ALERT_FONT, TITLE_SIZE);
+    Text probeTitle("Ag", ALERT_FONT, title.size);
     Text probeLine("Ag", ALERT_FONT, MESSAGE_SIZE);
-    const double titleH = entry.info.title.empty() ? 0 : probeTitle.Height();
+    const double titleLineH = probeTitle.Height();
+    const double titleH = titleLineH * static_cast<double>(title.lines.size());
     const double lineH = probeLine.Height();
     const size_t nButtons = entry.info.buttons.size();
     // Two buttons sit side by side; one, or three and more, are stacked.
@@ -204,10 +253,16 @@ void Alerts::BuildVisual(Entry& entry)
     plate->SetStrokeWidth(2);
 
     double y = top + PADDING;
-    if (titleH > 0)
+    if (!title.lines.empty())
     {
-        AddText(*dialog, entry.info.title, TITLE_SIZE, TITLE, 0, y + titleH / 2);
-        y += titleH + 14;
+        for (const std::string& line : title.lines)
+        {
+            Text* t = AddText(*dialog, line, title.size, TITLE, 0, y + titleLineH / 2);
+            if (t->Width() > textW)
+                t->SetScale(textW / t->Width(), textW / t->Width());
+            y += titleLineH;
+        }
+        y += 14;
     }
     for (const std::string& line : lines)
     {

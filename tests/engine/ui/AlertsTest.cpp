@@ -1,9 +1,11 @@
 #include "engine/ui/Alerts.h"
 
 #include "engine/display/Shapes.h"
+#include "engine/display/Text.h"
 
 #include "engine/display/DisplayTestSupport.h"
 
+#include <string>
 #include <vector>
 
 namespace engine::test
@@ -12,7 +14,7 @@ namespace
 {
 class AlertsTest : public DisplayTest
 {
-protected:
+  protected:
     std::vector<int> pressed;
     Alerts::Callback Record()
     {
@@ -41,7 +43,119 @@ protected:
         const Bounds r = buttons[static_cast<size_t>(n - 1)]->ContentBounds();
         Tap(r.left + r.width / 2, r.top + r.height / 2);
     }
+    // The texts and rounded plates of the newest alert, in drawing order.
+    void Pieces(const Group& g, std::vector<const Text*>& texts, std::vector<const RoundedRect*>& plates)
+    {
+        for (const auto& c : g.Children())
+        {
+            if (auto* t = dynamic_cast<const Text*>(c.get()))
+                texts.push_back(t);
+            if (auto* r = dynamic_cast<const RoundedRect*>(c.get()))
+                plates.push_back(r);
+            if (c->IsGroup())
+                Pieces(static_cast<const Group&>(*c), texts, plates);
+        }
+    }
 };
+
+const std::string ACHIEVEMENT_TITLE = "Achievement: Beat the Computer in 45s - Hard Mode";
+
+// The title is drawn first, one text per line; every line must sit inside the plate (the
+// narrower of the two rounded rectangles: the other is its shadow) with room to spare.
+TEST_F(AlertsTest, TitlesWiderThanTheDialogWrapOrShrinkToFitInside)
+{
+    struct Case
+    {
+        std::string title;
+        size_t maxLines;
+    };
+    const std::vector<Case> cases = {
+        {"Warning", 1},
+        {ACHIEVEMENT_TITLE, 2},
+        {"Supercalifragilisticexpialidociousnessesque-Achievement-Unlocked", 1},
+        {"A title of very many words that goes on and on and will not fit on two lines at the size "
+         "titles are normally shown at in this dialog at all",
+         2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        const uint64_t id =
+            Eng().GetAlerts().Show(c.title, "You have Unlocked it.", {"Connect", "Not Now"}, {});
+        const Group& overlay = Eng().GetStage().Overlay();
+        std::vector<const Text*> texts;
+        std::vector<const RoundedRect*> plates;
+        Pieces(static_cast<const Group&>(*overlay.Children().back()), texts, plates);
+        ASSERT_EQ(plates.size(), 2u);
+        const RoundedRect* plate = plates[0]->Width() < plates[1]->Width() ? plates[0] : plates[1];
+        const Bounds box = plate->ContentBounds();
+
+        std::string shown;
+        size_t lines = 0;
+        double lastBottom = box.top;
+        while (lines < texts.size() && shown.size() < c.title.size())
+        {
+            const Text* t = texts[lines++];
+            shown += (shown.empty() ? "" : " ") + t->GetText();
+            const Bounds b = t->ContentBounds();
+            EXPECT_GE(b.left, box.left + 20);
+            EXPECT_LE(b.left + b.width, box.left + box.width - 20);
+            EXPECT_GE(b.top, lastBottom - 1) << "title lines overlap";
+            lastBottom = b.top + b.height;
+        }
+        EXPECT_EQ(shown, c.title);
+        EXPECT_LE(lines, c.maxLines);
+        // The message follows below the title, inside the plate.
+        ASSERT_GT(texts.size(), lines);
+        EXPECT_EQ(texts[lines]->GetText(), "You have Unlocked it.");
+        EXPECT_GE(texts[lines]->ContentBounds().top, lastBottom);
+        Eng().GetAlerts().Cancel(id);
+    }
+}
+
+// Drawn over a white screen, the dimmed backdrop beside the plate stays light: no dark title
+// pixels spill past the plate's edges.
+TEST_F(AlertsTest, ScreenshotOfALongTitleShowsNoTextOutsideThePlate)
+{
+    const double W = Eng().Content().width, H = Eng().Content().height;
+    Rect* white = Root().New<Rect>(W, H);
+    white->SetFillColor(255, 255, 255);
+    white->SetPosition(W / 2, H / 2);
+    Eng().GetAlerts().Show(
+        ACHIEVEMENT_TITLE,
+        "You have Unlocked Beat the Computer in 45s - Hard Mode Achievement. Please connect "
+        "to GameCenter to post it online.",
+        {"Connect", "Not Now"}, {});
+    std::vector<const Text*> texts;
+    std::vector<const RoundedRect*> plates;
+    Pieces(static_cast<const Group&>(*Eng().GetStage().Overlay().Children().back()), texts, plates);
+    ASSERT_FALSE(texts.empty());
+    const Bounds title = texts[0]->ContentBounds();
+    const Bounds box = plates[1]->ContentBounds();
+
+    const auto file = AssetDir() / "alert.png";
+    std::string error;
+    ASSERT_TRUE(Eng().Screenshot(file, &error)) << error;
+    Picture p(file);
+    ASSERT_TRUE(p.Ok());
+    const double k = Eng().Content().pixelsPerUnit;
+    const int y = static_cast<int>((title.top + title.height / 2) * k);
+    int dark = 0;
+    for (int x = 0; x < p.Width(); ++x)
+    {
+        const double cx = x / k;
+        if (cx > box.left - 12 && cx < box.left + box.width + 12)
+            continue;
+        if (p.At(x, y).r < 100)
+            ++dark;
+    }
+    EXPECT_EQ(dark, 0);
+    // And the title is drawn: dark pixels on its row inside the plate.
+    int inked = 0;
+    for (int x = static_cast<int>(box.left * k); x < static_cast<int>((box.left + box.width) * k); ++x)
+        inked += p.At(x, y).r < 100 ? 1 : 0;
+    EXPECT_GT(inked, 0);
+}
 
 TEST_F(AlertsTest, ShowJournalsTheTitleAndPressCallsBackWithTheButtonNumber)
 {
