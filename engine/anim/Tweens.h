@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/Easing.h"
+#include "engine/core/BoundEntries.h"
 #include "engine/core/Handle.h"
 
 #include <cstdint>
@@ -53,14 +54,8 @@ class Tweens
 
   private:
     struct Entry;
-    void Sweep();
 
-    std::vector<std::shared_ptr<Entry>> mEntries;
-    uint64_t mNextId = 1;
+    BoundEntries<Entry> mEntries;
     double mNow = 0;
-    bool mStepping = false;
-    uint64_t mFrame = 0;
-    bool mFrameOpen = false;
-    std::shared_ptr<Tweens*> mSelf;
 };
 } // namespace engine

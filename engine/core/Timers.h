@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/BoundEntries.h"
 #include "engine/core/Handle.h"
 
 #include <cstdint>
@@ -41,18 +42,9 @@ class Timers
   private:
     struct Entry;
     TimerHandle Add(double periodMs, std::function<void()> fn, int iterations, const DisplayObject* bound);
-    void Sweep();
 
-    // Entries are shared so that one being run stays alive when its callback cancels it.
-    std::vector<std::shared_ptr<Entry>> mEntries;
-    uint64_t mNextId = 1;
+    BoundEntries<Entry> mEntries;
     double mNow = 0;
-    bool mStepping = false;
-    uint64_t mFrame = 0; // frames begun so far
-    bool mFrameOpen = false;
-    // Handles reach the timers through this token, so a handle that outlives the engine
-    // cancels nothing instead of touching freed memory.
-    std::shared_ptr<Timers*> mSelf;
 };
 
 // Callbacks run once per frame, before timers. Attaching or detaching during a frame is
@@ -75,13 +67,7 @@ class FrameListeners
 
   private:
     struct Entry;
-    void Sweep();
 
-    std::vector<std::shared_ptr<Entry>> mEntries;
-    uint64_t mNextId = 1;
-    bool mStepping = false;
-    uint64_t mFrame = 0;
-    bool mFrameOpen = false;
-    std::shared_ptr<FrameListeners*> mSelf;
+    BoundEntries<Entry> mEntries;
 };
 } // namespace engine
