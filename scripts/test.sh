@@ -11,7 +11,15 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 
+# The sanitized suites run as whole programs, one after the other: LeakSanitizer's exit-time
+# scan has been seen to crash its own tracer when the tests run one per process under ctest.
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQUILLO_SANITIZE=ON -DQUILLO_BENCH=OFF >/dev/null
 cmake --build build/asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan --output-on-failure -j"$jobs"
+status=0
+for suite in engine_tests services_tests game_tests app_tests assets_tests; do
+  echo "== sanitized $suite"
+  (cd build/asan/tests &&
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "./$suite" --gtest_brief=1) || status=1
+done
+exit $status

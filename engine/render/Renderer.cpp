@@ -258,6 +258,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
 std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, const ContentArea& content,
                                                    std::string* error)
 {
+    const std::set<std::string> before = LoadedLibraries();
     auto r = std::make_unique<SdlRenderer>(content, config.screenWidth, config.screenHeight);
     if (!r->InitVideo(error))
         return nullptr;
@@ -291,6 +292,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, c
     }
     // The logical size also makes SDL report mouse positions in content units.
     SDL_RenderSetLogicalSize(renderer, content.width, content.height);
+    PinLibrariesLoadedSince(before);
     r->Adopt(window, renderer, nullptr);
     return r;
 }
