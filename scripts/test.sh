@@ -15,11 +15,23 @@ ctest --test-dir build/test --output-on-failure -j"$jobs"
 # scan has been seen to crash its own tracer when the tests run one per process under ctest.
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQUILLO_SANITIZE=ON -DQUILLO_BENCH=OFF >/dev/null
 cmake --build build/asan -j"$jobs"
-status=0
+status=0 passed=0 failed=0
 for suite in engine_tests services_tests game_tests app_tests assets_tests; do
   echo "== sanitized $suite"
-  (cd build/asan/tests &&
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "./$suite" --gtest_brief=1) || status=1
+  log=build/asan/$suite.log
+  if (cd build/asan/tests &&
+      ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "./$suite" --gtest_brief=1) >"$log" 2>&1; then
+    :
+  else
+    status=1
+    cat "$log"
+  fi
+  n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -1)
+  f=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -1)
+  passed=$((passed + ${n:-0}))
+  failed=$((failed + ${f:-0}))
 done
+[ $status -eq 0 ] || [ $failed -gt 0 ] || failed=1
+echo "sanitized: $passed passed, $failed failed"
 exit $status
