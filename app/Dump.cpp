@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 
 #include <fstream>
+#include <map>
+#include <vector>
 #include <system_error>
 
 #include <sqlite3.h>
@@ -18,11 +20,89 @@ namespace app
 {
 namespace
 {
+// The order in which the driver's contract writes the members of an object (the modules
+// build plain JSON objects, which keep their keys sorted). Keys not listed follow in their
+// own order.
+struct KeyOrder
+{
+    std::vector<std::string> keys;
+    // Orders of nested objects, by key; for a list, of each of its objects.
+    std::map<std::string, KeyOrder> nested;
+};
+
+nlohmann::ordered_json Ordered(const nlohmann::json& value, const KeyOrder* order)
+{
+    if (value.is_array())
+    {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const auto& item : value)
+            list.push_back(Ordered(item, order));
+        return list;
+    }
+    switch (value.type())
+    {
+    case nlohmann::json::value_t::object:
+        break;
+    case nlohmann::json::value_t::boolean:
+        return value.get<bool>();
+    case nlohmann::json::value_t::number_integer:
+        return value.get<int64_t>();
+    case nlohmann::json::value_t::number_unsigned:
+        return value.get<uint64_t>();
+    case nlohmann::json::value_t::number_float:
+        return value.get<double>();
+    case nlohmann::json::value_t::string:
+        // Copied as bytes: invalid UTF-8 is only replaced when the whole line is written.
+        return value.get_ref<const std::string&>();
+    default:
+        return nullptr;
+    }
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    auto add = [&](const std::string& key)
+    {
+        const KeyOrder* inner = nullptr;
+        if (order)
+            if (auto it = order->nested.find(key); it != order->nested.end())
+                inner = &it->second;
+        object[key] = Ordered(value.at(key), inner);
+    };
+    if (order)
+        for (const auto& key : order->keys)
+            if (value.contains(key))
+                add(key);
+    for (const auto& [key, item] : value.items())
+        if (!object.contains(key))
+            add(key);
+    return object;
+}
+
+const std::map<std::string, KeyOrder>& MemberOrders()
+{
+    static const std::map<std::string, KeyOrder> orders = {
+        {"device", {{"isApple", "isAndroid"}, {}}},
+        {"menu", {{"wins", "best", "bar", "music", "sfx"}, {}}},
+        {"game",
+         {{"difficulty", "state", "size", "timer", "cards", "turn", "scores", "moves_left", "lines", "boxes",
+           "hover", "highlight", "interactive", "indicator", "turn_stack"},
+          {{"indicator", {{"bar_x", "green_arrow", "red_arrow"}, {}}}}}},
+        {"popups", {{"kind", "text", "highscore"}, {}}},
+        {"alert", {{"title", "message", "buttons"}, {}}},
+        {"music", {{"playing", "remembered"}, {}}},
+        {"notifications", {{"in_s", "text", "badge", "sound"}, {}}},
+        {"rate", {{"id"}, {}}},
+    };
+    return orders;
+}
+
 // Text a module put in its member may come from anywhere (a save file, a player alias);
 // invalid UTF-8 is replaced rather than allowed to throw out of the dump.
-std::string Text(const nlohmann::json& value)
+std::string Text(const std::string& member, const nlohmann::json& value)
 {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const auto& orders = MemberOrders();
+    const auto it = orders.find(member);
+    if (it == orders.end())
+        return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return Ordered(value, &it->second).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 nlohmann::json Hook(const std::string& name)
@@ -120,7 +200,7 @@ std::string DumpState(engine::Engine& engine)
         out += '"';
         out += name;
         out += "\":";
-        out += Text(value);
+        out += Text(name, value);
     };
     member("t", game::Helper::Round(engine.GetClock().NowMs(), 1));
     member("content", {content.width, content.height});

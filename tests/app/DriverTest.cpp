@@ -412,6 +412,27 @@ TEST_F(DriverTest, PositionAndTurnPassTheHooksAnswerOn)
     EXPECT_EQ(calls, (std::vector<std::string>{"PPPC....|....", "turn", "....|P"}));
 }
 
+TEST_F(DriverTest, MembersKeepTheContractsKeyOrderAndSurviveBadText)
+{
+    auto& members = game::DriverHooks::Get().members;
+    members["popups"] = []
+    {
+        return nlohmann::json::array(
+            {{{"kind", "won"}, {"text", "YOUR TIME: 1s"}, {"highscore", true}}, {{"kind", "paused"}}});
+    };
+    members["music"] = [] { return nlohmann::json({{"playing", std::string("Menu\xff")}, {"remembered", nullptr}}); };
+    ASSERT_EQ(Run("dump\n"), 0) << mErr.str();
+    members.erase("popups");
+    members.erase("music");
+    const std::string line = mOut.str();
+    EXPECT_NE(line.find(R"("popups":[{"kind":"won","text":"YOUR TIME: 1s","highscore":true},{"kind":"paused"}])"),
+              std::string::npos)
+        << line;
+    // The bad byte becomes U+FFFD, written as UTF-8.
+    EXPECT_NE(line.find("\"music\":{\"playing\":\"Menu\xEF\xBF\xBD\",\"remembered\":null}"), std::string::npos)
+        << line;
+}
+
 TEST_F(DriverTest, AlertPressesTheButtonOfTheTopAlert)
 {
     int pressed = -1;
