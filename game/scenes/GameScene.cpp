@@ -235,7 +235,10 @@ void GameScene::RecordWin(int playerScore, double ms, double hundredths)
     AnalyticsHelper::Get().Event(AnalyticsHelper::LEVEL_WIN, playerScore, mode);
     AnalyticsHelper::Get().Tag(AnalyticsHelper::TagKey(true, mDifficulty), RaiseStat("Wins"));
 
-    const double seconds = ms / 1000;
+    // The match time is a difference of two frame times, each a rounded multiple of 1000/60,
+    // so a match of exactly 30 s can come out a few 1e-12 ms above it. The limits are whole
+    // milliseconds: a nanosecond's rounding keeps such a match within them.
+    const double seconds = Helper::Round(ms, 6) / 1000;
     const char* within30 = nullptr;
     const char* within45 = nullptr;
     ScoreHelper& scores = ScoreHelper::Get();

@@ -210,6 +210,21 @@ TEST_F(SceneTest, FastWinsEarnOneAchievementOfTheirModeOnly)
     }
 }
 
+TEST_F(SceneTest, AMatchOfExactly1800FramesIsAWinWithin30Seconds)
+{
+    // Frame times are rounded multiples of 1000/60, so their difference over 1800 frames can
+    // land a hair above 30000 ms; the match still lasted exactly 30 s.
+    const double starting = 167 * 1000.0 / 60;
+    const double now = (167 + 1800) * 1000.0 / 60;
+    ASSERT_GT(now - starting, 30000.0);
+    StartEngine(Device{});
+    GameScene& scene = StartMatch(DIFFICULTY_NORMAL);
+    scene.Timer->PassedSeconds = now - starting;
+    scene.UpdateScoreBoard(11, 9, 0);
+    EXPECT_EQ(AchievementsFactory::Get().LoadLocalAchievements(),
+              nlohmann::json({{BEAT_COMPUTER_IN_30_SECS, true}}));
+}
+
 TEST_F(SceneTest, AWinPostsHundredthsOnAppleAndMillisecondsOnAndroid)
 {
     const std::pair<const char*, double> cases[] = {{"iPhone", 2346}, {"Desktop", 23456}};
