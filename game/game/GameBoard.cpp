@@ -237,6 +237,10 @@ std::optional<std::string> GameBoard::ApplyPosition(const std::string& lines, co
 {
     if (MovesLeft() != static_cast<int>(Moves.size()))
         return "the match has begun";
+    // The computer chose its line when it got the turn; a position drawn under it could use
+    // that line, and the pending move would then never land.
+    if (Turn != Players[1].get())
+        return "the computer has the turn";
     if (lines.size() != Moves.size())
         return "LINES needs " + std::to_string(Moves.size()) + " characters";
     if (boxes.size() != static_cast<size_t>(mXCount * mYCount))

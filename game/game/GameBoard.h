@@ -143,8 +143,9 @@ struct GameBoard
     // Sets up a position before the first move, in the forms of LinesString and
     // BoxesString: the lines are drawn for their players, the boxes credited and drawn, and
     // the scores refreshed; the turn stays where it is. Refused, with a reason and nothing
-    // changed, when a move was made already, a text has the wrong length or letters, a box is
-    // credited without its four sides, or a box with four sides has no owner.
+    // changed, when a move was made already, the computer has the turn, a text has the wrong
+    // length or letters, a box is credited without its four sides, or a box with four sides
+    // has no owner.
     std::optional<std::string> ApplyPosition(const std::string& lines, const std::string& boxes);
 
     // Console line through the engine, when there is one.

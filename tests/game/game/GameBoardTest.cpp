@@ -116,6 +116,9 @@ TEST_F(GameBoardTest, PositionRefusesWhatCannotBe)
         EXPECT_TRUE(b.ApplyPosition(lines, boxes).has_value()) << lines << " / " << boxes;
     EXPECT_EQ(b.MovesLeft(), 49);
     EXPECT_TRUE(scoreCalls.empty());
+    b.Turn = b.Players[2].get();
+    EXPECT_TRUE(b.ApplyPosition(closed, owned).has_value()) << "with the computer to move";
+    b.Turn = Human();
     EXPECT_EQ(b.ApplyPosition(closed, owned), std::nullopt);
 }
 } // namespace
