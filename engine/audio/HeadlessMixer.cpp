@@ -1,5 +1,7 @@
 #include "engine/audio/HeadlessMixer.h"
 
+#include "engine/audio/ChunkLength.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -100,14 +102,7 @@ double HeadlessMixer::DecodeLength(const std::filesystem::path& file)
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
     if (!chunk)
         return -1;
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    double ms = 0;
-    if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0)
-    {
-        const double frameBytes = static_cast<double>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
-        ms = chunk->alen / frameBytes / freq * 1000.0;
-    }
+    const double ms = ChunkLengthMs(*chunk);
     Mix_FreeChunk(chunk);
     LengthCache()[key] = ms;
     return ms;

@@ -1,5 +1,7 @@
 #include "engine/audio/SdlMixer.h"
 
+#include "engine/audio/ChunkLength.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -27,9 +29,6 @@ SdlMixer::SdlMixer(std::filesystem::path assetDir) : mAssets(std::move(assetDir)
         return;
     }
     Mix_AllocateChannels(CHANNELS);
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&mFreq, &format, &mChannelsOut))
-        mSampleBytes = SDL_AUDIO_BITSIZE(format) / 8;
     mOpen = true;
 }
 
@@ -57,10 +56,7 @@ Mixer::SoundId SdlMixer::Load(const std::string& path)
         std::cerr << "cannot load sound " << path << ": " << Mix_GetError() << "\n";
         return -1;
     }
-    double ms = 0;
-    if (mFreq > 0 && mChannelsOut > 0 && mSampleBytes > 0)
-        ms = static_cast<double>(chunk->alen) / (mChannelsOut * mSampleBytes) / mFreq * 1000.0;
-    mSounds.push_back(Sound{path, chunk, ms});
+    mSounds.push_back(Sound{path, chunk, ChunkLengthMs(*chunk)});
     return static_cast<SoundId>(mSounds.size() - 1);
 }
 

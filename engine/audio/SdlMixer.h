@@ -44,6 +44,5 @@ class SdlMixer : public Mixer
     std::filesystem::path mAssets;
     std::vector<Sound> mSounds;
     bool mOpen = false;
-    int mFreq = 0, mChannelsOut = 0, mSampleBytes = 0;
 };
 } // namespace engine
