@@ -13,6 +13,8 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <tuple>
+#include <utility>
 
 namespace app
 {
@@ -221,8 +223,23 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
         auto* button = FindNamedObject(mEngine.GetStage(), args[0]);
         if (!button)
             return Refuse(error, "tap-button: no button \"" + args[0] + "\" on screen");
-        const engine::Bounds b = button->ContentBounds();
-        Tap(b.left + b.width / 2, b.top + b.height / 2);
+        // A popup's buttons are live while its window still grows: the release goes to the
+        // button's centre as it is one frame later, so that a button which has moved out
+        // from under the press point (the window scales about its own centre) still takes it.
+        const uint64_t id = button->Id();
+        const std::string name = args[0];
+        auto centre = [](const engine::DisplayObject& object)
+        {
+            const engine::Bounds b = object.ContentBounds();
+            return std::pair{b.left + b.width / 2, b.top + b.height / 2};
+        };
+        auto [x, y] = centre(*button);
+        mEngine.QueueTouch(engine::Phase::Began, x, y);
+        OneFrame();
+        if (auto* still = FindNamedObject(mEngine.GetStage(), name); still && still->Id() == id)
+            std::tie(x, y) = centre(*still);
+        mEngine.QueueTouch(engine::Phase::Ended, x, y);
+        OneFrame();
         return Outcome::Next;
     }
     if (command == "alert")

@@ -361,6 +361,27 @@ TEST_F(DriverTest, ANameUnderAFullScreenBackdropIsNotOnScreen)
     EXPECT_EQ(under.size(), 2u);
 }
 
+TEST_F(DriverTest, TapButtonReleasesWhereAMovingButtonIsThen)
+{
+    // Like a popup's button while the window grows: it moves away from the press point.
+    std::vector<engine::TouchEvent> log;
+    engine::Rect* button = Button("playagain", 400, 715, log);
+    button->SetTouchHandler(
+        [&log, button](const engine::TouchEvent& e)
+        {
+            log.push_back(e);
+            if (e.phase == engine::Phase::Began)
+                button->SetPosition(400, 795);
+            return true;
+        });
+    ASSERT_EQ(Run("tap-button playagain\n"), 0) << mErr.str();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_DOUBLE_EQ(log[0].y, 715);
+    EXPECT_EQ(log[1].phase, engine::Phase::Ended);
+    EXPECT_DOUBLE_EQ(log[1].x, 400);
+    EXPECT_DOUBLE_EQ(log[1].y, 795);
+}
+
 TEST_F(DriverTest, TouchPhasesAreDispatchedOnTheNextFrame)
 {
     std::vector<engine::TouchEvent> log;
