@@ -20,7 +20,7 @@ QUILLO_SINGLETON_IMPL(BasePopupFactory)
 // the record learns of it here and never points at freed display objects.
 class PopupGroup : public engine::Group
 {
-public:
+  public:
     explicit PopupGroup(std::weak_ptr<Popup> popup) : mPopup(std::move(popup)) {}
     ~PopupGroup() override
     {
@@ -28,7 +28,7 @@ public:
             popup->MarkGone();
     }
 
-private:
+  private:
     std::weak_ptr<Popup> mPopup;
 };
 
@@ -429,6 +429,15 @@ ButtonCallback BasePopupFactory::CloseThen(const PopupPtr& popup, ButtonCallback
         if (then)
             then(e);
     };
+}
+
+engine::Button* BasePopupFactory::AddLeaveButton(const PopupPtr& popup, const std::string& file,
+                                                 const std::string& name, double y, ButtonCallback then)
+{
+    auto button = CreateButton(file, 236, 75, CloseThen(popup, std::move(then)));
+    button->SetName(name);
+    button->SetPosition(0, y);
+    return popup->Add(std::move(button));
 }
 
 std::vector<PopupPtr> BasePopupFactory::OpenPopups() const

@@ -29,14 +29,14 @@ class PopupGroup;
 // from the moment a touch begins on it until that touch ends or is cancelled.
 class AtlasButton : public engine::Button
 {
-public:
+  public:
     AtlasButton(std::shared_ptr<const engine::ImageSheet> sheet, int frame, ButtonCallback onRelease);
 
     // Sets the horizontal and vertical scale to the same value.
     void DoScale(double scale) { SetScale(scale, scale); }
     bool IsTinted() const { return mTinted; }
 
-private:
+  private:
     void OnEvent(const engine::TouchEvent& e);
     void ApplyTint(int level);
     ButtonCallback mOnRelease;
@@ -112,12 +112,12 @@ struct Popup : std::enable_shared_from_this<Popup>
     bool HighScore = false;
     nlohmann::json Dump() const;
 
-protected:
+  protected:
     // Called once when the display objects go; a derived record nulls its own display
     // pointers here so that nobody reads them after removal.
     virtual void OnGone() {}
 
-private:
+  private:
     friend class BasePopupFactory;
     friend class PopupGroup;
     // Takes the popup off the screen now (the end of the closing animation).
@@ -138,7 +138,7 @@ using PopupPtr = std::shared_ptr<Popup>;
 class BasePopupFactory
 {
     QUILLO_SINGLETON(BasePopupFactory)
-public:
+  public:
     BasePopupFactory();
     ~BasePopupFactory();
 
@@ -178,8 +178,8 @@ public:
     std::unique_ptr<engine::Text> CreateText(double value, double size); // shortest decimal form
     // Any other whole number type (counts held as size_t, int64_t, ...), in decimal.
     template <std::integral T>
-    std::unique_ptr<engine::Text> CreateText(T value, double size)
-        requires(!std::same_as<T, int> && !std::same_as<T, bool>)
+    std::unique_ptr<engine::Text> CreateText(T value, double size) requires(!std::same_as<T, int> &&
+                                                                            !std::same_as<T, bool>)
     {
         return CreateText(std::to_string(value), size);
     }
@@ -190,6 +190,10 @@ public:
     // Close) and then calls `then` with the touch event, if there is one. A press while the
     // popup is already closing, or after it is gone, does nothing, so `then` runs at most once.
     static ButtonCallback CloseThen(const PopupPtr& popup, ButtonCallback then);
+    // The match popups' buttons: a 236 x 75 image-file button named for the driver, centred at
+    // (0, y) in the window, that closes the popup and then calls `then` (CloseThen).
+    engine::Button* AddLeaveButton(const PopupPtr& popup, const std::string& file, const std::string& name,
+                                   double y, ButtonCallback then);
 
     // Popups on screen now, bottom to top (shown and not yet removed).
     std::vector<PopupPtr> OpenPopups() const;
@@ -203,7 +207,7 @@ public:
     static constexpr double MIN_SCALE = 0.1;
     static constexpr int PRESSED_TINT = 160;
 
-private:
+  private:
     friend struct Popup;
     void Forget(uint64_t visualGroupId);
 

@@ -19,11 +19,7 @@ PopupPtr LostPopupFactory::Show(double ms, ButtonCallback playAgain)
     popup->Add(std::move(time));
     popup->DumpText = text;
 
-    auto button = factory.CreateButton("images/buttons/btn_playagain.png", 236, 75,
-                                       BasePopupFactory::CloseThen(popup, std::move(playAgain)));
-    button->SetName("playagain");
-    button->SetPosition(0, 100);
-    popup->Add(std::move(button));
+    factory.AddLeaveButton(popup, "images/buttons/btn_playagain.png", "playagain", 100, std::move(playAgain));
 
     popup->AddFooterIcons();
     return popup->Show();

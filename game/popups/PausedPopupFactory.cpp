@@ -11,17 +11,8 @@ PopupPtr PausedPopupFactory::Show(ButtonCallback resume, ButtonCallback menu)
     popup->Kind = "paused";
     popup->SetHeading("images/resume_popup/resume_popup_heading.png", 391, 170);
 
-    auto resumeButton = factory.CreateButton("images/buttons/btn_resume.png", 236, 75,
-                                             BasePopupFactory::CloseThen(popup, std::move(resume)));
-    resumeButton->SetName("resume");
-    resumeButton->SetPosition(0, 0);
-    popup->Add(std::move(resumeButton));
-
-    auto playAgain = factory.CreateButton("images/buttons/btn_playagain.png", 236, 75,
-                                          BasePopupFactory::CloseThen(popup, std::move(menu)));
-    playAgain->SetName("playagain");
-    playAgain->SetPosition(0, 85);
-    popup->Add(std::move(playAgain));
+    factory.AddLeaveButton(popup, "images/buttons/btn_resume.png", "resume", 0, std::move(resume));
+    factory.AddLeaveButton(popup, "images/buttons/btn_playagain.png", "playagain", 85, std::move(menu));
 
     popup->AddFooterIcons();
     return popup->Show();

@@ -11,11 +11,7 @@ PopupPtr TimesUpPopupFactory::Show(ButtonCallback playAgain)
     popup->Kind = "timesup";
     popup->SetHeading("images/timeup_popup/time-up_lost_popup_heading.png", 484, 155);
 
-    auto button = factory.CreateButton("images/buttons/btn_playagain.png", 236, 75,
-                                       BasePopupFactory::CloseThen(popup, std::move(playAgain)));
-    button->SetName("playagain");
-    button->SetPosition(0, 30);
-    popup->Add(std::move(button));
+    factory.AddLeaveButton(popup, "images/buttons/btn_playagain.png", "playagain", 30, std::move(playAgain));
 
     popup->AddFooterIcons();
     return popup->Show();

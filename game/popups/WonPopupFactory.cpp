@@ -32,11 +32,8 @@ std::shared_ptr<WonPopup> WonPopupFactory::Show(double ms, ButtonCallback playAg
     popup->ScoreText = popup->Add(std::move(score));
     popup->DumpText = text;
 
-    auto button = factory.CreateButton("images/buttons/btn_playagain.png", 236, 75,
-                                       BasePopupFactory::CloseThen(popup, std::move(playAgain)));
-    button->SetName("playagain");
-    button->SetPosition(0, 100);
-    popup->ResumeButton = popup->Add(std::move(button));
+    popup->ResumeButton = factory.AddLeaveButton(popup, "images/buttons/btn_playagain.png", "playagain", 100,
+                                                 std::move(playAgain));
 
     popup->AddFooterIcons();
     popup->Show();
