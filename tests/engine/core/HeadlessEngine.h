@@ -1,13 +1,8 @@
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 
 namespace engine::test
 {
@@ -16,37 +11,16 @@ namespace engine::test
 class HeadlessEngineTest : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-runtime-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mDocs = pattern;
-        MakeEngine(EngineConfig{});
-    }
+    void SetUp() override { MakeEngine(EngineConfig{}); }
+    void TearDown() override { mEngine.Stop(); }
 
-    void TearDown() override
-    {
-        mEngine.reset();
-        SetCurrent(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(mDocs, ec);
-    }
-
-    void MakeEngine(EngineConfig cfg)
-    {
-        mEngine.reset();
-        cfg.headless = true;
-        cfg.assetDir = QUILLO_ASSET_DIR;
-        cfg.documentsDir = mDocs;
-        mEngine = std::make_unique<Engine>(cfg);
-        SetCurrent(mEngine.get());
-    }
+    // A new engine on `cfg` in place of the running one, on the same documents folder.
+    void MakeEngine(const EngineConfig& cfg) { mEngine.Start(cfg); }
 
     Engine& Eng() { return *mEngine; }
     double Now() { return mEngine->GetClock().NowMs(); }
-    static double Frame(int k) { return k * 1000.0 / 60; }
+    static double Frame(int k) { return k * testsupport::FRAME_MS; }
 
-    std::filesystem::path mDocs;
-    std::unique_ptr<Engine> mEngine;
+    testsupport::TestEngine mEngine{"quillo-runtime"};
 };
 } // namespace engine::test

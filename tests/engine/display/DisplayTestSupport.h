@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "support/TestEngine.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,11 +25,8 @@ protected:
 
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-display-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mDir = pattern;
-        std::filesystem::create_directories(mDir / "assets");
-        std::filesystem::create_directories(mDir / "docs");
+        std::filesystem::create_directories(Dir() / "assets");
+        std::filesystem::create_directories(Dir() / "docs");
         MakeEngine(640, 1136);
     }
 
@@ -36,8 +34,6 @@ protected:
     {
         mEngine.reset();
         SetCurrent(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(mDir, ec);
     }
 
     void MakeEngine(int screenW, int screenH)
@@ -48,8 +44,8 @@ protected:
         cfg.headless = true;
         cfg.screenWidth = screenW;
         cfg.screenHeight = screenH;
-        cfg.assetDir = mDir / "assets";
-        cfg.documentsDir = mDir / "docs";
+        cfg.assetDir = AssetDir();
+        cfg.documentsDir = Dir() / "docs";
         mEngine = std::make_unique<Engine>(cfg);
         SetCurrent(mEngine.get());
         mEngine->GetFonts().Register("Test", FONT_FILE);
@@ -57,7 +53,8 @@ protected:
 
     Engine& Eng() { return *mEngine; }
     Group& Root() { return mEngine->Root(); }
-    std::filesystem::path AssetDir() const { return mDir / "assets"; }
+    const std::filesystem::path& Dir() const { return mDir.Path(); }
+    std::filesystem::path AssetDir() const { return Dir() / "assets"; }
 
     // Writes an RGBA PNG into the asset folder; `pixel` gives each pixel's colour.
     void WritePng(const std::string& relative, int w, int h, const std::function<Color(int x, int y)>& pixel)
@@ -88,7 +85,7 @@ protected:
     void Touch(Phase phase, double x, double y, int id = 1)
     {
         mEngine->QueueTouch(phase, x, y, id);
-        mEngine->Advance(1000.0 / 60);
+        mEngine->Advance(testsupport::FRAME_MS);
     }
     void Tap(double x, double y)
     {
@@ -97,7 +94,7 @@ protected:
     }
 
 private:
-    std::filesystem::path mDir;
+    testsupport::TempDir mDir{"quillo-display"};
     std::unique_ptr<Engine> mEngine;
 };
 

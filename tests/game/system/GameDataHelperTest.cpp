@@ -1,14 +1,12 @@
 #include "game/system/GameDataHelper.h"
 
-#include "engine/core/Engine.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -26,31 +24,11 @@ std::string ReadFile(const fs::path& file)
 class GameDataHelperTest : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quillo-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mDocs = pattern;
-        StartEngine(mDocs);
-    }
-    void TearDown() override
-    {
-        engine::SetCurrent(nullptr);
-        mEngine.reset();
-        std::error_code ignored;
-        fs::remove_all(mDocs, ignored);
-    }
+    void SetUp() override { StartEngine(mDocs); }
     // A fresh engine and fresh modules: what a new run of the game sees.
     void StartEngine(const fs::path& docs)
     {
-        engine::SetCurrent(nullptr);
-        mEngine.reset();
-        engine::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.assetDir = QUILLO_ASSET_DIR;
-        cfg.documentsDir = docs;
-        mEngine = std::make_unique<engine::Engine>(cfg);
-        engine::SetCurrent(mEngine.get());
+        mEngine.Start({}, docs);
         game::JsonHelper::Load();
         game::GameDataHelper::Load();
     }
@@ -61,8 +39,8 @@ class GameDataHelperTest : public ::testing::Test
     nlohmann::json OnDisk() { return nlohmann::json::parse(ReadFile(mDocs / "quillomat.txt")); }
     game::DataObject& Save() { return game::GameDataHelper::Get().GetData(); }
 
-    fs::path mDocs;
-    std::unique_ptr<engine::Engine> mEngine;
+    testsupport::TestEngine mEngine{"quillo-data"};
+    fs::path mDocs = mEngine.Docs();
 };
 
 TEST_F(GameDataHelperTest, FirstRunHasOnlyCompleteStatsAndWritesNothing)

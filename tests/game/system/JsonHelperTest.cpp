@@ -1,15 +1,13 @@
 #include "game/system/JsonHelper.h"
 
-#include "engine/core/Engine.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 
 #include <sys/resource.h>
@@ -34,34 +32,14 @@ class JsonHelperTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "quillo-json-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mDocs = pattern;
         StartEngine(mDocs);
         game::JsonHelper::Load();
     }
-    void TearDown() override
-    {
-        engine::SetCurrent(nullptr);
-        mEngine.reset();
-        std::error_code ignored;
-        fs::remove_all(mDocs, ignored);
-    }
-    void StartEngine(const fs::path& docs)
-    {
-        engine::SetCurrent(nullptr);
-        mEngine.reset();
-        engine::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.assetDir = QUILLO_ASSET_DIR;
-        cfg.documentsDir = docs;
-        mEngine = std::make_unique<engine::Engine>(cfg);
-        engine::SetCurrent(mEngine.get());
-    }
+    void StartEngine(const fs::path& docs) { mEngine.Start({}, docs); }
     game::JsonHelper& Json() { return game::JsonHelper::Get(); }
 
-    fs::path mDocs;
-    std::unique_ptr<engine::Engine> mEngine;
+    testsupport::TestEngine mEngine{"quillo-json"};
+    fs::path mDocs = mEngine.Docs();
 };
 
 TEST_F(JsonHelperTest, SaveThenLoadRoundTripsAndFollowsTheFileFormat)

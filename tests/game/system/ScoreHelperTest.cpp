@@ -1,16 +1,15 @@
 #include "game/system/ScoreHelper.h"
 
-#include "engine/core/Engine.h"
 #include "game/system/Constants.h"
 #include "game/system/GameDataHelper.h"
 
+#include "support/TestEngine.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -28,25 +27,10 @@ class ScoreHelperTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "quillo-score-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mDocs = pattern;
-        engine::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.assetDir = QUILLO_ASSET_DIR;
-        cfg.documentsDir = mDocs;
-        mEngine = std::make_unique<engine::Engine>(cfg);
-        engine::SetCurrent(mEngine.get());
+        mEngine.Start();
         game::JsonHelper::Load();
         game::GameDataHelper::Load();
         game::ScoreHelper::Load();
-    }
-    void TearDown() override
-    {
-        engine::SetCurrent(nullptr);
-        mEngine.reset();
-        std::error_code ignored;
-        fs::remove_all(mDocs, ignored);
     }
     game::ScoreHelper& Score() { return game::ScoreHelper::Get(); }
     nlohmann::json& Data() { return game::GameDataHelper::Get().GetData().Data; }
@@ -57,8 +41,8 @@ class ScoreHelperTest : public ::testing::Test
             std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     }
 
-    fs::path mDocs;
-    std::unique_ptr<engine::Engine> mEngine;
+    testsupport::TestEngine mEngine{"quillo-score"};
+    fs::path mDocs = mEngine.Docs();
 };
 
 TEST_F(ScoreHelperTest, NoWinsReadsZeroAndFillsTheCountersInMemory)

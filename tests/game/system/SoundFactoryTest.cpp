@@ -1,14 +1,13 @@
 #include "game/system/SoundFactory.h"
 
-#include "engine/core/Engine.h"
 #include "game/system/DriverHooks.h"
 #include "game/system/GameDataHelper.h"
 
+#include "support/TestEngine.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -22,32 +21,21 @@ class SoundFactoryTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "quillo-sound-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mDocs = pattern;
-        engine::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.assetDir = QUILLO_ASSET_DIR;
-        cfg.documentsDir = mDocs;
-        mEngine = std::make_unique<engine::Engine>(cfg);
-        engine::SetCurrent(mEngine.get());
+        mEngine.Start();
         game::JsonHelper::Load();
         game::GameDataHelper::Load();
         game::SoundFactory::Load();
         Sound().LoadSounds();
-        mEngine->GetJournal().Drain();
+        mEngine.Drain();
     }
     void TearDown() override
     {
         game::SoundFactory::Unload();
-        engine::SetCurrent(nullptr);
-        mEngine.reset();
-        std::error_code ignored;
-        fs::remove_all(mDocs, ignored);
+        mEngine.Stop();
     }
     game::SoundFactory& Sound() { return game::SoundFactory::Get(); }
     engine::Mixer& Mixer() { return mEngine->GetMixer(); }
-    nlohmann::json Log() { return mEngine->GetJournal().Drain(); }
+    nlohmann::json Log() { return mEngine.Drain(); }
     nlohmann::json Dump() { return game::DriverHooks::Get().members.at("music")(); }
     // Starts the menu music and lets it settle into its playing state.
     void PlayMenuMusic()
@@ -58,8 +46,8 @@ class SoundFactoryTest : public ::testing::Test
         Log();
     }
 
-    fs::path mDocs;
-    std::unique_ptr<engine::Engine> mEngine;
+    testsupport::TestEngine mEngine{"quillo-sound"};
+    fs::path mDocs = mEngine.Docs();
 };
 
 TEST_F(SoundFactoryTest, FreshSaveReadsBothSettingsOnAndRemembersThem)

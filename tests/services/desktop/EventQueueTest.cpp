@@ -1,8 +1,9 @@
 #include "services/desktop/EventQueue.h"
 
+#include "support/TestEngine.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -13,24 +14,14 @@ namespace fs = std::filesystem;
 class EventQueueTest : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quillo-queue-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = dir / "queue.jsonl";
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
+    void SetUp() override { file = dir / "queue.jsonl"; }
     std::string Text()
     {
         std::ifstream in(file, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    fs::path dir, file;
+    testsupport::TempDir temp{"quillo-queue"};
+    fs::path dir = temp.Path(), file;
 };
 
 TEST_F(EventQueueTest, PopRewritesTheRestThroughATemporaryFile)

@@ -1,8 +1,8 @@
 #include "services/desktop/GameNetworkStore.h"
 
-#include <gtest/gtest.h>
+#include "support/TestEngine.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -12,19 +12,9 @@ using Player = services::GameNetworkStore::Player;
 class GameNetworkStoreTest : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quillo-gamenet-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        ASSERT_TRUE(store.Open(dir / "gamenet.db"));
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    fs::path dir;
+    void SetUp() override { ASSERT_TRUE(store.Open(dir / "gamenet.db")); }
+    testsupport::TempDir temp{"quillo-gamenet"};
+    fs::path dir = temp.Path();
     services::GameNetworkStore store;
     const Player ann{"id-ann", "ann"};
     const Player bob{"id-bob", "bob"};
