@@ -152,6 +152,14 @@ std::optional<Config> ParseCommandLine(const std::vector<std::string>& args, std
                 return Refuse(error, "--script needs a file name, or - for standard input");
             config.script = v;
         }
+        else if (option == "--contact-sheet")
+        {
+            if (!value(v))
+                return std::nullopt;
+            if (v.empty())
+                return Refuse(error, "--contact-sheet needs a file name");
+            config.contactSheet = v;
+        }
         else if (option == "--docs" || option == "--assets" || option == "--settings")
         {
             if (!value(v))
@@ -213,7 +221,11 @@ std::optional<Config> ParseCommandLine(const std::vector<std::string>& args, std
         return config;
     if (!config.script.empty() && !config.headless)
         return Refuse(error, "--script runs only with --headless");
-    if (config.headless && config.script.empty())
+    if (!config.contactSheet.empty() && !config.headless)
+        return Refuse(error, "--contact-sheet runs only with --headless");
+    if (!config.contactSheet.empty() && !config.script.empty())
+        return Refuse(error, "--contact-sheet and --script are separate runs; give one of them");
+    if (config.headless && config.script.empty() && config.contactSheet.empty())
         return Refuse(error, "--headless needs --script FILE (or --script - to read standard input)");
     return config;
 }
@@ -291,9 +303,12 @@ std::string Usage()
 {
     return "Usage: quillomat [options]\n"
            "       quillomat --headless --script FILE|- [options]\n"
+           "       quillomat --headless --contact-sheet FILE.png [options]\n"
            "\n"
            "  --headless          run with no window and no sound, on a virtual clock\n"
            "  --script FILE|-     the driver script to play (- reads standard input)\n"
+           "  --contact-sheet FILE.png  draw every image and atlas frame on pages of the\n"
+           "                      screen's size, written as FILE-1.png, FILE-2.png, ...\n"
            "  --docs DIR          documents folder (default $XDG_DATA_HOME/quillomat or\n"
            "                      ~/.local/share/quillomat)\n"
            "  --screen WxH        device screen in pixels, portrait (default 640x1136)\n"

@@ -13,7 +13,7 @@ namespace app
 {
 // The command line of the game:
 //   quillomat [--headless --script FILE|-] [--docs DIR] [--screen WxH] [--model NAME]
-//             [--platform NAME] [--store apple|google|none] [--seed N]
+//             [--headless --contact-sheet FILE.png] [--platform NAME] [--store apple|google|none] [--seed N]
 //             [--date "YYYY-MM-DD HH:MM:SS"] [--settings FILE] [--assets DIR] [--help]
 // Options take their value as the next argument or after "=" (--seed=7).
 struct Config
@@ -21,6 +21,7 @@ struct Config
     bool help = false;
     bool headless = false;
     std::string script;             // a file, or "-" for standard input; empty in the window
+    std::filesystem::path contactSheet; // headless, in place of a script: the contact sheet's file
     std::filesystem::path docs;     // empty: the default documents folder
     std::filesystem::path assets;   // empty: found beside the executable
     std::filesystem::path settings; // empty: the shipped settings file of the asset tree
@@ -34,8 +35,8 @@ struct Config
 };
 
 // Parses the arguments after the program name. Returns nothing, with a message, for an
-// unknown option, a missing or malformed value, or --script without --headless (and the
-// reverse).
+// unknown option, a missing or malformed value, or --script or --contact-sheet without
+// --headless (and --headless with neither, or with both).
 std::optional<Config> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
 
 // "YYYY-MM-DD HH:MM:SS" as a valid calendar date and time, with its day of the year.

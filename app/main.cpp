@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/Config.h"
+#include "app/ContactSheet.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -46,6 +47,13 @@ int main(int argc, char** argv)
     // No window and no sound card: screenshots render offscreen, the mixer opens nothing.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!config->contactSheet.empty())
+    {
+        const auto sheet = app::RenderContactSheet(*config, config->contactSheet, std::cerr);
+        for (const auto& page : sheet.pages)
+            std::cout << page.string() << "\n";
+        return sheet.status;
+    }
     if (config->script == "-")
         return app::RunHeadless(*config, std::cin, std::cout, std::cerr);
     std::ifstream script(config->script);
