@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What every suite needs to run code on a real engine: a scratch documents folder and a
@@ -30,17 +31,32 @@ class TempDir
             throw std::runtime_error("cannot make a temporary folder for " + stem);
         mPath = pattern;
     }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
+    ~TempDir() { Remove(); }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
+    // Moving hands the folder over; the one moved from owns nothing and removes nothing.
+    TempDir(TempDir&& other) noexcept : mPath(std::exchange(other.mPath, {})) {}
+    TempDir& operator=(TempDir&& other) noexcept
+    {
+        if (this != &other)
+        {
+            Remove();
+            mPath = std::exchange(other.mPath, {});
+        }
+        return *this;
+    }
 
     const std::filesystem::path& Path() const { return mPath; }
 
   private:
+    void Remove()
+    {
+        if (mPath.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(mPath, ignored);
+    }
+
     std::filesystem::path mPath;
 };
 
@@ -60,8 +76,8 @@ class TestEngine
 {
   public:
     // Only the folder; Start makes the engine (so a test can put files there first).
-    explicit TestEngine(const std::string& stem = "quillo-test") : mDocs(stem) {}
-    TestEngine(const std::string& stem, const engine::EngineConfig& config) : mDocs(stem) { Start(config); }
+    explicit TestEngine(const std::string& stem = "quillo-test") : mStem(stem), mDocs(stem) {}
+    TestEngine(const std::string& stem, const engine::EngineConfig& config) : TestEngine(stem) { Start(config); }
     ~TestEngine() { Stop(); }
     TestEngine(const TestEngine&) = delete;
     TestEngine& operator=(const TestEngine&) = delete;
@@ -81,11 +97,19 @@ class TestEngine
         mEngine.reset();
         engine::SetCurrent(nullptr);
     }
+    // Stops the engine and swaps the documents folder for a new empty one: the next Start
+    // is a first run on a fresh install.
+    void NewFolder()
+    {
+        Stop();
+        mDocs = TempDir(mStem);
+    }
     bool Running() const { return mEngine != nullptr; }
 
-    engine::Engine& operator*() { return *mEngine; }
-    engine::Engine* operator->() { return mEngine.get(); }
-    engine::Engine* get() { return mEngine.get(); }
+    // Pointer-like, as the unique_ptr it replaces in the fixtures: constness stays on the holder.
+    engine::Engine& operator*() const { return *mEngine; }
+    engine::Engine* operator->() const { return mEngine.get(); }
+    engine::Engine* get() const { return mEngine.get(); }
     const std::filesystem::path& Docs() const { return mDocs.Path(); }
 
     void Frame() { mEngine->Advance(FRAME_MS); }
@@ -109,6 +133,7 @@ class TestEngine
     }
 
   private:
+    std::string mStem;
     TempDir mDocs; // declared first: it outlives the engine that writes into it
     std::unique_ptr<engine::Engine> mEngine;
 };

@@ -15,17 +15,16 @@
 #include "game/game/PlayerFactory.h"
 #include "game/system/Constants.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
+
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -170,36 +169,22 @@ class ModelBoardTest : public testing::Test
 class BoardEngineTest : public testing::Test
 {
   protected:
-    static constexpr double FRAME_MS = 1000.0 / 60;
-
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-board-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        docs = pattern;
         MakeEngine(1);
         LoadBoardModules();
     }
     void TearDown() override
     {
         board.reset();
-        engine::SetCurrent(nullptr);
-        eng.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(docs, ignored);
+        eng.Stop();
     }
     void MakeEngine(uint64_t seed)
     {
         board.reset();
-        engine::SetCurrent(nullptr);
-        eng.reset();
         engine::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.assetDir = QUILLO_ASSET_DIR;
-        cfg.documentsDir = docs;
         cfg.seed = seed;
-        eng = std::make_unique<engine::Engine>(cfg);
-        engine::SetCurrent(eng.get());
+        eng.Start(cfg);
         container = eng->Root().New<engine::Rect>(760, 920);
         container->SetPosition(400, 650);
     }
@@ -218,8 +203,7 @@ class BoardEngineTest : public testing::Test
     Player* Computer() const { return board->Players[2].get(); }
     void Frames(int n = 1)
     {
-        for (int i = 0; i < n; ++i)
-            eng->Advance(FRAME_MS);
+        eng.Frames(n);
     }
     // A touch phase at a point of the board (board units), dispatched on the next frame.
     void TouchBoard(engine::Phase phase, double bx, double by)
@@ -245,14 +229,13 @@ class BoardEngineTest : public testing::Test
     std::vector<std::string> Console()
     {
         std::vector<std::string> lines;
-        for (const auto& entry : eng->GetJournal().Drain())
-            if (entry.is_array() && entry.size() == 2 && entry[0] == "console")
+        for (const auto& entry : eng.Drain("console"))
+            if (entry.size() == 2)
                 lines.push_back(entry[1].get<std::string>());
         return lines;
     }
 
-    std::filesystem::path docs;
-    std::unique_ptr<engine::Engine> eng;
+    testsupport::TestEngine eng{"quillo-board"};
     engine::Rect* container = nullptr;
     std::unique_ptr<GameBoard> board;
     std::vector<std::string> sounds;

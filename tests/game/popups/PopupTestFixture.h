@@ -19,12 +19,11 @@
 #include "game/system/Sheets.h"
 #include "game/system/SoundFactory.h"
 
-#include "engine/core/Engine.h"
 #include "services/Services.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,7 +34,7 @@ namespace popuptest
 {
 namespace fs = std::filesystem;
 
-constexpr double FRAME_MS = 1000.0 / 60.0;
+using testsupport::FRAME_MS;
 
 // A headless engine with the generated assets, the shipped settings and every module the popups
 // reach, loaded fresh for each test. The device is neither Android nor Apple unless a test says.
@@ -47,18 +46,13 @@ protected:
     void StartEngine(int screenW, int screenH, const std::string& platform)
     {
         StopEngine();
-        std::string pattern = (fs::temp_directory_path() / "quillo-popups-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mDocs = pattern;
+        mEngine.NewFolder();
+        mDocs = mEngine.Docs();
         engine::EngineConfig cfg;
-        cfg.headless = true;
         cfg.screenWidth = screenW;
         cfg.screenHeight = screenH;
         cfg.platform = platform;
-        cfg.assetDir = QUILLO_ASSET_DIR;
-        cfg.documentsDir = mDocs;
-        mEngine = std::make_unique<engine::Engine>(cfg);
-        engine::SetCurrent(mEngine.get());
+        mEngine.Start(cfg);
         mServices = services::MakeHeadlessServices();
         services::SetCurrent(mServices.get());
 
@@ -82,31 +76,28 @@ protected:
         game::InfoPopupFactory::Load();
         game::ExtremeModeTutPopup::Load();
         game::SliderControl::Load();
-        mEngine->Advance(FRAME_MS);
-        mEngine->GetJournal().Drain();
+        mEngine.Frame();
+        mEngine.Drain();
     }
 
     void StopEngine()
     {
-        if (!mEngine)
+        if (!mEngine.Running())
             return;
         // The game-network helper listens to the engine and the services go before the engine.
         game::GameNetworkHelper::Unload();
         services::SetCurrent(nullptr);
         mServices.reset();
-        engine::SetCurrent(nullptr);
-        mEngine.reset();
-        std::error_code ignored;
-        fs::remove_all(mDocs, ignored);
+        mEngine.Stop();
     }
 
     void TearDown() override { StopEngine(); }
 
     engine::Engine& Eng() { return *mEngine; }
     game::BasePopupFactory& Factory() { return game::BasePopupFactory::Get(); }
-    void Frame() { mEngine->Advance(FRAME_MS); }
+    void Frame() { mEngine.Frame(); }
     void Wait(double ms) { mEngine->Advance(ms); }
-    nlohmann::json Log() { return mEngine->GetJournal().Drain(); }
+    nlohmann::json Log() { return mEngine.Drain(); }
     nlohmann::json DumpPopups() { return game::DriverHooks::Get().members.at("popups")(); }
 
     void Touch(engine::Phase phase, double x, double y)
@@ -167,8 +158,8 @@ protected:
         return false;
     }
 
+    testsupport::TestEngine mEngine{"quillo-popups"};
     fs::path mDocs;
-    std::unique_ptr<engine::Engine> mEngine;
     std::unique_ptr<services::Services> mServices;
 };
 } // namespace popuptest

@@ -16,13 +16,12 @@
 #include "game/system/Sheets.h"
 #include "game/system/SoundFactory.h"
 
-#include "engine/core/Engine.h"
 #include "services/HeadlessScript.h"
 #include "services/Services.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,7 +33,7 @@ namespace scenetest
 namespace fs = std::filesystem;
 using namespace game;
 
-constexpr double FRAME_MS = 1000.0 / 60.0;
+using testsupport::FRAME_MS;
 
 // The whole game's modules on a headless engine, as start-up leaves them, with the menu
 // shown. Tests start matches through SceneManager, as the main screen does.
@@ -54,22 +53,17 @@ protected:
     void StartEngine(const Device& device, const nlohmann::json& save = nullptr)
     {
         StopEngine();
-        std::string pattern = (fs::temp_directory_path() / "quillo-scene-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mDocs = pattern;
+        mEngine.NewFolder();
+        mDocs = mEngine.Docs();
         if (!save.is_null())
             std::ofstream(mDocs / GameDataHelper::DATAFILE) << save.dump();
 
         engine::EngineConfig cfg;
-        cfg.headless = true;
         cfg.screenWidth = device.width;
         cfg.screenHeight = device.height;
         cfg.model = device.model;
-        cfg.assetDir = QUILLO_ASSET_DIR;
-        cfg.documentsDir = mDocs;
         cfg.seed = 7;
-        mEngine = std::make_unique<engine::Engine>(cfg);
-        engine::SetCurrent(mEngine.get());
+        mEngine.Start(cfg);
         services::HeadlessScript::Get().Reset();
         mServices = services::MakeHeadlessServices();
         services::SetCurrent(mServices.get());
@@ -88,17 +82,14 @@ protected:
 
     void StopEngine()
     {
-        if (!mEngine)
+        if (!mEngine.Running())
             return;
         UnloadModules();
         Sheets::Unload();
         Settings::Unload();
         services::SetCurrent(nullptr);
         mServices.reset();
-        engine::SetCurrent(nullptr);
-        mEngine.reset();
-        std::error_code ignored;
-        fs::remove_all(mDocs, ignored);
+        mEngine.Stop();
     }
 
     // A match as the main screen starts it; returns the new current scene.
@@ -112,9 +103,9 @@ protected:
 
     engine::Engine& Eng() { return *mEngine; }
     double Now() const { return mEngine->GetClock().NowMs(); }
-    void Frame() { mEngine->Advance(FRAME_MS); }
+    void Frame() { mEngine.Frame(); }
     void Wait(double ms) { mEngine->Advance(ms); }
-    nlohmann::json Log() { return mEngine->GetJournal().Drain(); }
+    nlohmann::json Log() { return mEngine.Drain(); }
     nlohmann::json Dump() { return DriverHooks::Get().members.at("game")(); }
     std::vector<PopupPtr> Popups() { return BasePopupFactory::Get().OpenPopups(); }
     nlohmann::json& Data() { return GameDataHelper::Get().GetData().Data; }
@@ -166,11 +157,7 @@ protected:
     // The entries of a journal of one kind ("analytics", "tag", "gamenet", ...).
     static std::vector<nlohmann::json> Entries(const nlohmann::json& log, const std::string& kind)
     {
-        std::vector<nlohmann::json> found;
-        for (const auto& entry : log)
-            if (entry.is_array() && !entry.empty() && entry[0] == kind)
-                found.push_back(entry);
-        return found;
+        return testsupport::TestEngine::Entries(log, kind);
     }
 
     int Stat(const char* mode, const char* counter) { return Data()["Stats"][mode][counter].get<int>(); }
@@ -215,8 +202,8 @@ public:
     }
 
 protected:
+    testsupport::TestEngine mEngine{"quillo-scene"};
     fs::path mDocs;
-    std::unique_ptr<engine::Engine> mEngine;
     std::unique_ptr<services::Services> mServices;
 };
 } // namespace scenetest

@@ -12,12 +12,11 @@
 #include "services/HeadlessScript.h"
 #include "services/Services.h"
 
-#include "engine/core/Engine.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,18 +35,10 @@ class ServiceModulesTest : public ::testing::Test
     static constexpr const char* ANDROID_MODEL = "Desktop"; // any model not starting "iP"
     static constexpr const char* APPLE_MODEL = "iPhone";
 
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-svcmod-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mDocs = pattern;
-    }
     void TearDown() override
     {
         StopRun();
         services::HeadlessScript::Get().Reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(mDocs, ignored);
     }
 
     // A start on day `dayOfYear` of `year` (local date), on an Android or Apple device.
@@ -57,9 +48,6 @@ class ServiceModulesTest : public ::testing::Test
         using namespace std::chrono;
         const year_month_day date{sys_days{std::chrono::year{year} / January / 1} + days{dayOfYear - 1}};
         engine::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.assetDir = QUILLO_ASSET_DIR;
-        cfg.documentsDir = mDocs;
         cfg.model = model;
         engine::LocalDate local;
         local.year = static_cast<int>(date.year());
@@ -67,8 +55,7 @@ class ServiceModulesTest : public ::testing::Test
         local.day = static_cast<int>(static_cast<unsigned>(date.day()));
         local.hour = 12;
         cfg.startLocal = local;
-        mEngine = std::make_unique<engine::Engine>(cfg);
-        engine::SetCurrent(mEngine.get());
+        mEngine.Start(cfg);
         ASSERT_EQ(mEngine->GetClock().Local().dayOfYear, dayOfYear);
 
         game::Settings::Load();
@@ -87,7 +74,7 @@ class ServiceModulesTest : public ::testing::Test
     }
     void StopRun()
     {
-        if (!mEngine)
+        if (!mEngine.Running())
             return;
         game::AppStatsHelper::Unload();
         game::GameNetworkHelper::Unload();
@@ -99,16 +86,11 @@ class ServiceModulesTest : public ::testing::Test
         game::Settings::Unload();
         services::SetCurrent(nullptr);
         mServices.reset();
-        mEngine.reset();
-        engine::SetCurrent(nullptr);
+        mEngine.Stop();
     }
 
     engine::Engine& Eng() { return *mEngine; }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            mEngine->Advance(1000.0 / 60.0);
-    }
+    void Frames(int n) { mEngine.Frames(n); }
     void SetPlayer(const std::string& aliasOrNone)
     {
         ASSERT_FALSE(services::HeadlessScript::Get().Set("gamenet", "player " + aliasOrNone));
@@ -118,7 +100,7 @@ class ServiceModulesTest : public ::testing::Test
     std::vector<nlohmann::json> ServiceLog()
     {
         std::vector<nlohmann::json> out;
-        for (auto& e : mEngine->GetJournal().Drain())
+        for (auto& e : mEngine.Drain())
             if (e.is_array() && !e.empty() &&
                 (e[0] == "gamenet" || e[0] == "analytics" || e[0] == "tag" || e[0] == "alert" ||
                  e[0] == "alert-cancel"))
@@ -126,7 +108,7 @@ class ServiceModulesTest : public ::testing::Test
         return out;
     }
 
-    std::filesystem::path SaveFile() const { return mDocs / game::GameDataHelper::DATAFILE; }
+    std::filesystem::path SaveFile() const { return Docs() / game::GameDataHelper::DATAFILE; }
     void WriteSave(const std::string& text) { std::ofstream(SaveFile(), std::ios::binary) << text; }
     std::string SaveText() const
     {
@@ -138,7 +120,7 @@ class ServiceModulesTest : public ::testing::Test
         const auto text = SaveText();
         return text.empty() ? nlohmann::json(nullptr) : nlohmann::json::parse(text);
     }
-    const std::filesystem::path& Docs() const { return mDocs; }
+    const std::filesystem::path& Docs() const { return mEngine.Docs(); }
 
     // Identifiers of the shipped settings.
     static std::string Id(const std::string& key, bool android)
@@ -152,8 +134,7 @@ class ServiceModulesTest : public ::testing::Test
     }
 
   private:
-    std::filesystem::path mDocs;
-    std::unique_ptr<engine::Engine> mEngine;
+    testsupport::TestEngine mEngine{"quillo-svcmod"};
     std::unique_ptr<services::Services> mServices;
 };
 } // namespace servicemodules
