@@ -5,15 +5,15 @@
 
 #include "game/system/DriverHooks.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"
+
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,14 +25,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-fs::path MakeTempDir(const char* stem)
-{
-    std::string pattern = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data()))
-        return {};
-    return pattern;
-}
-
 std::vector<nlohmann::json> DumpsOf(const std::string& out)
 {
     std::vector<nlohmann::json> dumps;
@@ -70,8 +62,6 @@ class HeadlessRunTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mDocs = MakeTempDir("quillo-e2e");
-        ASSERT_FALSE(mDocs.empty());
         mConfig.headless = true;
         mConfig.script = "-";
         mConfig.docs = mDocs;
@@ -79,11 +69,6 @@ protected:
         mConfig.settings = fs::path(QUILLO_SOURCE_DIR) / "settings" / "settings.json";
         mConfig.seed = 1;
         mConfig.date = app::ParseDate("2024-05-06 10:00:00");
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(mDocs, ignored);
     }
     int Run(const std::string& script)
     {
@@ -95,7 +80,8 @@ protected:
         return status;
     }
 
-    fs::path mDocs;
+    testsupport::TempDir mTemp{"quillo-e2e"};
+    fs::path mDocs = mTemp.Path();
     app::Config mConfig;
     std::string mOut, mErr;
 };
@@ -243,14 +229,7 @@ class DriverTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mDocs = MakeTempDir("quillo-driver");
-        ASSERT_FALSE(mDocs.empty());
-        engine::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.assetDir = QUILLO_ASSET_DIR;
-        cfg.documentsDir = mDocs;
-        mEngine = std::make_unique<engine::Engine>(cfg);
-        engine::SetCurrent(mEngine.get());
+        mEngine.Start();
         mDriver = std::make_unique<app::Driver>(
             *mEngine, [this] { ++mStarts; }, mOut, mErr);
     }
@@ -261,10 +240,7 @@ protected:
         hooks.position = nullptr;
         hooks.turnComputer = nullptr;
         mDriver.reset();
-        mEngine.reset();
-        engine::SetCurrent(nullptr);
-        std::error_code ignored;
-        fs::remove_all(mDocs, ignored);
+        mEngine.Stop();
     }
     int Run(const std::string& script)
     {
@@ -291,8 +267,8 @@ protected:
         return dumps.empty() ? nlohmann::json() : dumps.back();
     }
 
-    fs::path mDocs;
-    std::unique_ptr<engine::Engine> mEngine;
+    testsupport::TestEngine mEngine{"quillo-driver"};
+    fs::path mDocs = mEngine.Docs();
     std::ostringstream mOut, mErr;
     std::unique_ptr<app::Driver> mDriver;
     int mStarts = 0;

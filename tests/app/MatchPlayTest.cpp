@@ -6,6 +6,7 @@
 #include "services/Services.h"
 
 #include "engine/core/Engine.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -109,9 +110,6 @@ class MatchPlayTest : public ::testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "quillo-match-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mDocs = pattern;
         fs::create_directories(OutputDir());
 
         app::Config config;
@@ -144,8 +142,6 @@ protected:
         mEngine.reset();
         engine::SetCurrent(nullptr);
         std::ofstream(OutputDir() / (std::string(GetParam()) + "-match.txt")) << mTranscript;
-        std::error_code ignored;
-        fs::remove_all(mDocs, ignored);
     }
 
     void Run(const std::string& line)
@@ -198,7 +194,8 @@ protected:
         EXPECT_EQ(status, 0) << report.str();
     }
 
-    fs::path mDocs;
+    testsupport::TempDir mTemp{"quillo-match"};
+    fs::path mDocs = mTemp.Path();
     std::unique_ptr<engine::Engine> mEngine;
     std::unique_ptr<services::Services> mServices;
     std::ostringstream mOut, mErr;

@@ -1,6 +1,8 @@
 #include "app/Application.h"
 #include "app/Config.h"
 
+#include "support/TestEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -63,18 +65,7 @@ struct Expectation
 class MatchScriptsTest : public ::testing::TestWithParam<std::string>
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quillo-scripts-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mDocs = pattern;
-        fs::create_directories(OutputDir());
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(mDocs, ignored);
-    }
+    void SetUp() override { fs::create_directories(OutputDir()); }
 
     void Check(const Expectation& e, const nlohmann::json& dump)
     {
@@ -126,7 +117,8 @@ protected:
         EXPECT_EQ(status, 0) << Read(mDocs / "check.txt");
     }
 
-    fs::path mDocs;
+    testsupport::TempDir mTemp{"quillo-scripts"};
+    fs::path mDocs = mTemp.Path();
 };
 
 TEST_P(MatchScriptsTest, PlaysToItsEndAsItSays)
