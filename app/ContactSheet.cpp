@@ -151,8 +151,10 @@ bool CollectItems(std::vector<ContactSheetItem>& items, std::vector<Source>& sou
                                                                                    {"Sheet2", sheets.Sheet2}};
     for (const auto& [label, sheet] : atlases)
     {
+        // The base image too when its "-HD" copy is drawn: a broken asset tree is reported
+        // whatever screen the sheet is made for.
         const std::string drawn = sheet->ResolvedImagePath();
-        if (!LoadSize(drawn, error))
+        if (!LoadSize(sheet->ImagePath(), error) || (drawn != sheet->ImagePath() && !LoadSize(drawn, error)))
             return false;
         const auto& info = sheet->Info();
         for (int i = 1; i <= info.FrameCount(); ++i)
