@@ -1,4 +1,5 @@
 #include "AssetFiles.h"
+#include "support/AtlasFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,46 +14,8 @@ using namespace assettest;
 
 namespace
 {
-struct FrameSize
-{
-    const char* name;
-    int width, height;
-};
-
-const FrameSize SHEET1[] = {
-    {"HowToPlayText", 380, 46}, {"Slide1", 599, 510}, {"Slide2", 599, 471},   {"Slide3", 599, 510},
-    {"Slide4", 599, 471},       {"Slide5", 599, 510}, {"SliderActive", 40, 40}, {"SliderInactive", 26, 26},
-};
-
-const FrameSize SHEET2[] = {
-    {"Logo", 459, 273},
-    {"EasyButton", 512, 90},
-    {"HardButton", 512, 90},
-    {"ExtremeButton", 512, 90},
-    {"YourWins", 243, 25},
-    {"BestTime", 243, 25},
-    {"SettingsButton", 112, 112},
-    {"MoreAppsButton", 112, 112},
-    {"InfoButton", 113, 113},
-    {"SettingsBar", 401, 114},
-    {"Apple_GameCenterButton", 81, 82},
-    {"Google_GameCenterButton", 107, 82},
-    {"FacebookButton", 78, 81},
-    {"MusicOnButton", 78, 81},
-    {"MusicOffButton", 78, 81},
-    {"SFXOnButton", 78, 81},
-    {"SFXOffButton", 78, 81},
-    {"ProgressBar", 480, 38},
-    {"GreenIndicator", 49, 54},
-    {"RedIndicator", 49, 54},
-    {"GreenArrow", 26, 48},
-    {"RedArrow", 26, 48},
-    {"ExtremeModeHeading", 539, 56},
-    {"ExtremeMode-Msg1", 527, 66},
-    {"ExtremeMode-Msg2", 595, 110},
-    {"ExtremeMode-Msg3", 521, 27},
-    {"LetsPlay", 498, 164},
-};
+using testsupport::SHEET1_FRAMES;
+using testsupport::SHEET2_FRAMES;
 
 nlohmann::json ReadJson(const std::string& path)
 {
@@ -105,12 +68,12 @@ TEST_F(Atlases, Sheet1ListsItsEightFramesInOrder)
     const auto info = ReadJson("Spritesheets/Sheet1Info.json");
     CheckSheet("Sheet1", 1805, 987, info);
     const auto& frames = info.at("frames");
-    ASSERT_EQ(frames.size(), std::size(SHEET1));
+    ASSERT_EQ(frames.size(), std::size(SHEET1_FRAMES));
     for (size_t i = 0; i < frames.size(); ++i)
     {
-        EXPECT_EQ(frames[i].at("name"), SHEET1[i].name) << "frame " << i + 1;
-        EXPECT_EQ(frames[i].at("width"), SHEET1[i].width) << SHEET1[i].name;
-        EXPECT_EQ(frames[i].at("height"), SHEET1[i].height) << SHEET1[i].name;
+        EXPECT_EQ(frames[i].at("name"), SHEET1_FRAMES[i].name) << "frame " << i + 1;
+        EXPECT_EQ(frames[i].at("width"), SHEET1_FRAMES[i].width) << SHEET1_FRAMES[i].name;
+        EXPECT_EQ(frames[i].at("height"), SHEET1_FRAMES[i].height) << SHEET1_FRAMES[i].name;
     }
 }
 
@@ -138,7 +101,7 @@ TEST_F(Atlases, Sheet2HoldsEveryFrameTheScreensDraw)
     for (const auto& f : info.at("frames"))
         EXPECT_TRUE(sizes.emplace(f.at("name"), std::pair<int, int>(f.at("width"), f.at("height"))).second)
             << "duplicate " << f.at("name");
-    for (const auto& want : SHEET2)
+    for (const auto& want : SHEET2_FRAMES)
     {
         ASSERT_TRUE(sizes.count(want.name)) << want.name;
         EXPECT_EQ(sizes[want.name], std::make_pair(want.width, want.height)) << want.name;

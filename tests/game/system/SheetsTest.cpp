@@ -1,6 +1,7 @@
 #include "game/system/Sheets.h"
 
 #include "SystemTestEngine.h"
+#include "support/AtlasFrames.h"
 
 #include "engine/display/Sprite.h"
 
@@ -88,46 +89,12 @@ TEST_F(SheetsTest, Sheet2HasEveryFrameTheScreensDraw)
     const auto& info = S().Sheet2Info;
     EXPECT_EQ(info.SheetContentWidth(), 1024);
     EXPECT_EQ(info.SheetContentHeight(), 1024);
-    struct Frame
-    {
-        const char* name;
-        int w, h;
-    };
-    const Frame frames[] = {
-        {"Logo", 459, 273},
-        {"EasyButton", 512, 90},
-        {"HardButton", 512, 90},
-        {"ExtremeButton", 512, 90},
-        {"YourWins", 243, 25},
-        {"BestTime", 243, 25},
-        {"SettingsButton", 112, 112},
-        {"MoreAppsButton", 112, 112},
-        {"InfoButton", 113, 113},
-        {"SettingsBar", 401, 114},
-        {"Apple_GameCenterButton", 81, 82},
-        {"Google_GameCenterButton", 107, 82},
-        {"FacebookButton", 78, 81},
-        {"MusicOnButton", 78, 81},
-        {"MusicOffButton", 78, 81},
-        {"SFXOnButton", 78, 81},
-        {"SFXOffButton", 78, 81},
-        {"ProgressBar", 480, 38},
-        {"GreenIndicator", 49, 54},
-        {"RedIndicator", 49, 54},
-        {"GreenArrow", 26, 48},
-        {"RedArrow", 26, 48},
-        {"ExtremeModeHeading", 539, 56},
-        {"ExtremeMode-Msg1", 527, 66},
-        {"ExtremeMode-Msg2", 595, 110},
-        {"ExtremeMode-Msg3", 521, 27},
-        {"LetsPlay", 498, 164},
-    };
-    for (const auto& f : frames)
+    for (const auto& f : testsupport::SHEET2_FRAMES)
     {
         const auto index = info.GetFrameIndex(f.name);
         ASSERT_TRUE(index) << f.name;
-        EXPECT_EQ(info.Frame(*index).DrawnWidth(), f.w) << f.name;
-        EXPECT_EQ(info.Frame(*index).DrawnHeight(), f.h) << f.name;
+        EXPECT_EQ(info.Frame(*index).DrawnWidth(), f.width) << f.name;
+        EXPECT_EQ(info.Frame(*index).DrawnHeight(), f.height) << f.name;
     }
     EXPECT_TRUE(S().Sheet2Sequence.empty());
 }
