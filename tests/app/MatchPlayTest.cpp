@@ -6,6 +6,7 @@
 #include "services/Services.h"
 
 #include "engine/core/Engine.h"
+#include "ScriptedRunConfig.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -112,14 +113,7 @@ protected:
     {
         fs::create_directories(OutputDir());
 
-        app::Config config;
-        config.headless = true;
-        config.script = "-";
-        config.docs = mDocs;
-        config.assets = QUILLO_ASSET_DIR;
-        config.settings = fs::path(QUILLO_SOURCE_DIR) / "settings" / "settings.json";
-        config.seed = 1;
-        config.date = app::ParseDate("2024-05-06 10:00:00");
+        const app::Config config = ScriptedRunConfig(mDocs);
         auto cfg = app::MakeEngineConfig(config, 0, 1);
         cfg.headless = true;
         mEngine = std::make_unique<engine::Engine>(cfg);

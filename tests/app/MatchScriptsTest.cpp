@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/Config.h"
 
+#include "ScriptedRunConfig.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -140,14 +141,7 @@ TEST_P(MatchScriptsTest, PlaysToItsEndAsItSays)
             expectations.push_back({number, dumps - 1, line.substr(3)});
     }
 
-    app::Config config;
-    config.headless = true;
-    config.script = "-";
-    config.docs = mDocs;
-    config.assets = QUILLO_ASSET_DIR;
-    config.settings = fs::path(QUILLO_SOURCE_DIR) / "settings" / "settings.json";
-    config.seed = 1;
-    config.date = app::ParseDate("2024-05-06 10:00:00");
+    const app::Config config = ScriptedRunConfig(mDocs);
     std::istringstream in(script);
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(config, in, out, err), 0) << err.str();
