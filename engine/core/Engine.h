@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Alerts.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -88,6 +89,8 @@ class Engine
     void Advance(double ms);
     // Frame index of the last step (0 before any).
     int64_t FrameCount() const { return mFrames; }
+    // Window only: frames drawn and presented by RunWindowLoop so far.
+    int64_t FramesDrawn() const { return mFramesDrawn; }
 
     // Renders the current display tree at the device's screen size and writes a PNG.
     // Headless this uses SDL's offscreen video driver. Returns false with a message on
@@ -100,6 +103,14 @@ class Engine
     void RunWindowLoop();
     // The game window (null headless, also after a screenshot's offscreen renderer was made).
     SDL_Window* Window() const;
+    // Ends RunWindowLoop within a tenth of a second, as closing the window does (the
+    // application's exit event, then the loop returns). Safe to call from a signal handler.
+    void RequestQuit() { mQuitRequested = true; }
+    // How long (ms of the engine clock) the next frame step can wait and still do all the
+    // work there is: 0 while anything runs every frame (a tween, a frame listener, a queued
+    // touch), the time until the next timer is due, infinity when nothing is scheduled. Input
+    // and window events come on top of this. The window loop rests for that long.
+    double IdleMs() const;
 
     // Called by DisplayObject when it is removed: cancels what is bound to it.
     void OnObjectRemoved(uint64_t objectId);
@@ -139,8 +150,10 @@ class Engine
     };
     std::deque<QueuedTouch> mTouchQueue;
     int64_t mFrames = 0;
+    int64_t mFramesDrawn = 0;
     size_t mLiveObjects = 0;
     uint32_t mSdlSubsystems = 0; // what this engine passed to SDL_Init, quit again at the end
+    std::atomic<bool> mQuitRequested = false;
 
     // Sets the clock and everything that counts from it.
     void SetTime(double nowMs);

@@ -69,7 +69,7 @@ const DisplayObject& TopOf(Stage& stage)
 
 class SdlRenderer : public Renderer
 {
-public:
+  public:
     SdlRenderer(const ContentArea& content, int screenW, int screenH)
         : mContent(content), mScreenW(screenW), mScreenH(screenH)
     {
@@ -192,7 +192,7 @@ public:
 
     SDL_Window* Window() const override { return mWindow; }
 
-private:
+  private:
     void Draw(Stage& stage, const RenderContext::Target& target)
     {
         RenderContext ctx(mRenderer, *mResources, stage.GetFontCache(), target);
@@ -280,10 +280,14 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, c
         SetError(error, "cannot open the window");
         return nullptr;
     }
+    // Presents wait for the display's refresh where the renderer can: no frame is drawn that
+    // the screen would not show. A hint rather than a flag, so a driver without it still serves.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
     if (!renderer)
     {
         SetError(error, "cannot create a renderer for the window");
