@@ -1,11 +1,14 @@
 #include "engine/audio/SdlMixer.h"
 
 #include "engine/audio/HeadlessMixer.h"
+#include "engine/audio/SoundLength.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace
 {
@@ -53,5 +56,24 @@ TEST_F(SdlMixerTest, PlaysStopsAndMapsVolumeLikeTheBookkeeping)
     EXPECT_FALSE(mMixer->IsPlaying(31));
     EXPECT_EQ(mMixer->PlayingOn(31), -1);
     EXPECT_EQ(mMixer->Play(music, 32), -1);
+}
+// Headless runs learn a sound's length from the file's headers; it must be the length the
+// real mixer plays, to the last frame, or channels would free at other times headless.
+TEST_F(SdlMixerTest, HeaderLengthsAreTheLengthsTheMixerPlays)
+{
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(QUILLO_ASSET_DIR) / "sounds"))
+    {
+        const std::string name = "sounds/" + entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const Mixer::SoundId s = mMixer->Load(name);
+        ASSERT_GE(s, 0);
+        EXPECT_DOUBLE_EQ(engine::ReadSoundLengthMs(entry.path()), mMixer->LengthMs(s));
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_LT(engine::ReadSoundLengthMs(std::filesystem::path(QUILLO_ASSET_DIR) / "settings.json"), 0)
+        << "not a sound";
 }
 } // namespace
