@@ -348,7 +348,12 @@ void RenderContext::DrawRoundedRect(const Bounds& local, double radius, Color fi
         Inset(r, rx, ry, -f / 2, n, b);
         SDL_FPoint centres[4];
         InsetCentres(r, rx, ry, f / 2, centres);
-        mesh.RoundedFill(a, n, centres, fc);
+        // An opaque body covers what is below it whether blended or not; unblended it costs
+        // a software rasteriser a third less. It is drawn first, as before, under the rest.
+        Mesh body;
+        body.RoundedFill(a, n, centres, fc);
+        SDL_SetRenderDrawBlendMode(mRenderer, fc.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        body.Draw(mRenderer);
         mesh.Band(b, clear, a, fc);
     }
     const double sw = std::min(strokeWidth * std::min(std::abs(mState.xf.sx), std::abs(mState.xf.sy)),
