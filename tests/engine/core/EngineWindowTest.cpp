@@ -215,10 +215,13 @@ TEST_F(EngineWindowTest, ARestingWindowStepsForTimersAndDrawsOnlyWhatChanged)
                                    SDL_PushEvent(&quit);
                                });
     mEngine->RunWindowLoop();
-    EXPECT_EQ(drawnBeforeMove, 1) << "only the first frame was drawn";
-    EXPECT_EQ(drawnAfterMove, 2) << "the move was drawn once";
-    EXPECT_EQ(mEngine->FramesDrawn(), 2);
-    EXPECT_LE(mEngine->FrameCount(), 6) << "the loop stepped while there was nothing to do";
+    // The first frame, and one more for each window event that asks for the pixels again
+    // (the offscreen driver sends none, a desktop may send a few).
+    EXPECT_GE(drawnBeforeMove, 1);
+    EXPECT_LE(drawnBeforeMove, 3) << "frames drawn with nothing changed";
+    EXPECT_EQ(drawnAfterMove, drawnBeforeMove + 1) << "the move was drawn once";
+    EXPECT_EQ(mEngine->FramesDrawn(), drawnAfterMove) << "setting the same place again drew a frame";
+    EXPECT_LE(mEngine->FrameCount(), 10) << "the loop stepped while there was nothing to do";
     EXPECT_GE(mEngine->GetClock().NowMs(), 500);
 }
 
