@@ -133,6 +133,8 @@ void GameScene::Reset()
     SetScore(1, 0);
     SetScore(2, 0);
     Timer->Reset();
+    Cursor.reset();
+    Preview.reset();
     if (GameBoard)
     {
         if (GameBoard->VisualGroup && !GameBoard->VisualGroup->IsRemoved())
@@ -143,6 +145,8 @@ void GameScene::Reset()
     GameBoard = CreateGame(across, down, Visuals.GameContainer->container, mDifficulty);
     if (auto group = GameBoard->TakeVisualGroup())
         Add(std::move(group));
+    Preview = std::make_unique<LinePreview>(*GameBoard, *this);
+    Cursor = std::make_unique<BoardCursor>(*GameBoard, *this);
     Resume();
 }
 
@@ -363,6 +367,9 @@ nlohmann::json GameScene::Dump() const
     game["indicator"] = Indicator ? Indicator->Dump() : nlohmann::json(nullptr);
     if (board)
         game["turn_stack"] = {board->Players[1]->TurnsStack, board->Players[2]->TurnsStack};
+    const auto idOrNull = [](std::optional<int> id) { return id ? nlohmann::json(*id) : nlohmann::json(nullptr); };
+    game["cursor"] = idOrNull(Cursor ? Cursor->MoveId() : std::nullopt);
+    game["preview"] = idOrNull(Preview ? Preview->MoveId() : std::nullopt);
     return game;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "game/game/BoardCursor.h"
 #include "game/game/GameBoard.h"
+#include "game/game/LinePreview.h"
 #include "game/game/GameContainerFactory.h"
 #include "game/game/ScoreBoardFactory.h"
 #include "game/game/TimerFactory.h"
@@ -115,6 +117,10 @@ public:
     std::unique_ptr<MatchTimer> Timer;
     std::unique_ptr<game::GameBoard> GameBoard;
     std::unique_ptr<TurnIndicator> Indicator;
+    // The keyboard's cursor and the mouse-over preview, each in a group over the board's.
+    // Declared after GameBoard: they refer to it and go first.
+    std::unique_ptr<BoardCursor> Cursor;
+    std::unique_ptr<LinePreview> Preview;
     // The popup that ended the match; null during play, never cleared.
     PopupPtr GameStatusPopupWindow;
 
