@@ -2,8 +2,8 @@
 
 #include "game/game/BoardCursor.h"
 #include "game/game/GameBoard.h"
-#include "game/game/LinePreview.h"
 #include "game/game/GameContainerFactory.h"
+#include "game/game/LinePreview.h"
 #include "game/game/ScoreBoardFactory.h"
 #include "game/game/TimerFactory.h"
 #include "game/popups/BasePopupFactory.h"
@@ -84,6 +84,10 @@ public:
     void Pause();
     void Resume();
     bool OnPauseButtonTouched(const engine::TouchEvent& event);
+    // The application goes to the background (window minimised or out of focus): a running
+    // match pauses behind the pause popup, exactly as the pause button does. A match that is
+    // already paused, or over, is left as it is, and so is everything on resume.
+    void OnAppSuspended();
 
     // The board's score report; the call with no move left ends the match.
     void UpdateScoreBoard(int playerScore, int computerScore, int movesLeft);
@@ -142,5 +146,6 @@ private:
     void RegisterDriverHooks();
 
     std::weak_ptr<Popup> mPausePopup;
+    int mAppEventsSubscription = 0;
 };
 } // namespace game
