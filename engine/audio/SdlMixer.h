@@ -10,6 +10,11 @@ struct Mix_Chunk;
 
 namespace engine
 {
+// Keeps the sound system's libraries from writing to the terminal themselves (ALSA prints a
+// page of errors for every device it cannot open on a machine without a sound card). The
+// mixer still says, in one line, when there is no device.
+void QuietAudioBackends();
+
 // The mixer through SDL2_mixer: 32 channels, every sound decoded whole into memory.
 class SdlMixer : public Mixer
 {
@@ -18,6 +23,8 @@ class SdlMixer : public Mixer
     explicit SdlMixer(std::filesystem::path assetDir);
     ~SdlMixer() override;
     bool Open() const { return mOpen; }
+    // Why the device did not open (SDL's words), when it did not.
+    const std::string& OpenError() const { return mOpenError; }
 
     SoundId Load(const std::string& path) override;
     double LengthMs(SoundId sound) const override;
@@ -44,5 +51,6 @@ class SdlMixer : public Mixer
     std::filesystem::path mAssets;
     std::vector<Sound> mSounds;
     bool mOpen = false;
+    std::string mOpenError;
 };
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/audio/SdlMixer.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
@@ -83,6 +84,8 @@ Engine::Engine(const EngineConfig& config)
 
     if (!config.headless)
     {
+        if (!config.verbose)
+            QuietAudioBackends();
         const uint32_t wanted = SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS;
         if (SDL_Init(wanted) != 0)
         {
@@ -429,7 +432,7 @@ EngineStats Engine::Stats() const
 void Engine::Console(const std::string& text)
 {
     mJournal.Add(nlohmann::json::array({"console", text}));
-    if (!mConfig.headless)
+    if (!mConfig.headless && mConfig.verbose)
         std::cerr << text << "\n";
 }
 } // namespace engine

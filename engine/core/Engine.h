@@ -39,6 +39,8 @@ struct EngineConfig
     int64_t startEpochSeconds = 0;       // wall-clock time at start
     std::optional<LocalDate> startLocal; // a fixed local date at start (headless --date)
     std::string windowTitle = "";
+    // The window prints console lines and lets the sound libraries talk only when set.
+    bool verbose = false;
 };
 
 // How many live things the engine holds; tests use it to show that a removed scene left
@@ -127,7 +129,8 @@ class Engine
     }
     EngineStats Stats() const;
 
-    // Diagnostic console line: journal ["console", text]; also printed to stderr in the window.
+    // Diagnostic console line: journal ["console", text]; also printed to stderr in a verbose
+    // window.
     void Console(const std::string& text);
 
   private:
