@@ -41,19 +41,39 @@ void QuietAudioBackends()
 SdlMixer::SdlMixer(std::filesystem::path assetDir) : mAssets(std::move(assetDir))
 {
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+    // Float samples: channels sum without clipping, and the limiter after the mix keeps the
+    // peaks of the sum below full scale. SDL converts to whatever the device takes.
+    if (Mix_OpenAudio(44100, MIX_SAMPLE_FORMAT, 2, 1024) != 0)
     {
         mOpenError = Mix_GetError();
         return;
     }
     Mix_AllocateChannels(CHANNELS);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) && format == MIX_SAMPLE_FORMAT)
+    {
+        mLimiter = PeakLimiter(PeakLimiter::DEFAULT_CEILING, PeakLimiter::DEFAULT_RELEASE_MS, freq);
+        mLimitChannels = channels;
+        Mix_SetPostMix(&SdlMixer::LimitMix, this);
+    }
     mOpen = true;
+}
+
+void SdlMixer::LimitMix(void* self, unsigned char* stream, int bytes)
+{
+    auto* mixer = static_cast<SdlMixer*>(self);
+    const size_t frames = static_cast<size_t>(bytes) / (sizeof(float) * static_cast<size_t>(mixer->mLimitChannels));
+    mixer->mLimiter.Process(reinterpret_cast<float*>(stream), frames, mixer->mLimitChannels);
 }
 
 SdlMixer::~SdlMixer()
 {
     if (mOpen)
+    {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
+    }
     // Chunks must be freed while the device is still open and no channel plays them.
     for (Sound& s : mSounds)
         if (s.chunk)

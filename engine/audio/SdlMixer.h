@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/Mixer.h"
+#include "engine/audio/PeakLimiter.h"
 
 #include <filesystem>
 #include <string>
@@ -46,11 +47,16 @@ class SdlMixer : public Mixer
         Mix_Chunk* chunk = nullptr;
         double lengthMs = 0;
     };
+    // SDL_mixer's post-mix callback: the limiter over the finished float mix.
+    static void LimitMix(void* self, unsigned char* stream, int bytes);
     bool Valid(int channel) const { return mOpen && channel >= 0 && channel < CHANNELS; }
 
     std::filesystem::path mAssets;
     std::vector<Sound> mSounds;
     bool mOpen = false;
     std::string mOpenError;
+    // Runs on the audio thread, on the finished mix only; nothing else touches it.
+    int mLimitChannels = 2;
+    PeakLimiter mLimiter{PeakLimiter::DEFAULT_CEILING, PeakLimiter::DEFAULT_RELEASE_MS, 44100};
 };
 } // namespace engine
