@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/Mixer.h"
+#include "engine/audio/PeakLimiter.h"
 
 #include <filesystem>
 #include <string>
@@ -11,6 +12,11 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace engine
 {
+// Keeps the sound system's libraries from writing to the terminal themselves (ALSA prints a
+// page of errors for every device it cannot open on a machine without a sound card). The
+// mixer still says, in one line, when there is no device.
+void QuietAudioBackends();
+
 // The mixer through SDL2_mixer: 32 channels. Short sounds are decoded whole into memory; a
 // long one (music) stays compressed in its file and is streamed through SDL_mixer's one music
 // stream, on whichever channel it is played: it then counts as that channel's sound (busy,
@@ -22,6 +28,8 @@ class SdlMixer : public Mixer
     explicit SdlMixer(std::filesystem::path assetDir);
     ~SdlMixer() override;
     bool Open() const { return mOpen; }
+    // Why the device did not open (SDL's words), when it did not.
+    const std::string& OpenError() const { return mOpenError; }
 
     SoundId Load(const std::string& path) override;
     double LengthMs(SoundId sound) const override;
@@ -49,6 +57,8 @@ class SdlMixer : public Mixer
         Mix_Music* music = nullptr; // streamed instead
         double lengthMs = 0;
     };
+    // SDL_mixer's post-mix callback: the limiter over the finished float mix.
+    static void LimitMix(void* self, unsigned char* stream, int bytes);
     bool Valid(int channel) const { return mOpen && channel >= 0 && channel < CHANNELS; }
     // The channel the music stream is playing on now, or -1.
     int StreamChannel() const;
@@ -59,5 +69,9 @@ class SdlMixer : public Mixer
     bool mOpen = false;
     int mStreamChannel = -1;   // the channel the stream was last started on
     SoundId mStreamSound = -1; // and what it plays
+    std::string mOpenError;
+    // Runs on the audio thread, on the finished mix only; nothing else touches it.
+    int mLimitChannels = 2;
+    PeakLimiter mLimiter{PeakLimiter::DEFAULT_CEILING, PeakLimiter::DEFAULT_RELEASE_MS, 44100};
 };
 } // namespace engine

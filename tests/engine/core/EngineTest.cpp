@@ -99,6 +99,8 @@ TEST_F(EngineTest, IdleMsIsTheRestUntilTheNextWork)
     listener.Cancel();
 
     Eng().QueueTouch(Phase::Began, 1, 1);
+    Eng().QueueKey(engine::KeyEvent{});
+    Eng().QueuePointer(engine::Point{1, 1});
     EXPECT_DOUBLE_EQ(Eng().IdleMs(), 0);
     Eng().StepTo(540);
     EXPECT_EQ(Eng().IdleMs(), std::numeric_limits<double>::infinity());
