@@ -68,6 +68,15 @@ Move* GameBoard::MoveAt(int id) const
     return Moves[static_cast<size_t>(id - 1)];
 }
 
+int GameBoard::PlayerNumber(const Player* player) const
+{
+    if (player && player == Players[1].get())
+        return 1;
+    if (player && player == Players[2].get())
+        return 2;
+    return BoardModel::NOBODY;
+}
+
 void GameBoard::UseMove(Move* move)
 {
     // A used line stays as it is: its touch area passes touches on, so only a caller error
@@ -161,8 +170,7 @@ std::unique_ptr<engine::Group> GameBoard::TakeVisualGroup()
 
 int GameBoard::MovesLeft() const
 {
-    return static_cast<int>(
-        std::count_if(Moves.begin(), Moves.end(), [](const Move* m) { return !m->mUsed; }));
+    return mModel.LinesLeft();
 }
 
 std::optional<engine::Point> GameBoard::LineTouchCentre(int id) const

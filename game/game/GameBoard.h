@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/game/BoardModel.h"
 #include "game/game/Forward.h"
 
 #include "engine/core/Geometry.h"
@@ -109,6 +110,14 @@ struct GameBoard
     // The real move with this id, or null.
     Move* MoveAt(int id) const;
 
+    // The rules' indexed view of the real board: drawn lines, held boxes and the sides drawn
+    // around each box. Kept in step by the real moves' Use and the real status's BoxCaptured.
+    const BoardModel& Model() const { return mModel; }
+    // 1 for Players[1], 2 for Players[2], BoardModel::NOBODY for anyone else.
+    int PlayerNumber(const Player* player) const;
+    void RecordLine(int id, const Player* by) { mModel.Draw(id, PlayerNumber(by)); }
+    void RecordBox(int x, int y, const Player* by) { mModel.Take(mModel.BoxIndex(x, y), PlayerNumber(by)); }
+
     // Uses the move for the player in Turn and carries the turn on.
     void UseMove(Move* move);
     void SwitchTurn();
@@ -160,6 +169,8 @@ struct GameBoard
     void FitIntoContainer();
 
   private:
+    friend class GameBoardFactory;
+    BoardModel mModel;
     std::unique_ptr<engine::Group> mOwnedVisualGroup;
     std::shared_ptr<const bool> mVisualGroupAlive;
     std::shared_ptr<const bool> mLayer2Alive;

@@ -45,6 +45,7 @@ std::unique_ptr<GameBoard> GameBoardFactory::Create(int across, int down, engine
     b.mYCornersCount = down + 1;
     b.mWidth = SEGMENT_WIDTH * across;
     b.mHeight = SEGMENT_HEIGHT * down;
+    b.mModel = BoardModel(across, down);
     b.VisualGroupRelative = container;
     if (container)
         b.CreatePresentation();

@@ -8,6 +8,8 @@ namespace game
 void GameStatus::BoxCaptured(int x, int y, Player* player)
 {
     BoxAt(x, y).Captured(player);
+    if (!mLogical && mGameBoard)
+        mGameBoard->RecordBox(x, y, player);
 }
 
 int GameStatus::GetScore(const Player* player) const

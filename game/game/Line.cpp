@@ -57,12 +57,6 @@ void Line::SetMove(Move* move)
         RegisterTouchArea();
 }
 
-bool Line::IsBetweenCorners(const Corner& a, const Corner& b) const
-{
-    return (mFirstCorner->Compare(a) && mSecondCorner->Compare(b)) ||
-           (mFirstCorner->Compare(b) && mSecondCorner->Compare(a));
-}
-
 void Line::RegisterTouchArea()
 {
     if (!mGameBoard->HasPresentation() || mTouchArea)

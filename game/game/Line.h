@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/game/Corner.h"
 #include "game/game/Forward.h"
 
 #include "engine/core/Geometry.h"
@@ -39,7 +40,12 @@ struct Line
     engine::Image* mDrawnLine = nullptr;     // Layer1, once the move is used
 
     void SetMove(Move* move);
-    bool IsBetweenCorners(const Corner& a, const Corner& b) const;
+    // Inline: the capture test asks this for every side it looks up.
+    bool IsBetweenCorners(const Corner& a, const Corner& b) const
+    {
+        return (mFirstCorner->Compare(a) && mSecondCorner->Compare(b)) ||
+               (mFirstCorner->Compare(b) && mSecondCorner->Compare(a));
+    }
 
     void RegisterTouchArea();
     // Touch handler of the line's area: a used line lets every phase through to what lies

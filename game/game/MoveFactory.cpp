@@ -84,6 +84,19 @@ Move* MoveFactory::GetMoveByMoveID(const MoveList& moves, int id)
 
 Move* MoveFactory::SearchMove(const MoveList& moves, const Corner& a, const Corner& b)
 {
+    // Every list a board makes (its moves, their copies) is in id order and holds each line
+    // once, so the move at the line's id is the one asked for; a shorter or reordered list is
+    // scanned.
+    if (a.mGameBoard)
+    {
+        const int id = a.mGameBoard->Model().LineBetween(a.mX, a.mY, b.mX, b.mY);
+        if (id >= 1 && static_cast<size_t>(id) <= moves.size())
+        {
+            Move* move = moves[static_cast<size_t>(id - 1)];
+            if (move->mLine && move->mLine->IsBetweenCorners(a, b))
+                return move;
+        }
+    }
     auto it = std::find_if(moves.begin(), moves.end(),
                            [&](const Move* m) { return m->mLine && m->mLine->IsBetweenCorners(a, b); });
     return it == moves.end() ? nullptr : *it;

@@ -1,10 +1,7 @@
 #include "game/game/Player.h"
 
 #include "game/game/GameBoard.h"
-#include "game/game/GameStatus.h"
-#include "game/game/GameStatusFactory.h"
 #include "game/game/Move.h"
-#include "game/game/MoveFactory.h"
 #include "game/system/Constants.h"
 
 #include "engine/core/Engine.h"
@@ -16,11 +13,6 @@ namespace
 double NowMs()
 {
     return engine::HasCurrent() ? engine::Current().GetClock().NowMs() : 0;
-}
-
-Move* PickAtRandom(GameBoard& board, const MoveList& moves)
-{
-    return moves[static_cast<size_t>(board.RandomInt(1, static_cast<int>(moves.size())) - 1)];
 }
 } // namespace
 
@@ -54,62 +46,8 @@ void Player::PlayComputer()
 Move* Player::ChooseMove()
 {
     GameBoard& board = *mGameBoard;
-    MoveFactory& moves = MoveFactory::Get();
-    const MoveList available = moves.GetAvailableMoves(board.Moves);
-    if (available.empty())
-        return nullptr;
-    if (mDifficulty == DIFFICULTY_EASY)
-        return PickAtRandom(board, available);
-
-    auto status = GameStatusFactory::Get().DeepCopy(*board.GameStatus);
-    MoveCopies copies = moves.DeepCopyMoves(board.Moves);
-
-    // Capture scan. Boxes credited here stay credited in the speculative status; that cannot
-    // change a later test of the scan, since each box is closed by one line only.
-    MoveList capturing;
-    for (Move* copy : copies.Moves)
-    {
-        if (copy->mUsed)
-            continue;
-        if (copy->Speculate(this, *status, board, copies.Moves))
-            capturing.push_back(copy);
-        copy->Reset();
-    }
-    if (!capturing.empty())
-        return moves.GetMoveByMoveID(available, PickAtRandom(board, capturing)->mMoveID);
-    if (mDifficulty == DIFFICULTY_NORMAL)
-        return PickAtRandom(board, available);
-
-    // Safe-line search: the first candidate in the search order after which no single reply
-    // of the opponent captures. The order is only partly shuffled, which decides which of
-    // several safe lines is played.
-    const int n = static_cast<int>(copies.Moves.size());
-    const std::vector<int> order = board.SearchOrder(n);
-    for (int id : order)
-    {
-        Move* candidate = copies.Moves[static_cast<size_t>(id - 1)];
-        if (candidate->mUsed)
-            continue;
-        candidate->Speculate(this, *status, board, copies.Moves);
-        bool safe = true;
-        for (Move* reply : copies.Moves)
-        {
-            if (reply->mUsed)
-                continue;
-            status->RestoreCaptures();
-            const bool captures = reply->Speculate(mOpponent, *status, board, copies.Moves);
-            reply->Reset();
-            if (captures)
-            {
-                safe = false;
-                break;
-            }
-        }
-        candidate->Reset();
-        if (safe)
-            return moves.GetMoveByMoveID(available, candidate->mMoveID);
-    }
-    return PickAtRandom(board, available);
+    const int id = board.Model().ChooseLine(mDifficulty, board.RandomInt, board.SearchOrder);
+    return id ? board.MoveAt(id) : nullptr;
 }
 
 void Player::ComputerUseMove(Move* move)

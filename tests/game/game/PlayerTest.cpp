@@ -1,4 +1,6 @@
 #include "BoardTestSupport.h"
+#include "RandomPositions.h"
+#include "ReferenceChoice.h"
 
 #include <algorithm>
 #include <deque>
@@ -201,6 +203,100 @@ TEST_F(ComputerChoiceTest, HardNeverHandsABoxWhenItNeedNot)
     EXPECT_GT(safeSeen, 0);
     EXPECT_GT(unsafeSeen, 0);
     EXPECT_GT(captureSeen, 0);
+}
+
+// The indexed choice against the first implementation, kept as the reference: on thousands
+// of seeded positions of both boards, at every difficulty, both pick the same move, draw the
+// same numbers from the generator (the search order's own draws included) and leave the
+// board as they found it. The positions mix random play (captures open), safe play up to
+// and past the point where no safe line is left, and hand-made states that the turn flow
+// never makes: lines drawn without the capture test and boxes held without their sides.
+TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
+{
+    struct Draws
+    {
+        std::mt19937 gen;
+        std::vector<std::tuple<int, int, int>> log; // lo, hi, answer; lo 0 marks an order of hi
+    };
+    const auto hookUp = [this](Draws& draws)
+    {
+        board->RandomInt = [&draws](int lo, int hi)
+        {
+            const int v = std::uniform_int_distribution<int>(lo, hi)(draws.gen);
+            draws.log.emplace_back(lo, hi, v);
+            return v;
+        };
+        // The game's partly shuffled order, drawing through the same generator.
+        board->SearchOrder = [this, &draws](int n)
+        {
+            draws.log.emplace_back(0, n, 0);
+            std::vector<int> order(static_cast<size_t>(n));
+            std::iota(order.begin(), order.end(), 1);
+            for (int i = n; i >= (n + 1) / 2; --i)
+                std::swap(order[static_cast<size_t>(i - 1)],
+                          order[static_cast<size_t>(board->RandomInt(1, i) - 1)]);
+            return order;
+        };
+    };
+    // Positions seen: a capture open, a safe line left, no safe line, the board full.
+    std::array<int, 4> kinds{};
+    for (auto [across, down] : {std::pair{4, 5}, std::pair{5, 7}})
+        for (unsigned seed = 1; seed <= 1200; ++seed)
+        {
+            GameBoard& b = Make(across, down, DIFFICULTY_HARD);
+            const int n = static_cast<int>(b.Moves.size());
+            std::mt19937 gen(seed);
+            switch (seed % 4)
+            {
+            case 0:
+                positions::PlayRandomLines(b, std::uniform_int_distribution<int>(0, n)(gen), gen);
+                break;
+            case 1:
+                positions::PlaySafeLines(b, -1, gen);
+                positions::PlayRandomLines(b, std::uniform_int_distribution<int>(0, 4)(gen), gen);
+                break;
+            case 2:
+                positions::PlaySafeLines(b, std::uniform_int_distribution<int>(0, n)(gen), gen);
+                break;
+            default:
+                for (Move* m : b.Moves)
+                    if (gen() % 2)
+                        m->Use(gen() % 2 ? Human() : Computer());
+                for (int k = static_cast<int>(gen() % 3); k > 0; --k)
+                    b.GameStatus->BoxCaptured(static_cast<int>(gen() % static_cast<unsigned>(across)) + 1,
+                                              static_cast<int>(gen() % static_cast<unsigned>(down)) + 1,
+                                              Computer());
+            }
+            const std::string lines = b.LinesString(), boxes = b.BoxesString();
+            if (b.MovesLeft() == 0)
+                ++kinds[3];
+            else if (AnyLineCaptures(b))
+                ++kinds[0];
+            else
+                ++kinds[positions::SafeLines(b).empty() ? 2 : 1];
+
+            for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
+            {
+                Computer()->mDifficulty = difficulty;
+                Draws ref{std::mt19937(seed * 7 + static_cast<unsigned>(difficulty)), {}};
+                Draws now{ref.gen, {}};
+                hookUp(ref);
+                Move* expected = reference::ChooseMove(*Computer());
+                ASSERT_EQ(b.LinesString(), lines);
+                hookUp(now);
+                Move* chosen = Computer()->ChooseMove();
+                const std::string label = std::to_string(across) + " x " + std::to_string(down) + " seed " +
+                                          std::to_string(seed) + " difficulty " + std::to_string(difficulty);
+                ASSERT_EQ(chosen, expected) << label;
+                ASSERT_EQ(now.log, ref.log) << label;
+                ASSERT_EQ(b.LinesString(), lines) << label;
+                ASSERT_EQ(b.BoxesString(), boxes) << label;
+            }
+        }
+    EXPECT_GT(kinds[0], 200);
+    EXPECT_GT(kinds[1], 200);
+    EXPECT_GT(kinds[2], 200);
+    EXPECT_GT(kinds[3], 0);
 }
 
 TEST_F(ComputerChoiceTest, NothingToChooseOnAFullBoard)
