@@ -15,8 +15,9 @@ struct CaptureSnapshot
     Player* CapturedBy = nullptr;
 };
 
-// Who holds which box: the board's real status, or a speculative copy the computer tries
-// moves on. Scores are not stored; they are counted from the boxes.
+// Who holds which box: the board's real status, or a speculative copy to try moves on. Scores
+// are not stored; they are counted from the boxes. Captures on the real status are also
+// recorded in the board's BoardModel.
 struct GameStatus
 {
     GameBoard* mGameBoard = nullptr;

@@ -4,8 +4,9 @@
 
 namespace game
 {
-// One move per line. The board's real moves are renderable; the computer tries lines on
-// speculative copies, which share the real move's line but never draw.
+// One move per line. The board's real moves are renderable; speculative copies share the real
+// move's line but never draw, and trying a line on them changes nothing of the board. (The
+// computer's own choice answers from the board's BoardModel, with the same results.)
 struct Move
 {
     int mMoveID = 0; // index of its line in the board's Lines, from 1

@@ -39,8 +39,9 @@ struct Player
     // Starts this player's turn, or its next move within the turn.
     void Play();
 
-    // The computer's choice for the board as it is now, tried on speculative copies; the
-    // real board is not touched. Null when no move is left.
+    // The computer's choice for the board as it is now (BoardModel::ChooseLine at this
+    // player's difficulty, with the board's generator); the board is not touched. Null when
+    // no move is left.
     Move* ChooseMove();
     // Highlights the move after 200 ms and uses it 200 ms later, if the board is still active.
     void ComputerUseMove(Move* move);

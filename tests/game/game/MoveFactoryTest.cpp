@@ -158,6 +158,14 @@ TEST_F(MoveFactoryTest, ListLookups)
     // Either order of the corners finds the line; corners that are not neighbours find none.
     EXPECT_EQ(f.SearchMove(b.Moves, *b.CornerAt(2, 1), *b.CornerAt(1, 1)), b.MoveAt(2));
     EXPECT_EQ(f.SearchMove(b.Moves, *b.CornerAt(1, 1), *b.CornerAt(2, 2)), nullptr);
+    // Lists out of id order are searched too: the available moves, the copies, a reversed list.
+    EXPECT_EQ(f.SearchMove(available, *b.CornerAt(1, 2), *b.CornerAt(2, 2)), b.MoveAt(4));
+    EXPECT_EQ(f.SearchMove(available, *b.CornerAt(1, 2), *b.CornerAt(1, 3)), nullptr); // move 3, drawn
+    const MoveCopies copies = f.DeepCopyMoves(b.Moves);
+    EXPECT_EQ(f.SearchMove(copies.Moves, *b.CornerAt(5, 6), *b.CornerAt(5, 5)), copies.Moves[48]);
+    const MoveList reversed(b.Moves.rbegin(), b.Moves.rend());
+    for (const Move* m : b.Moves)
+        EXPECT_EQ(f.SearchMove(reversed, *m->mLine->mSecondCorner, *m->mLine->mFirstCorner), m);
     EXPECT_TRUE(f.GetAvailableMoves({}).empty());
 }
 } // namespace
