@@ -120,8 +120,6 @@ const std::vector<std::unique_ptr<GameBoard>>& Positions(Kind kind)
             positions::PlaySafeLines(*board, -1, gen);
             break;
         }
-        // The computer has the turn, as it has when it chooses.
-        board->Turn = board->Players[2].get();
         boards.push_back(std::move(board));
     }
     Bench().DropJournal();

@@ -119,6 +119,31 @@ void BoardModel::Take(int box, int player)
     mHeldBy[static_cast<std::size_t>(box)] = static_cast<std::int8_t>(player == NOBODY ? -1 : player);
 }
 
+BoardModel::Outcome BoardModel::UseLine(int id)
+{
+    Outcome outcome;
+    if (id < 1 || id > LineCount() || IsDrawn(id))
+        return outcome;
+    outcome.mover = mTurn;
+    Draw(id, mTurn);
+    int credited = 0;
+    for (int box : BoxesBeside(id))
+        if (box != NO_BOX && !IsTaken(box) && DrawnSides(box) == 4)
+        {
+            Take(box, mTurn);
+            outcome.captured[static_cast<std::size_t>(credited++)] = box;
+        }
+    if (!outcome.Captured())
+    {
+        int& stack = mTurnsStack[Seat(mTurn)];
+        if (stack <= 0)
+            stack = 1;
+        --stack;
+        outcome.passes = stack == 0;
+    }
+    return outcome;
+}
+
 int BoardModel::ChooseLine(int difficulty, const RandomInt& random, const SearchOrder& order) const
 {
     const int n = LineCount();

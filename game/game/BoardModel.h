@@ -8,12 +8,13 @@
 
 namespace game
 {
-// The rules' indexed view of one board: which lines are drawn and which boxes are taken, with
-// the tables that answer each question of the capture rule and of the computer's choice in
-// constant time. Lines are numbered 1 ... LineCount() in the board's creation order (corner
-// column by corner column, each corner's vertical line down, then its horizontal line to the
-// right); boxes are indexed from 0, box (x, y) at BoxIndex(x, y). Plain data: no display, no
-// engine; a copy shares the fixed tables and owns its drawn lines and taken boxes.
+// The rules of one board as a value: which lines are drawn and which boxes are held, whose
+// turn it is, the capture rule and the computer's choice, with the tables that answer each
+// question of the rule and the choice in constant time. Trying a move is copying the model. Lines are
+// numbered 1 ... LineCount() in the board's creation order (corner column by corner column, each corner's
+// vertical line down, then its horizontal line to the right); boxes are indexed from 0, box (x, y) at
+// BoxIndex(x, y). Plain data: no display, no engine; a copy shares the fixed tables and owns its drawn lines
+// and taken boxes.
 class BoardModel
 {
   public:
@@ -57,6 +58,31 @@ class BoardModel
     // Box `box` is held by `player` from now on.
     void Take(int box, int player);
 
+    // Whose turn it is: 1 (the human, who starts) or 2.
+    int Turn() const { return mTurn; }
+    // The other player has the turn.
+    void SwitchTurn() { mTurn = mTurn == 1 ? 2 : 1; }
+    // How many moves without a capture `player` (1 or 2) still makes in the current turn.
+    int TurnsStack(int player) const { return mTurnsStack[Seat(player)]; }
+    void SetTurnsStack(int player, int moves) { mTurnsStack[Seat(player)] = moves; }
+
+    // What using a line did: who moved, the boxes it closed (none, one or two) and whether the
+    // turn now passes to the other player.
+    struct Outcome
+    {
+        int mover = NOBODY;
+        std::array<int, 2> captured{NO_BOX, NO_BOX};
+        bool passes = false;
+
+        bool Captured() const { return captured[0] != NO_BOX; }
+    };
+    // Uses the undrawn line `id` for the player in turn: draws it, credits the mover with each
+    // box beside it that now has four sides and nobody holds, and counts the turn on. A move
+    // that closes nothing lowers the mover's TurnsStack (read as 1 when it is 0 or less) and
+    // passes the turn when it reaches 0; a capture leaves it as it is. The turn itself is
+    // handed over by SwitchTurn. A drawn or unknown line changes nothing.
+    Outcome UseLine(int id);
+
     // Whether drawing the undrawn line `id` now closes a box that nobody holds.
     bool Captures(int id) const { return BesideOpenBoxWith(id, 3); }
     // Whether, with no capture anywhere on the board, drawing line `id` lets the opponent
@@ -79,6 +105,7 @@ class BoardModel
     };
 
     static std::size_t Slot(int id) { return static_cast<std::size_t>(id - 1); }
+    static std::size_t Seat(int player) { return player == 2 ? 1 : 0; }
     bool BesideOpenBoxWith(int id, int sides) const
     {
         for (int box : BoxesBeside(id))
@@ -94,5 +121,7 @@ class BoardModel
     std::vector<std::int8_t> mDrawnSides; // by box index
     std::vector<std::int8_t> mHeldBy;     // by box index
     int mLinesLeft = 0;
+    int mTurn = 1;
+    std::array<int, 2> mTurnsStack{1, 1}; // the human's, the computer's
 };
 } // namespace game

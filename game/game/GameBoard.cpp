@@ -83,18 +83,22 @@ void GameBoard::UseMove(Move* move)
     // could get here, and drawing it twice would corrupt the scores.
     if (!move || move->mUsed)
         return;
-    Player* mover = Turn;
+    Player* mover = Turn();
+    // The model applies the rule; the board's objects follow it: the move is marked and its
+    // line drawn, then the boxes are credited and, once for both, drawn and scored.
+    const BoardModel::Outcome outcome = mModel.UseLine(move->mMoveID);
     move->Use(mover);
-    const bool captured = MoveFactory::Get().CheckBoxCaptured(*move, *GameStatus, *this, Moves);
+    for (int box : outcome.captured)
+        if (box != BoardModel::NO_BOX)
+            GameStatus->BoxCaptured(box / mYCount + 1, box % mYCount + 1, mover);
+    if (outcome.Captured())
+        GameStatus->UpdateBoard();
     const bool isHuman = mover == Players[1].get();
-    if (!captured)
+    if (!outcome.Captured())
     {
         PlaySFX(isHuman ? "PlayerMove" : "ComputerMove");
-        if (mover->TurnsStack <= 0)
-            mover->TurnsStack = 1;
-        --mover->TurnsStack;
         Console("Stack Turns: " + mover->mName);
-        if (mover->TurnsStack == 0)
+        if (outcome.passes)
             SwitchTurn();
         else
             mover->Play();
@@ -116,9 +120,9 @@ void GameBoard::SwitchTurn()
 
 void GameBoard::BaseSwitchTurn()
 {
-    Turn = Turn == Players[1].get() ? Players[2].get() : Players[1].get();
-    Console("Move " + Turn->mName);
-    Turn->Play();
+    mModel.SwitchTurn();
+    Console("Move " + Turn()->mName);
+    Turn()->Play();
 }
 
 void GameBoard::RefreshScores()
@@ -229,7 +233,7 @@ nlohmann::json GameBoard::Dump() const
         {"difficulty", mDifficulty},
         {"size", {mXCount, mYCount}},
         {"state", mGameState == GAMESTATE_PAUSED ? "paused" : "running"},
-        {"turn", Turn ? Turn->mName : ""},
+        {"turn", Turn() ? Turn()->mName : ""},
         {"scores", {GameStatus->GetScore(Players[1].get()), GameStatus->GetScore(Players[2].get())}},
         {"moves_left", MovesLeft()},
         {"lines", LinesString()},
@@ -237,7 +241,7 @@ nlohmann::json GameBoard::Dump() const
         {"hover", idOrNull(HoveredMove ? std::optional<int>(HoveredMove->mMoveID) : std::nullopt)},
         {"highlight", idOrNull(HighlightedMoveID())},
         {"interactive", mInteractive},
-        {"turn_stack", {Players[1]->TurnsStack, Players[2]->TurnsStack}},
+        {"turn_stack", {Players[1]->TurnsStack(), Players[2]->TurnsStack()}},
     };
 }
 
@@ -247,7 +251,7 @@ std::optional<std::string> GameBoard::ApplyPosition(const std::string& lines, co
         return "the match has begun";
     // The computer chose its line when it got the turn; a position drawn under it could use
     // that line, and the pending move would then never land.
-    if (Turn != Players[1].get())
+    if (Turn() != Players[1].get())
         return "the computer has the turn";
     if (lines.size() != Moves.size())
         return "LINES needs " + std::to_string(Moves.size()) + " characters";

@@ -73,7 +73,8 @@ struct GameBoard
     // Players[1] the human, Players[2] the computer; Players[0] is empty.
     std::array<std::unique_ptr<Player>, 3> Players;
     std::unique_ptr<game::GameStatus> GameStatus;
-    Player* Turn = nullptr;
+    // The player whose turn it is (the model's turn); the human at creation.
+    Player* Turn() const { return Players[static_cast<std::size_t>(mModel.Turn())].get(); }
 
     bool mInteractive = true; // whether touches on lines act
     Move* HoveredMove = nullptr;
@@ -116,6 +117,8 @@ struct GameBoard
     // 1 for Players[1], 2 for Players[2], BoardModel::NOBODY for anyone else.
     int PlayerNumber(const Player* player) const;
     void RecordLine(int id, const Player* by) { mModel.Draw(id, PlayerNumber(by)); }
+    int TurnsStack(const Player* player) const { return mModel.TurnsStack(PlayerNumber(player)); }
+    void SetTurnsStack(const Player* player, int moves) { mModel.SetTurnsStack(PlayerNumber(player), moves); }
     void RecordBox(int x, int y, const Player* by) { mModel.Take(mModel.BoxIndex(x, y), PlayerNumber(by)); }
 
     // Uses the move for the player in Turn and carries the turn on.

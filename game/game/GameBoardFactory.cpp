@@ -57,7 +57,6 @@ std::unique_ptr<GameBoard> GameBoardFactory::Create(int across, int down, engine
     b.Players[2]->SetOpponent(b.Players[1].get());
 
     b.GameStatus = GameStatusFactory::Get().Create(&b);
-    b.Turn = b.Players[1].get();
     b.SetInteractive(true);
 
     b.Corners.resize(static_cast<size_t>(b.mXCornersCount + 1));

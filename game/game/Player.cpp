@@ -80,6 +80,16 @@ void Player::ComputerUseMove(Move* move)
                                 bound);
 }
 
+int Player::TurnsStack() const
+{
+    return mGameBoard->TurnsStack(this);
+}
+
+void Player::SetTurnsStack(int moves)
+{
+    mGameBoard->SetTurnsStack(this, moves);
+}
+
 void Player::StartExtremeTimer()
 {
     TurnPausedTime = 0;
@@ -114,7 +124,7 @@ void Player::TurnClockFrame()
         if (TurnPassedTime > TURN_LIMIT_MS)
         {
             board.Console("Switching Turn");
-            mOpponent->TurnsStack = 2;
+            mOpponent->SetTurnsStack(2);
             // The computer's Play, run by the switch, has stopped the clock already; the
             // second stop is harmless and reports the stop to the hook once more.
             board.SwitchTurn();

@@ -19,8 +19,6 @@ struct Player
     bool mIsComputer = false;
     GameBoard* mGameBoard = nullptr;
     int mDifficulty = 0; // DIFFICULTY_* for the computer; 0 for the human
-    // Moves without a capture still to make in the current turn (see GameBoard::UseMove).
-    int TurnsStack = 1;
     Player* mOpponent = nullptr;
 
     // The human's Extreme turn clock, in ms of the engine clock. Stopped while TurnStartTime
@@ -36,6 +34,10 @@ struct Player
     engine::TimerHandle mPendingStep;
 
     void SetOpponent(Player* opponent) { mOpponent = opponent; }
+    // Moves without a capture still to make in the current turn (see GameBoard::UseMove); 1 at
+    // creation. Kept by the board's model.
+    int TurnsStack() const;
+    void SetTurnsStack(int moves);
     // Starts this player's turn, or its next move within the turn.
     void Play();
 

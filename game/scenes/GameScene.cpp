@@ -170,8 +170,8 @@ std::unique_ptr<game::GameBoard> GameScene::CreateGame(int across, int down, eng
 
 void GameScene::FollowTurnSwitch()
 {
-    if (Indicator && GameBoard && GameBoard->Turn)
-        Indicator->OnTurnSwitched(GameBoard->Turn->mIsComputer);
+    if (Indicator && GameBoard && GameBoard->Turn())
+        Indicator->OnTurnSwitched(GameBoard->Turn()->mIsComputer);
 }
 
 void GameScene::SetScore(int card, int score)
@@ -349,7 +349,7 @@ nlohmann::json GameScene::Dump() const
     {
         const Player* player = board->Players[1].get();
         const Player* computer = board->Players[2].get();
-        game["turn"] = board->Turn && board->Turn->mIsComputer ? "computer" : "player";
+        game["turn"] = board->Turn() && board->Turn()->mIsComputer ? "computer" : "player";
         game["scores"] = {board->GameStatus->GetScore(player), board->GameStatus->GetScore(computer)};
         game["moves_left"] = board->MovesLeft();
         game["lines"] = board->LinesString();
@@ -362,7 +362,7 @@ nlohmann::json GameScene::Dump() const
     }
     game["indicator"] = Indicator ? Indicator->Dump() : nlohmann::json(nullptr);
     if (board)
-        game["turn_stack"] = {board->Players[1]->TurnsStack, board->Players[2]->TurnsStack};
+        game["turn_stack"] = {board->Players[1]->TurnsStack(), board->Players[2]->TurnsStack()};
     return game;
 }
 
@@ -390,7 +390,7 @@ std::optional<std::string> GameScene::PassTurnToComputer()
         return "no board";
     if (GameStatusPopupWindow || GameBoard->MovesLeft() == 0)
         return "the match is over";
-    if (GameBoard->Turn && GameBoard->Turn->mIsComputer)
+    if (GameBoard->Turn() && GameBoard->Turn()->mIsComputer)
         return "the computer has the turn already";
     GameBoard->SwitchTurn();
     return std::nullopt;

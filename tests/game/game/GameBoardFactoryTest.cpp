@@ -102,9 +102,9 @@ TEST_F(GameBoardFactoryTest, BuildsCornersBoxesAndPlayers)
     EXPECT_EQ(Computer()->mDifficulty, DIFFICULTY_EXTREME);
     EXPECT_EQ(Human()->mOpponent, Computer());
     EXPECT_EQ(Computer()->mOpponent, Human());
-    EXPECT_EQ(b.Turn, Human());
+    EXPECT_EQ(b.Turn(), Human());
     EXPECT_TRUE(b.mInteractive);
-    EXPECT_EQ(Human()->TurnsStack, 1);
+    EXPECT_EQ(Human()->TurnsStack(), 1);
     EXPECT_EQ(b.mGameState, 0);
 }
 

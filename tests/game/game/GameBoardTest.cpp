@@ -17,15 +17,15 @@ TEST_F(GameBoardTest, MoveWithoutCapturePassesTheTurn)
     EXPECT_TRUE(b.MoveAt(7)->mUsed);
     EXPECT_EQ(b.MoveAt(7)->mUsedBy, Human());
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerMove"});
-    EXPECT_EQ(Human()->TurnsStack, 0);
-    EXPECT_EQ(b.Turn, Computer());
+    EXPECT_EQ(Human()->TurnsStack(), 0);
+    EXPECT_EQ(b.Turn(), Computer());
     EXPECT_FALSE(b.mInteractive);
     EXPECT_TRUE(scoreCalls.empty());
 
     b.UseMove(b.MoveAt(8));
     EXPECT_EQ(b.MoveAt(8)->mUsedBy, Computer());
     EXPECT_EQ(sounds.back(), "ComputerMove");
-    EXPECT_EQ(b.Turn, Human());
+    EXPECT_EQ(b.Turn(), Human());
     EXPECT_TRUE(b.mInteractive);
     EXPECT_EQ(b.LinesString().substr(0, 9), "......PC.");
 }
@@ -36,7 +36,7 @@ TEST_F(GameBoardTest, UsedMoveIsNotUsedAgain)
     b.UseMove(b.MoveAt(7));
     b.UseMove(b.MoveAt(7));
     EXPECT_EQ(b.MoveAt(7)->mUsedBy, Human());
-    EXPECT_EQ(b.Turn, Computer());
+    EXPECT_EQ(b.Turn(), Computer());
     EXPECT_EQ(sounds.size(), 1u);
 }
 
@@ -47,19 +47,19 @@ TEST_F(GameBoardTest, StackOfTwoGivesTwoMovesWithoutCapture)
     GameBoard& b = Make(4, 5, DIFFICULTY_EXTREME);
     auto sides = BoxSides(b, 1, 1);
     Draw(b, {sides[0], sides[1]});
-    b.Turn = Computer();
-    Computer()->TurnsStack = 2;
+    b.SwitchTurn();
+    Computer()->SetTurnsStack(2);
 
     b.UseMove(sides[2]);
-    EXPECT_EQ(Computer()->TurnsStack, 1);
-    EXPECT_EQ(b.Turn, Computer());
+    EXPECT_EQ(Computer()->TurnsStack(), 1);
+    EXPECT_EQ(b.Turn(), Computer());
     b.UseMove(sides[3]); // closes box (1, 1)
-    EXPECT_EQ(Computer()->TurnsStack, 1);
-    EXPECT_EQ(b.Turn, Computer());
+    EXPECT_EQ(Computer()->TurnsStack(), 1);
+    EXPECT_EQ(b.Turn(), Computer());
     EXPECT_EQ(b.GameStatus->GetScore(Computer()), 1);
     b.UseMove(b.MoveAt(30));
-    EXPECT_EQ(Computer()->TurnsStack, 0);
-    EXPECT_EQ(b.Turn, Human());
+    EXPECT_EQ(Computer()->TurnsStack(), 0);
+    EXPECT_EQ(b.Turn(), Human());
     EXPECT_EQ(sounds, (std::vector<std::string>{"ComputerMove", "ComputerCapture", "ComputerMove"}));
 }
 
@@ -71,7 +71,7 @@ TEST_F(GameBoardTest, SceneCanFollowTheBoardsOwnSwitch)
     b.SwitchTurnHook = [&, own]
     {
         own();
-        seen.push_back(b.Turn->mName);
+        seen.push_back(b.Turn()->mName);
     };
     b.UseMove(b.MoveAt(1));
     b.UseMove(b.MoveAt(2));
@@ -92,7 +92,7 @@ TEST_F(GameBoardTest, PositionDrawsLinesAndBoxesBeforeTheFirstMove)
     EXPECT_EQ(b.BoxesString(), boxes);
     ASSERT_EQ(scoreCalls.size(), 1u);
     EXPECT_EQ(scoreCalls[0], std::make_tuple(0, 1, 44));
-    EXPECT_EQ(b.Turn, Human());
+    EXPECT_EQ(b.Turn(), Human());
     EXPECT_TRUE(sounds.empty());
     EXPECT_TRUE(b.ApplyPosition(lines, boxes).has_value()) << "a second position after lines are drawn";
 }
@@ -116,9 +116,9 @@ TEST_F(GameBoardTest, PositionRefusesWhatCannotBe)
         EXPECT_TRUE(b.ApplyPosition(lines, boxes).has_value()) << lines << " / " << boxes;
     EXPECT_EQ(b.MovesLeft(), 49);
     EXPECT_TRUE(scoreCalls.empty());
-    b.Turn = b.Players[2].get();
+    b.SwitchTurn();
     EXPECT_TRUE(b.ApplyPosition(closed, owned).has_value()) << "with the computer to move";
-    b.Turn = Human();
+    b.SwitchTurn();
     EXPECT_EQ(b.ApplyPosition(closed, owned), std::nullopt);
 }
 } // namespace
@@ -163,7 +163,7 @@ TEST_F(BoardTouchTest, PressAndReleaseOnALineDrawsIt)
     EXPECT_EQ(drawn->Path(), "images/playerLine-Vertical.png");
     EXPECT_EQ(drawn->Parent(), b.Layer1);
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerMove"});
-    EXPECT_EQ(b.Turn, Computer());
+    EXPECT_EQ(b.Turn(), Computer());
     EXPECT_FALSE(b.mInteractive);
     const auto lines = Console();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Move computer"), lines.end());
@@ -190,7 +190,7 @@ TEST_F(BoardTouchTest, ReleaseOnAnotherLineUsesNeither)
     EXPECT_EQ(b.HoveredMove, nullptr);
     EXPECT_EQ(b.Layer2->NumChildren(), 0u);
     EXPECT_EQ(b.MovesLeft(), 49);
-    EXPECT_EQ(b.Turn, Human());
+    EXPECT_EQ(b.Turn(), Human());
 }
 
 TEST_F(BoardTouchTest, SlidingOffOntoTheContainerCancels)
@@ -235,14 +235,14 @@ TEST_F(BoardTouchTest, TouchOnADrawnLinePassesToTheContainer)
     EXPECT_EQ(b.HoveredMove, nullptr);
     TouchLine(Phase::Ended, 20);
     EXPECT_EQ(b.MovesLeft(), 48);
-    EXPECT_EQ(b.Turn, Human());
+    EXPECT_EQ(b.Turn(), Human());
 }
 
 TEST_F(BoardTouchTest, TouchesDuringTheComputersTurnDoNothing)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     TapLine(20);
-    ASSERT_EQ(b.Turn, Computer());
+    ASSERT_EQ(b.Turn(), Computer());
     TouchLine(Phase::Began, 30);
     EXPECT_EQ(b.HoveredMove, nullptr);
     EXPECT_EQ(b.Layer2->NumChildren(), 0u);
@@ -263,10 +263,10 @@ TEST_F(BoardLifetimeTest, NothingRunsAfterTheGroupIsRemoved)
     {
         GameBoard& b = Make(5, 7, DIFFICULTY_EXTREME);
         TapLine(20);
-        ASSERT_EQ(b.Turn, Computer());
+        ASSERT_EQ(b.Turn(), Computer());
         if (clockRunning)
         {
-            while (b.Turn != Human())
+            while (b.Turn() != Human())
                 Frames();
             Frames(30);
             ASSERT_FALSE(clockCalls.empty());
@@ -280,7 +280,7 @@ TEST_F(BoardLifetimeTest, NothingRunsAfterTheGroupIsRemoved)
         EXPECT_EQ(sounds.size(), sounded);
         EXPECT_EQ(clockCalls.size(), reported);
         EXPECT_EQ(scoreCalls.size(), scored);
-        EXPECT_EQ(b.Turn, clockRunning ? Human() : Computer());
+        EXPECT_EQ(b.Turn(), clockRunning ? Human() : Computer());
         EXPECT_EQ(eng->Stats().timers, 0u);
         EXPECT_EQ(eng->Stats().frameListeners, 0u);
     }
@@ -324,7 +324,7 @@ class MatchTest : public BoardEngineTest
         };
         for (int guard = 0; b.MovesLeft() > 0 && guard < 200000; ++guard)
         {
-            if (b.Turn == Human() && b.mInteractive)
+            if (b.Turn() == Human() && b.mInteractive)
                 b.UseMove(Computer()->ChooseMove());
             else
                 Frames();

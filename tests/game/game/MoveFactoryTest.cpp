@@ -89,7 +89,6 @@ TEST_F(MoveFactoryTest, DoubleCaptureCreditsBothAndRefreshesOnce)
         for (Move* side : BoxSides(b, x, y))
             if (side != shared)
                 side->Use(Computer());
-    b.Turn = Human();
     b.UseMove(shared);
     EXPECT_EQ(b.GameStatus->GetScore(Human()), 2);
     EXPECT_EQ(b.GameStatus->BoxAt(2, 2).mCapturedBy, Human());
@@ -97,8 +96,8 @@ TEST_F(MoveFactoryTest, DoubleCaptureCreditsBothAndRefreshesOnce)
     ASSERT_EQ(scoreCalls.size(), 1u);
     EXPECT_EQ(scoreCalls[0], std::make_tuple(2, 0, b.MovesLeft()));
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerCapture"});
-    EXPECT_EQ(b.Turn, Human());
-    EXPECT_EQ(Human()->TurnsStack, 1);
+    EXPECT_EQ(b.Turn(), Human());
+    EXPECT_EQ(Human()->TurnsStack(), 1);
     EXPECT_TRUE(b.mInteractive);
 }
 

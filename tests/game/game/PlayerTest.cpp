@@ -325,7 +325,7 @@ TEST_F(ComputerTurnTest, HighlightsThenMoves)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     TapLine(20);
     Console();
-    ASSERT_EQ(b.Turn, Computer());
+    ASSERT_EQ(b.Turn(), Computer());
     Frames(10); // 167 ms
     EXPECT_FALSE(b.HighlightedMoveID().has_value());
     Frames(4); // 233 ms
@@ -342,7 +342,7 @@ TEST_F(ComputerTurnTest, HighlightsThenMoves)
     EXPECT_EQ(b.MoveAt(*highlighted)->mUsedBy, Computer());
     EXPECT_FALSE(b.HighlightedMoveID().has_value());
     EXPECT_EQ(sounds.back(), "ComputerMove");
-    EXPECT_EQ(b.Turn, Human());
+    EXPECT_EQ(b.Turn(), Human());
     EXPECT_TRUE(b.mInteractive);
     const auto lines = Console();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Player Move computer"), lines.end());
@@ -357,7 +357,7 @@ TEST_F(ComputerTurnTest, MoveUnderWayCompletesBehindAPause)
     b.mGameState = GAMESTATE_PAUSED;
     Frames(30);
     EXPECT_EQ(b.MovesLeft(), 47);
-    EXPECT_EQ(b.Turn, Human());
+    EXPECT_EQ(b.Turn(), Human());
 }
 
 class TurnClockTest : public BoardEngineTest
@@ -367,12 +367,12 @@ class TurnClockTest : public BoardEngineTest
     void ToSecondHumanTurn()
     {
         TapLine(20);
-        while (board->Turn != Human())
+        while (board->Turn() != Human())
             Frames();
         clockCalls.clear();
         Console();
     }
-    bool Overrun() const { return board->Turn != Human(); }
+    bool Overrun() const { return board->Turn() != Human(); }
 };
 
 TEST_F(TurnClockTest, RunsOnlyInExtremeAndNotOnTheFirstTurn)
@@ -382,7 +382,7 @@ TEST_F(TurnClockTest, RunsOnlyInExtremeAndNotOnTheFirstTurn)
         GameBoard& b = Make(5, 7, difficulty);
         Frames(300);
         EXPECT_TRUE(clockCalls.empty());
-        EXPECT_EQ(b.Turn, Human());
+        EXPECT_EQ(b.Turn(), Human());
         ToSecondHumanTurn();
         Frames(60);
         EXPECT_EQ(clockCalls.empty(), difficulty != DIFFICULTY_EXTREME);
@@ -404,7 +404,7 @@ TEST_F(TurnClockTest, OverrunHandsTheComputerTwoMoves)
     }
     EXPECT_GE(frames, 120); // 2000 ms
     EXPECT_LE(frames, 122);
-    EXPECT_EQ(Computer()->TurnsStack, 2);
+    EXPECT_EQ(Computer()->TurnsStack(), 2);
     EXPECT_FALSE(Human()->TurnStartTime.has_value());
     EXPECT_FALSE(b.mInteractive);
     const auto lines = Console();
@@ -419,7 +419,7 @@ TEST_F(TurnClockTest, OverrunHandsTheComputerTwoMoves)
     EXPECT_LT(*lastFraction->second, 1.02);
 
     sounds.clear();
-    while (b.Turn != Human())
+    while (b.Turn() != Human())
         Frames();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ComputerMove"), 2);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ComputerMove") +
@@ -454,8 +454,8 @@ TEST_F(TurnClockTest, MoveInTimeIsAccepted)
     Move* open = MoveFactory::Get().GetAvailableMoves(b.Moves).back();
     TapLine(open->mMoveID);
     EXPECT_EQ(open->mUsedBy, Human());
-    EXPECT_NE(Computer()->TurnsStack, 2);
-    while (b.Turn != Human())
+    EXPECT_NE(Computer()->TurnsStack(), 2);
+    while (b.Turn() != Human())
         Frames();
     ASSERT_TRUE(Human()->TurnStartTime.has_value());
     EXPECT_DOUBLE_EQ(*Human()->TurnStartTime, eng->GetClock().NowMs());
