@@ -1,4 +1,5 @@
 #include "BoardTestSupport.h"
+#include "RandomPositions.h"
 
 #include <nlohmann/json.hpp>
 
@@ -400,5 +401,84 @@ TEST_F(GameBoardTest, DumpsTheBoardForTheDriver)
     EXPECT_TRUE(dump["highlight"].is_null());
     EXPECT_EQ(dump["interactive"], false);
     EXPECT_EQ(dump["turn_stack"], nlohmann::json({0, 1}));
+}
+
+// The model's tables agree with the board the factory builds: every line's id from its
+// corners (in either order), the boxes beside it and the four sides of every box.
+TEST_F(GameBoardTest, TablesMatchTheBoard)
+{
+    for (auto [across, down] : {std::pair{4, 5}, std::pair{5, 7}, std::pair{1, 1}, std::pair{3, 2}})
+    {
+        GameBoard& b = Make(across, down, DIFFICULTY_HARD);
+        const BoardModel& model = b.Model();
+        ASSERT_EQ(model.LineCount(), static_cast<int>(b.Moves.size()));
+        ASSERT_EQ(model.BoxCount(), across * down);
+        for (const Move* m : b.Moves)
+        {
+            const Corner& p = *m->mLine->mFirstCorner;
+            const Corner& q = *m->mLine->mSecondCorner;
+            EXPECT_EQ(model.LineBetween(p.mX, p.mY, q.mX, q.mY), m->mMoveID);
+            EXPECT_EQ(model.LineBetween(q.mX, q.mY, p.mX, p.mY), m->mMoveID);
+            std::vector<int> expected;
+            for (auto [x, y] : BoxesBeside(b, *m->mLine))
+                expected.push_back(model.BoxIndex(x, y));
+            std::vector<int> beside;
+            for (int box : model.BoxesBeside(m->mMoveID))
+                if (box != BoardModel::NO_BOX)
+                    beside.push_back(box);
+            std::sort(expected.begin(), expected.end());
+            std::sort(beside.begin(), beside.end());
+            EXPECT_EQ(beside, expected) << "line " << m->mMoveID;
+        }
+        for (int x = 1; x <= across; ++x)
+            for (int y = 1; y <= down; ++y)
+            {
+                const auto sides = BoxSides(b, x, y);
+                const auto& ids = model.SidesOf(model.BoxIndex(x, y));
+                for (size_t i = 0; i < 4; ++i)
+                    EXPECT_EQ(ids[i], sides[i]->mMoveID) << "box " << x << ", " << y << " side " << i;
+            }
+    }
+}
+
+// However lines and boxes change on the real board (the turn flow, a position set up by the
+// driver, moves used by hand), the model says the same as the board's own objects.
+TEST_F(GameBoardTest, StaysInStepWithTheBoard)
+{
+    const auto check = [](const GameBoard& b)
+    {
+        const BoardModel& model = b.Model();
+        for (const Move* m : b.Moves)
+            ASSERT_EQ(model.IsDrawn(m->mMoveID), m->mUsed) << m->mMoveID;
+        const std::string boxes = b.BoxesString();
+        for (int x = 1; x <= b.mXCount; ++x)
+            for (int y = 1; y <= b.mYCount; ++y)
+            {
+                const int held = model.HeldBy(model.BoxIndex(x, y));
+                const char c = boxes[static_cast<size_t>((y - 1) * b.mXCount + (x - 1))];
+                ASSERT_EQ(held, c == '.' ? 0 : c == 'P' ? 1 : 2) << x << ", " << y;
+            }
+        const auto sides = DrawnSides(b);
+        for (int x = 1; x <= b.mXCount; ++x)
+            for (int y = 1; y <= b.mYCount; ++y)
+                ASSERT_EQ(model.DrawnSides(model.BoxIndex(x, y)), sides[x - 1][y - 1]);
+        ASSERT_EQ(model.LinesLeft(), b.MovesLeft());
+    };
+    for (unsigned seed = 1; seed <= 20; ++seed)
+    {
+        GameBoard& b = Make(5, 7, DIFFICULTY_HARD);
+        std::mt19937 gen(seed);
+        positions::PlaySafeLines(b, 20, gen);
+        check(b);
+        positions::PlayRandomLines(b, 100, gen);
+        check(b);
+    }
+    GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
+    ASSERT_FALSE(
+        b.ApplyPosition("PC" + std::string(7, '.') + "PC" + std::string(38, '.'), std::string(20, '.')));
+    check(b);
+    Draw(b, {b.MoveAt(20), b.MoveAt(21)}, 2);
+    b.GameStatus->BoxCaptured(3, 3, Human());
+    check(b);
 }
 } // namespace
