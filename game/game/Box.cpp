@@ -13,6 +13,8 @@ void Box::Captured(Player* player)
 {
     mCaptured = true;
     mCapturedBy = player;
+    if (mGameStatus)
+        mGameStatus->OnBoxCaptured(*this);
 }
 
 void Box::Render()

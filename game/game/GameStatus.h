@@ -4,6 +4,7 @@
 #include "game/game/Forward.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace game
@@ -40,7 +41,16 @@ struct GameStatus
     int GetScore(const Player* player) const;
     // Has the board draw its new captures and report the scores.
     void UpdateBoard();
-    // Copies only: back to the captures of the moment the copy was made.
+    // Copies only: back to the captures of the moment the copy was made. Only the boxes
+    // captured since then are touched; every other box still is as the snapshot has it.
     void RestoreCaptures();
+    // Called by a box of this status when it is captured: a copy notes it for
+    // RestoreCaptures, the real status tells its board's model.
+    void OnBoxCaptured(const Box& box);
+    // Copies only: the snapshot is the start; what was captured to make the copy is no change.
+    void ForgetChanges() { mChanged.clear(); }
+
+  private:
+    std::vector<std::pair<int, int>> mChanged; // copies only: boxes (x, y) captured since the snapshot
 };
 } // namespace game

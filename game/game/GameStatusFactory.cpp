@@ -42,6 +42,7 @@ std::unique_ptr<GameStatus> GameStatusFactory::DeepCopy(const GameStatus& source
             }
         }
     }
+    copy->ForgetChanges();
     return copy;
 }
 } // namespace game

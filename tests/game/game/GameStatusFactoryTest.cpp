@@ -32,6 +32,15 @@ TEST_F(GameStatusFactoryTest, CopyStartsWithTheRealCapturesAndRestoresToThem)
     EXPECT_EQ(copy->BoxAt(1, 1).mCapturedBy, Human());
     EXPECT_EQ(copy->GetScore(Human()), 1);
     EXPECT_EQ(copy->GetScore(Computer()), 1);
+    // Again, with a box captured through the box itself, and a restore with nothing to undo.
+    copy->BoxAt(3, 3).Captured(Computer());
+    copy->BoxCaptured(4, 5, Human());
+    copy->RestoreCaptures();
+    copy->RestoreCaptures();
+    EXPECT_FALSE(copy->BoxAt(3, 3).mCaptured);
+    EXPECT_EQ(copy->BoxAt(4, 5).mCapturedBy, Computer());
+    EXPECT_EQ(copy->GetScore(Human()), 1);
+    EXPECT_EQ(copy->GetScore(Computer()), 1);
 
     // The real status never saw any of it.
     EXPECT_FALSE(b.GameStatus->BoxAt(2, 3).mCaptured);
