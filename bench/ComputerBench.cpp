@@ -113,7 +113,7 @@ const std::vector<std::unique_ptr<GameBoard>>& Positions(Kind kind)
             break;
         case Kind::Mid:
             positions::PlaySafeLines(*board, 30, gen);
-            if (board->MovesLeft() != static_cast<int>(board->Moves.size()) - 30)
+            if (board->MovesLeft() != static_cast<int>(board->Moves().size()) - 30)
                 continue; // safe lines ran out before 30
             break;
         case Kind::NoSafe:
@@ -148,7 +148,7 @@ void Sweep(const std::vector<std::unique_ptr<GameBoard>>& boards, Choice choose,
     using Clock = std::chrono::steady_clock;
     for (size_t i = 0; i < boards.size(); ++i)
     {
-        Player& computer = *boards[i]->Players[2];
+        Player& computer = *boards[i]->Players()[2];
         const auto start = Clock::now();
         benchmark::DoNotOptimize(choose(computer));
         const auto stop = Clock::now();
@@ -251,7 +251,7 @@ void RunMatches(benchmark::State& state, int across, int down, int difficulty)
     for (auto _ : state)
     {
         auto board = bench.Board(across, down, difficulty);
-        Player& computer = *board->Players[2];
+        Player& computer = *board->Players()[2];
         while (board->MovesLeft() > 0)
         {
             board->UseMove(computer.ChooseMove());

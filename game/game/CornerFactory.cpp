@@ -20,7 +20,7 @@ std::unique_ptr<Corner> CornerFactory::Create(int x, int y, GameBoard* board)
     corner->mActualY = (y - 1) * SEGMENT_HEIGHT;
     if (board->HasPresentation())
     {
-        corner->mDisplay = board->Layer3->New<engine::Image>("images/corner.png", 30, 30);
+        corner->mDisplay = board->Layer3()->New<engine::Image>("images/corner.png", 30, 30);
         corner->mDisplay->SetPosition(corner->mActualX, corner->mActualY);
     }
     return corner;

@@ -56,7 +56,7 @@ void Player::ComputerUseMove(Move* move)
     if (!board->IsGameActive() || !engine::HasCurrent())
         return;
     auto& timers = engine::Current().GetTimers();
-    const engine::DisplayObject* bound = board->VisualGroup;
+    const engine::DisplayObject* bound = board->VisualGroup();
     mPendingStep = timers.After(COMPUTER_STEP_MS,
                                 board->Guard(
                                     [this, board, move, bound]
@@ -116,7 +116,7 @@ void Player::TurnClockFrame()
     TurnLastCheck = now;
     if (!TurnStartTime)
         return;
-    if (board.mGameState != GAMESTATE_PAUSED)
+    if (board.GameState() != GAMESTATE_PAUSED)
     {
         TurnPassedTime = now - *TurnStartTime - TurnPausedTime;
         if (board.TurnTimerProcess)
@@ -131,7 +131,7 @@ void Player::TurnClockFrame()
             StopExtremeTimer();
         }
     }
-    if (board.mGameState == GAMESTATE_PAUSED)
+    if (board.GameState() == GAMESTATE_PAUSED)
         TurnPausedTime += frame;
 }
 } // namespace game

@@ -27,7 +27,7 @@ std::unique_ptr<Player> PlayerFactory::CreateUser(GameBoard* board)
     {
         Player* raw = player.get();
         player->mTurnClock = engine::Current().GetFrameListeners().Add(
-            board->Guard([raw] { raw->TurnClockFrame(); }), board->VisualGroup);
+            board->Guard([raw] { raw->TurnClockFrame(); }), board->VisualGroup());
     }
     return player;
 }

@@ -135,8 +135,8 @@ void GameScene::Reset()
     Timer->Reset();
     if (GameBoard)
     {
-        if (GameBoard->VisualGroup && !GameBoard->VisualGroup->IsRemoved())
-            GameBoard->VisualGroup->RemoveSelf();
+        if (GameBoard->VisualGroup() && !GameBoard->VisualGroup()->IsRemoved())
+            GameBoard->VisualGroup()->RemoveSelf();
         GameBoard.reset();
     }
     const auto [across, down] = BoardSize(mDifficulty);
@@ -184,14 +184,14 @@ void GameScene::Pause()
 {
     mGameState = GAMESTATE_PAUSED;
     if (GameBoard)
-        GameBoard->mGameState = GAMESTATE_PAUSED;
+        GameBoard->SetGameState(GAMESTATE_PAUSED);
 }
 
 void GameScene::Resume()
 {
     mGameState = GAMESTATE_RESUME;
     if (GameBoard)
-        GameBoard->mGameState = GAMESTATE_RESUME;
+        GameBoard->SetGameState(GAMESTATE_RESUME);
 }
 
 bool GameScene::OnPauseButtonTouched(const engine::TouchEvent& event)
@@ -347,22 +347,22 @@ nlohmann::json GameScene::Dump() const
                         : nlohmann::json(nullptr);
     if (board)
     {
-        const Player* player = board->Players[1].get();
-        const Player* computer = board->Players[2].get();
+        const Player* player = board->Players()[1].get();
+        const Player* computer = board->Players()[2].get();
         game["turn"] = board->Turn() && board->Turn()->mIsComputer ? "computer" : "player";
-        game["scores"] = {board->GameStatus->GetScore(player), board->GameStatus->GetScore(computer)};
+        game["scores"] = {board->GameStatus()->GetScore(player), board->GameStatus()->GetScore(computer)};
         game["moves_left"] = board->MovesLeft();
         game["lines"] = board->LinesString();
         game["boxes"] = board->BoxesString();
         game["hover"] =
-            board->HoveredMove ? nlohmann::json(board->HoveredMove->mMoveID) : nlohmann::json(nullptr);
+            board->HoveredMove() ? nlohmann::json(board->HoveredMove()->mMoveID) : nlohmann::json(nullptr);
         const auto highlight = board->HighlightedMoveID();
         game["highlight"] = highlight ? nlohmann::json(*highlight) : nlohmann::json(nullptr);
-        game["interactive"] = board->mInteractive;
+        game["interactive"] = board->IsInteractive();
     }
     game["indicator"] = Indicator ? Indicator->Dump() : nlohmann::json(nullptr);
     if (board)
-        game["turn_stack"] = {board->Players[1]->TurnsStack(), board->Players[2]->TurnsStack()};
+        game["turn_stack"] = {board->Players()[1]->TurnsStack(), board->Players()[2]->TurnsStack()};
     return game;
 }
 

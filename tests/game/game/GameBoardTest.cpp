@@ -20,14 +20,14 @@ TEST_F(GameBoardTest, MoveWithoutCapturePassesTheTurn)
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerMove"});
     EXPECT_EQ(Human()->TurnsStack(), 0);
     EXPECT_EQ(b.Turn(), Computer());
-    EXPECT_FALSE(b.mInteractive);
+    EXPECT_FALSE(b.IsInteractive());
     EXPECT_TRUE(scoreCalls.empty());
 
     b.UseMove(b.MoveAt(8));
     EXPECT_EQ(b.MoveAt(8)->mUsedBy, Computer());
     EXPECT_EQ(sounds.back(), "ComputerMove");
     EXPECT_EQ(b.Turn(), Human());
-    EXPECT_TRUE(b.mInteractive);
+    EXPECT_TRUE(b.IsInteractive());
     EXPECT_EQ(b.LinesString().substr(0, 9), "......PC.");
 }
 
@@ -57,7 +57,7 @@ TEST_F(GameBoardTest, StackOfTwoGivesTwoMovesWithoutCapture)
     b.UseMove(sides[3]); // closes box (1, 1)
     EXPECT_EQ(Computer()->TurnsStack(), 1);
     EXPECT_EQ(b.Turn(), Computer());
-    EXPECT_EQ(b.GameStatus->GetScore(Computer()), 1);
+    EXPECT_EQ(b.GameStatus()->GetScore(Computer()), 1);
     b.UseMove(b.MoveAt(30));
     EXPECT_EQ(Computer()->TurnsStack(), 0);
     EXPECT_EQ(b.Turn(), Human());
@@ -150,22 +150,22 @@ TEST_F(BoardTouchTest, PressAndReleaseOnALineDrawsIt)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     Console();
     TouchLine(Phase::Began, 20);
-    EXPECT_EQ(b.HoveredMove, b.MoveAt(20));
+    EXPECT_EQ(b.HoveredMove(), b.MoveAt(20));
     ASSERT_NE(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
     EXPECT_EQ(b.MoveAt(20)->mLine->mHoverDisplay->Path(), "images/hoverLine-Vertical.png");
     EXPECT_FALSE(b.MoveAt(20)->mUsed);
 
     TouchLine(Phase::Ended, 20);
     EXPECT_EQ(b.MoveAt(20)->mUsedBy, Human());
-    EXPECT_EQ(b.HoveredMove, nullptr);
+    EXPECT_EQ(b.HoveredMove(), nullptr);
     EXPECT_EQ(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
     const engine::Image* drawn = b.MoveAt(20)->mLine->mDrawnLine;
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->Path(), "images/playerLine-Vertical.png");
-    EXPECT_EQ(drawn->Parent(), b.Layer1);
+    EXPECT_EQ(drawn->Parent(), b.Layer1());
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerMove"});
     EXPECT_EQ(b.Turn(), Computer());
-    EXPECT_FALSE(b.mInteractive);
+    EXPECT_FALSE(b.IsInteractive());
     const auto lines = Console();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Move computer"), lines.end());
 }
@@ -179,17 +179,17 @@ TEST_F(BoardTouchTest, ReleaseOnAnotherLineUsesNeither)
     TouchLine(Phase::Ended, 25);
     EXPECT_FALSE(b.MoveAt(20)->mUsed);
     EXPECT_FALSE(b.MoveAt(25)->mUsed);
-    EXPECT_EQ(b.HoveredMove, b.MoveAt(20));
+    EXPECT_EQ(b.HoveredMove(), b.MoveAt(20));
     EXPECT_NE(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
 
     TouchLine(Phase::Began, 25);
-    EXPECT_EQ(b.HoveredMove, b.MoveAt(25));
+    EXPECT_EQ(b.HoveredMove(), b.MoveAt(25));
     EXPECT_EQ(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
-    EXPECT_EQ(b.Layer2->NumChildren(), 1u);
+    EXPECT_EQ(b.Layer2()->NumChildren(), 1u);
 
     TouchContainer(Phase::Began);
-    EXPECT_EQ(b.HoveredMove, nullptr);
-    EXPECT_EQ(b.Layer2->NumChildren(), 0u);
+    EXPECT_EQ(b.HoveredMove(), nullptr);
+    EXPECT_EQ(b.Layer2()->NumChildren(), 0u);
     EXPECT_EQ(b.MovesLeft(), 49);
     EXPECT_EQ(b.Turn(), Human());
 }
@@ -199,10 +199,10 @@ TEST_F(BoardTouchTest, SlidingOffOntoTheContainerCancels)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     TouchLine(Phase::Began, 20);
     TouchContainer(Phase::Moved);
-    EXPECT_EQ(b.HoveredMove, nullptr);
+    EXPECT_EQ(b.HoveredMove(), nullptr);
     TouchContainer(Phase::Ended);
     EXPECT_EQ(b.MovesLeft(), 49);
-    EXPECT_EQ(b.Layer2->NumChildren(), 0u);
+    EXPECT_EQ(b.Layer2()->NumChildren(), 0u);
     EXPECT_TRUE(sounds.empty());
 }
 
@@ -220,7 +220,7 @@ TEST_F(BoardTouchTest, CornerOverlapGoesToTheHigherIdThenToTheLineBelow)
     GameBoard& next = Make(4, 5, DIFFICULTY_NORMAL);
     ASSERT_EQ(next.ApplyPosition(lines, std::string(20, '.')), std::nullopt);
     TouchBoard(Phase::Began, OVERLAP_X, OVERLAP_Y);
-    EXPECT_EQ(next.HoveredMove, next.MoveAt(14));
+    EXPECT_EQ(next.HoveredMove(), next.MoveAt(14));
     TouchBoard(Phase::Ended, OVERLAP_X, OVERLAP_Y);
     EXPECT_EQ(next.MoveAt(14)->mUsedBy, Human());
 }
@@ -233,7 +233,7 @@ TEST_F(BoardTouchTest, TouchOnADrawnLinePassesToTheContainer)
     ASSERT_EQ(b.ApplyPosition(lines, std::string(20, '.')), std::nullopt);
     TouchLine(Phase::Began, 25);
     TouchLine(Phase::Began, 20);
-    EXPECT_EQ(b.HoveredMove, nullptr);
+    EXPECT_EQ(b.HoveredMove(), nullptr);
     TouchLine(Phase::Ended, 20);
     EXPECT_EQ(b.MovesLeft(), 48);
     EXPECT_EQ(b.Turn(), Human());
@@ -245,8 +245,8 @@ TEST_F(BoardTouchTest, TouchesDuringTheComputersTurnDoNothing)
     TapLine(20);
     ASSERT_EQ(b.Turn(), Computer());
     TouchLine(Phase::Began, 30);
-    EXPECT_EQ(b.HoveredMove, nullptr);
-    EXPECT_EQ(b.Layer2->NumChildren(), 0u);
+    EXPECT_EQ(b.HoveredMove(), nullptr);
+    EXPECT_EQ(b.Layer2()->NumChildren(), 0u);
     TouchLine(Phase::Ended, 30);
     EXPECT_NE(b.MoveAt(30)->mUsedBy, Human());
     EXPECT_EQ(b.MovesLeft(), 48);
@@ -274,7 +274,7 @@ TEST_F(BoardLifetimeTest, NothingRunsAfterTheGroupIsRemoved)
         }
         const std::string lines = b.LinesString();
         const size_t sounded = sounds.size(), reported = clockCalls.size(), scored = scoreCalls.size();
-        b.VisualGroup->RemoveSelf();
+        b.VisualGroup()->RemoveSelf();
         EXPECT_FALSE(b.IsGameActive());
         Frames(600);
         EXPECT_EQ(b.LinesString(), lines);
@@ -292,7 +292,7 @@ TEST_F(BoardLifetimeTest, BoardDestroyedBeforeItsGroup)
 {
     Make(4, 5, DIFFICULTY_HARD);
     TapLine(20);
-    auto group = board->VisualGroup;
+    auto group = board->VisualGroup();
     board.reset();
     Frames(60);
     container->GetTouchHandler()(engine::TouchEvent{});
@@ -311,12 +311,12 @@ class MatchTest : public BoardEngineTest
         MakeEngine(seed);
         GameBoard& b = Make(across, down, difficulty);
         std::vector<int> order;
-        std::vector<bool> seen(b.Moves.size() + 1, false);
+        std::vector<bool> seen(b.Moves().size() + 1, false);
         // Every use of a move plays exactly one sound: record the move that was just used.
         b.PlaySFX = [this, &order, &seen](const std::string& name)
         {
             sounds.push_back(name);
-            for (const Move* m : board->Moves)
+            for (const Move* m : board->Moves())
                 if (m->mUsed && !seen[static_cast<size_t>(m->mMoveID)])
                 {
                     seen[static_cast<size_t>(m->mMoveID)] = true;
@@ -325,7 +325,7 @@ class MatchTest : public BoardEngineTest
         };
         for (int guard = 0; b.MovesLeft() > 0 && guard < 200000; ++guard)
         {
-            if (b.Turn() == Human() && b.mInteractive)
+            if (b.Turn() == Human() && b.IsInteractive())
                 b.UseMove(Computer()->ChooseMove());
             else
                 Frames();
@@ -345,7 +345,7 @@ TEST_F(MatchTest, EveryDifficultyPlaysToTheEnd)
                 scoreCalls.clear();
                 const std::vector<int> order = PlayMatch(across, down, difficulty, seed);
                 const GameBoard& b = *board;
-                const int n = static_cast<int>(b.Moves.size());
+                const int n = static_cast<int>(b.Moves().size());
                 const std::string label =
                     "difficulty " + std::to_string(difficulty) + " seed " + std::to_string(seed);
                 EXPECT_EQ(static_cast<int>(order.size()), n) << label;
@@ -353,12 +353,12 @@ TEST_F(MatchTest, EveryDifficultyPlaysToTheEnd)
                 EXPECT_EQ(b.LinesString().find('.'), std::string::npos) << label;
                 EXPECT_EQ(b.BoxesString().find('.'), std::string::npos) << label;
                 // One drawn image per line and per box, nothing drawn twice.
-                EXPECT_EQ(static_cast<int>(b.Layer1->NumChildren()), n + across * down) << label;
+                EXPECT_EQ(static_cast<int>(b.Layer1()->NumChildren()), n + across * down) << label;
                 ASSERT_FALSE(scoreCalls.empty()) << label;
                 const auto [p, c, left] = scoreCalls.back();
                 EXPECT_EQ(left, 0) << label;
                 EXPECT_EQ(p + c, across * down) << label;
-                EXPECT_EQ(p, b.GameStatus->GetScore(Human())) << label;
+                EXPECT_EQ(p, b.GameStatus()->GetScore(Human())) << label;
                 EXPECT_FALSE(b.HighlightedMoveID().has_value()) << label;
             }
 }
@@ -387,7 +387,7 @@ TEST_F(GameBoardTest, DumpsTheBoardForTheDriver)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
     b.UseMove(b.MoveAt(3));
-    b.mGameState = GAMESTATE_PAUSED;
+    b.SetGameState(GAMESTATE_PAUSED);
     const nlohmann::json dump = b.Dump();
     EXPECT_EQ(dump["difficulty"], 3);
     EXPECT_EQ(dump["size"], nlohmann::json({4, 5}));
@@ -411,9 +411,9 @@ TEST_F(GameBoardTest, TablesMatchTheBoard)
     {
         GameBoard& b = Make(across, down, DIFFICULTY_HARD);
         const BoardModel& model = b.Model();
-        ASSERT_EQ(model.LineCount(), static_cast<int>(b.Moves.size()));
+        ASSERT_EQ(model.LineCount(), static_cast<int>(b.Moves().size()));
         ASSERT_EQ(model.BoxCount(), across * down);
-        for (const Move* m : b.Moves)
+        for (const Move* m : b.Moves())
         {
             const Corner& p = *m->mLine->mFirstCorner;
             const Corner& q = *m->mLine->mSecondCorner;
@@ -448,7 +448,7 @@ TEST_F(GameBoardTest, StaysInStepWithTheBoard)
     const auto check = [](const GameBoard& b)
     {
         const BoardModel& model = b.Model();
-        for (const Move* m : b.Moves)
+        for (const Move* m : b.Moves())
             ASSERT_EQ(model.IsDrawn(m->mMoveID), m->mUsed) << m->mMoveID;
         const std::string boxes = b.BoxesString();
         for (int x = 1; x <= b.mXCount; ++x)
@@ -478,7 +478,7 @@ TEST_F(GameBoardTest, StaysInStepWithTheBoard)
         b.ApplyPosition("PC" + std::string(7, '.') + "PC" + std::string(38, '.'), std::string(20, '.')));
     check(b);
     Draw(b, {b.MoveAt(20), b.MoveAt(21)}, 2);
-    b.GameStatus->BoxCaptured(3, 3, Human());
+    b.GameStatus()->BoxCaptured(3, 3, Human());
     check(b);
 }
 } // namespace

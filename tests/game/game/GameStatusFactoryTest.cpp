@@ -11,10 +11,10 @@ class GameStatusFactoryTest : public ModelBoardTest
 TEST_F(GameStatusFactoryTest, CopyStartsWithTheRealCapturesAndRestoresToThem)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
-    b.GameStatus->BoxCaptured(1, 1, Human());
-    b.GameStatus->BoxCaptured(4, 5, Computer());
+    b.GameStatus()->BoxCaptured(1, 1, Human());
+    b.GameStatus()->BoxCaptured(4, 5, Computer());
 
-    auto copy = GameStatusFactory::Get().DeepCopy(*b.GameStatus);
+    auto copy = GameStatusFactory::Get().DeepCopy(*b.GameStatus());
     EXPECT_TRUE(copy->mLogical);
     EXPECT_EQ(copy->mGameBoard, &b);
     EXPECT_EQ(copy->BoxAt(1, 1).mCapturedBy, Human());
@@ -43,8 +43,8 @@ TEST_F(GameStatusFactoryTest, CopyStartsWithTheRealCapturesAndRestoresToThem)
     EXPECT_EQ(copy->GetScore(Computer()), 1);
 
     // The real status never saw any of it.
-    EXPECT_FALSE(b.GameStatus->BoxAt(2, 3).mCaptured);
-    EXPECT_EQ(b.GameStatus->GetScore(Human()), 1);
+    EXPECT_FALSE(b.GameStatus()->BoxAt(2, 3).mCaptured);
+    EXPECT_EQ(b.GameStatus()->GetScore(Human()), 1);
 }
 
 // A speculative capture never reaches the screen: no refresh, no drawn box.
@@ -53,8 +53,8 @@ TEST_F(GameStatusFactoryTest, SpeculationLeavesTheRealBoardAlone)
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
     auto sides = BoxSides(b, 2, 2);
     Draw(b, {sides[0], sides[1], sides[2]});
-    auto status = GameStatusFactory::Get().DeepCopy(*b.GameStatus);
-    MoveCopies copies = MoveFactory::Get().DeepCopyMoves(b.Moves);
+    auto status = GameStatusFactory::Get().DeepCopy(*b.GameStatus());
+    MoveCopies copies = MoveFactory::Get().DeepCopyMoves(b.Moves());
     Move* copy = copies.Moves[static_cast<size_t>(sides[3]->mMoveID - 1)];
     EXPECT_FALSE(copy->mRenderable);
     EXPECT_EQ(copy->mLine, sides[3]->mLine);
@@ -65,7 +65,7 @@ TEST_F(GameStatusFactoryTest, SpeculationLeavesTheRealBoardAlone)
     EXPECT_EQ(copy->mUsedBy, Computer());
     EXPECT_EQ(status->BoxAt(2, 2).mCapturedBy, Computer());
     EXPECT_FALSE(sides[3]->mUsed);
-    EXPECT_FALSE(b.GameStatus->BoxAt(2, 2).mCaptured);
+    EXPECT_FALSE(b.GameStatus()->BoxAt(2, 2).mCaptured);
     EXPECT_TRUE(scoreCalls.empty());
 
     // Speculating again resets first; Reset leaves the boxes to RestoreCaptures.

@@ -87,7 +87,7 @@ TEST_F(ComputerChoiceTest, NormalPicksAnyLineWithoutSearching)
     ForbidSearch();
     Move* chosen = Computer()->ChooseMove();
     EXPECT_EQ(randomCalls, (std::vector<std::pair<int, int>>{{1, 47}}));
-    EXPECT_EQ(chosen, MoveFactory::Get().GetAvailableMoves(b.Moves)[4]);
+    EXPECT_EQ(chosen, MoveFactory::Get().GetAvailableMoves(b.Moves())[4]);
 }
 
 TEST_F(ComputerChoiceTest, EasyPicksAnyLineEvenWithACapture)
@@ -96,7 +96,7 @@ TEST_F(ComputerChoiceTest, EasyPicksAnyLineEvenWithACapture)
     TwoCapturingLines();
     ScriptRandom({1});
     ForbidSearch();
-    EXPECT_EQ(Computer()->ChooseMove(), MoveFactory::Get().GetAvailableMoves(b.Moves)[0]);
+    EXPECT_EQ(Computer()->ChooseMove(), MoveFactory::Get().GetAvailableMoves(b.Moves())[0]);
     EXPECT_EQ(randomCalls, (std::vector<std::pair<int, int>>{{1, 40}}));
 }
 
@@ -128,7 +128,7 @@ TEST_F(ComputerChoiceTest, NoSafeLineMeansAnyLine)
     {
         GameBoard& b = Make(4, 5, difficulty);
         // Every box has its top and bottom: each vertical line hands a box over.
-        for (Move* move : b.Moves)
+        for (Move* move : b.Moves())
             if (move->mLine->Align == LineAlign::Horizontal)
                 move->Use(Human());
         std::vector<int> order(49);
@@ -159,7 +159,7 @@ TEST_F(ComputerChoiceTest, HardNeverHandsABoxWhenItNeedNot)
             for (int step = 0; step < depth; ++step)
             {
                 MoveList safe;
-                for (Move* m : b.Moves)
+                for (Move* m : b.Moves())
                     if (!m->mUsed && IsSafe(b, m))
                         safe.push_back(m);
                 if (safe.empty())
@@ -168,10 +168,10 @@ TEST_F(ComputerChoiceTest, HardNeverHandsABoxWhenItNeedNot)
             }
             if (gen() % 3 == 0)
             {
-                const MoveList open = MoveFactory::Get().GetAvailableMoves(b.Moves);
+                const MoveList open = MoveFactory::Get().GetAvailableMoves(b.Moves());
                 open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(gen)]->Use(Human());
             }
-            std::vector<int> order(b.Moves.size());
+            std::vector<int> order(b.Moves().size());
             std::iota(order.begin(), order.end(), 1);
             std::shuffle(order.begin(), order.end(), gen);
             b.SearchOrder = [order](int) { return order; };
@@ -244,7 +244,7 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
         for (unsigned seed = 1; seed <= 1200; ++seed)
         {
             GameBoard& b = Make(across, down, DIFFICULTY_HARD);
-            const int n = static_cast<int>(b.Moves.size());
+            const int n = static_cast<int>(b.Moves().size());
             std::mt19937 gen(seed);
             switch (seed % 4)
             {
@@ -259,13 +259,13 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
                 positions::PlaySafeLines(b, std::uniform_int_distribution<int>(0, n)(gen), gen);
                 break;
             default:
-                for (Move* m : b.Moves)
+                for (Move* m : b.Moves())
                     if (gen() % 2)
                         m->Use(gen() % 2 ? Human() : Computer());
                 for (int k = static_cast<int>(gen() % 3); k > 0; --k)
-                    b.GameStatus->BoxCaptured(static_cast<int>(gen() % static_cast<unsigned>(across)) + 1,
-                                              static_cast<int>(gen() % static_cast<unsigned>(down)) + 1,
-                                              Computer());
+                    b.GameStatus()->BoxCaptured(static_cast<int>(gen() % static_cast<unsigned>(across)) + 1,
+                                                static_cast<int>(gen() % static_cast<unsigned>(down)) + 1,
+                                                Computer());
             }
             const std::string lines = b.LinesString(), boxes = b.BoxesString();
             if (b.MovesLeft() == 0)
@@ -302,7 +302,7 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
 TEST_F(ComputerChoiceTest, NothingToChooseOnAFullBoard)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
-    for (Move* move : b.Moves)
+    for (Move* move : b.Moves())
         move->Use(Human());
     ScriptRandom({});
     ForbidSearch();
@@ -332,7 +332,7 @@ TEST_F(ComputerTurnTest, HighlightsThenMoves)
     const auto highlighted = b.HighlightedMoveID();
     ASSERT_TRUE(highlighted.has_value());
     const Line& line = *b.MoveAt(*highlighted)->mLine;
-    EXPECT_EQ(line.mHighlightLine->Parent(), b.Layer2);
+    EXPECT_EQ(line.mHighlightLine->Parent(), b.Layer2());
     EXPECT_EQ(line.mHighlightLine->Path(),
               std::string("images/highlightLine-") + AlignName(line.Align) + ".png");
     EXPECT_FALSE(b.MoveAt(*highlighted)->mUsed);
@@ -343,7 +343,7 @@ TEST_F(ComputerTurnTest, HighlightsThenMoves)
     EXPECT_FALSE(b.HighlightedMoveID().has_value());
     EXPECT_EQ(sounds.back(), "ComputerMove");
     EXPECT_EQ(b.Turn(), Human());
-    EXPECT_TRUE(b.mInteractive);
+    EXPECT_TRUE(b.IsInteractive());
     const auto lines = Console();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Player Move computer"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Move player"), lines.end());
@@ -354,7 +354,7 @@ TEST_F(ComputerTurnTest, MoveUnderWayCompletesBehindAPause)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
     TapLine(20);
-    b.mGameState = GAMESTATE_PAUSED;
+    b.SetGameState(GAMESTATE_PAUSED);
     Frames(30);
     EXPECT_EQ(b.MovesLeft(), 47);
     EXPECT_EQ(b.Turn(), Human());
@@ -406,7 +406,7 @@ TEST_F(TurnClockTest, OverrunHandsTheComputerTwoMoves)
     EXPECT_LE(frames, 122);
     EXPECT_EQ(Computer()->TurnsStack(), 2);
     EXPECT_FALSE(Human()->TurnStartTime.has_value());
-    EXPECT_FALSE(b.mInteractive);
+    EXPECT_FALSE(b.IsInteractive());
     const auto lines = Console();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Switching Turn"), lines.end());
     ASSERT_GE(clockCalls.size(), 2u);
@@ -434,10 +434,10 @@ TEST_F(TurnClockTest, PausedTimeDoesNotCount)
     GameBoard& b = Make(5, 7, DIFFICULTY_EXTREME);
     ToSecondHumanTurn();
     Frames(60); // 1 s running
-    b.mGameState = GAMESTATE_PAUSED;
+    b.SetGameState(GAMESTATE_PAUSED);
     Frames(300); // 5 s paused
     EXPECT_FALSE(Overrun());
-    b.mGameState = GAMESTATE_RESUME;
+    b.SetGameState(GAMESTATE_RESUME);
     Frames(57); // 1.95 s running in all
     EXPECT_FALSE(Overrun());
     EXPECT_NEAR(Human()->TurnPassedTime, 1950, 20);
@@ -451,7 +451,7 @@ TEST_F(TurnClockTest, MoveInTimeIsAccepted)
     GameBoard& b = Make(5, 7, DIFFICULTY_EXTREME);
     ToSecondHumanTurn();
     Frames(114); // 1.9 s
-    Move* open = MoveFactory::Get().GetAvailableMoves(b.Moves).back();
+    Move* open = MoveFactory::Get().GetAvailableMoves(b.Moves()).back();
     TapLine(open->mMoveID);
     EXPECT_EQ(open->mUsedBy, Human());
     EXPECT_NE(Computer()->TurnsStack(), 2);

@@ -20,7 +20,7 @@ using game::Move;
 inline std::vector<Move*> Undrawn(const GameBoard& board)
 {
     std::vector<Move*> open;
-    for (Move* move : board.Moves)
+    for (Move* move : board.Moves())
         if (!move->mUsed)
             open.push_back(move);
     return open;
@@ -30,7 +30,7 @@ inline std::vector<Move*> Undrawn(const GameBoard& board)
 inline std::vector<Move*> SafeLines(const GameBoard& board)
 {
     std::vector<Move*> safe;
-    for (Move* move : board.Moves)
+    for (Move* move : board.Moves())
         if (!move->mUsed)
         {
             bool makesThree = false;

@@ -153,7 +153,7 @@ inline Move* ChooseMove(Player& computer)
     };
 
     std::vector<Move*> available;
-    for (Move* move : board.Moves)
+    for (Move* move : board.Moves())
         if (!move->mUsed)
             available.push_back(move);
     if (available.empty())
@@ -161,10 +161,10 @@ inline Move* ChooseMove(Player& computer)
     if (computer.mDifficulty == game::DIFFICULTY_EASY)
         return pick(available);
 
-    Status status(*board.GameStatus);
+    Status status(*board.GameStatus());
     std::vector<Move> storage;
-    storage.reserve(board.Moves.size());
-    for (const Move* move : board.Moves)
+    storage.reserve(board.Moves().size());
+    for (const Move* move : board.Moves())
     {
         Move copy;
         copy.mMoveID = move->mMoveID;
