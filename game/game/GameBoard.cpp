@@ -45,10 +45,7 @@ GameBoard::~GameBoard()
     if (engine::HasCurrent())
         for (auto& player : mPlayers)
             if (player)
-            {
-                player->mTurnClock.Cancel();
-                player->mPendingStep.Cancel();
-            }
+                player->CancelPending();
 }
 
 bool GameBoard::HasCornerOnBoard(int x, int y) const

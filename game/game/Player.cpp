@@ -6,6 +6,8 @@
 
 #include "engine/core/Engine.h"
 
+#include <utility>
+
 namespace game
 {
 namespace
@@ -15,6 +17,17 @@ double NowMs()
     return engine::HasCurrent() ? engine::Current().GetClock().NowMs() : 0;
 }
 } // namespace
+
+Player::Player(std::string name, bool isComputer, GameBoard* board, int difficulty)
+    : mName(std::move(name)), mIsComputer(isComputer), mGameBoard(board), mDifficulty(difficulty)
+{
+}
+
+void Player::CancelPending()
+{
+    mTurnClock.Cancel();
+    mPendingStep.Cancel();
+}
 
 void Player::Play()
 {
@@ -92,13 +105,13 @@ void Player::SetTurnsStack(int moves)
 
 void Player::StartExtremeTimer()
 {
-    TurnPausedTime = 0;
-    TurnStartTime = NowMs();
+    mTurnPausedTime = 0;
+    mTurnStartTime = NowMs();
 }
 
 void Player::StopExtremeTimer()
 {
-    TurnStartTime.reset();
+    mTurnStartTime.reset();
     if (mGameBoard->TurnTimerProcess)
         mGameBoard->TurnTimerProcess(mIsComputer, std::nullopt);
 }
@@ -112,16 +125,16 @@ void Player::TurnClockFrame()
         return;
     }
     const double now = NowMs();
-    const double frame = now - TurnLastCheck;
-    TurnLastCheck = now;
-    if (!TurnStartTime)
+    const double frame = now - mTurnLastCheck;
+    mTurnLastCheck = now;
+    if (!mTurnStartTime)
         return;
     if (board.GameState() != GAMESTATE_PAUSED)
     {
-        TurnPassedTime = now - *TurnStartTime - TurnPausedTime;
+        mTurnPassedTime = now - *mTurnStartTime - mTurnPausedTime;
         if (board.TurnTimerProcess)
-            board.TurnTimerProcess(false, TurnPassedTime / TURN_LIMIT_MS);
-        if (TurnPassedTime > TURN_LIMIT_MS)
+            board.TurnTimerProcess(false, mTurnPassedTime / TURN_LIMIT_MS);
+        if (mTurnPassedTime > TURN_LIMIT_MS)
         {
             board.Console("Switching Turn");
             mOpponent->SetTurnsStack(2);
@@ -132,6 +145,6 @@ void Player::TurnClockFrame()
         }
     }
     if (board.GameState() == GAMESTATE_PAUSED)
-        TurnPausedTime += frame;
+        mTurnPausedTime += frame;
 }
 } // namespace game

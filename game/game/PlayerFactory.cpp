@@ -12,12 +12,7 @@ namespace game
 std::unique_ptr<Player> PlayerFactory::Create(const std::string& name, bool isComputer, GameBoard* board,
                                               int difficulty)
 {
-    auto player = std::make_unique<Player>();
-    player->mName = name;
-    player->mIsComputer = isComputer;
-    player->mGameBoard = board;
-    player->mDifficulty = difficulty;
-    return player;
+    return std::make_unique<Player>(name, isComputer, board, difficulty);
 }
 
 std::unique_ptr<Player> PlayerFactory::CreateUser(GameBoard* board)

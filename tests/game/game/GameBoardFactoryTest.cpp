@@ -100,8 +100,8 @@ TEST_F(GameBoardFactoryTest, BuildsCornersBoxesAndPlayers)
     EXPECT_EQ(Computer()->mName, "computer");
     EXPECT_TRUE(Computer()->mIsComputer);
     EXPECT_EQ(Computer()->mDifficulty, DIFFICULTY_EXTREME);
-    EXPECT_EQ(Human()->mOpponent, Computer());
-    EXPECT_EQ(Computer()->mOpponent, Human());
+    EXPECT_EQ(Human()->Opponent(), Computer());
+    EXPECT_EQ(Computer()->Opponent(), Human());
     EXPECT_EQ(b.Turn(), Human());
     EXPECT_TRUE(b.IsInteractive());
     EXPECT_EQ(Human()->TurnsStack(), 1);

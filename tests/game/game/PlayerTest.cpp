@@ -240,44 +240,50 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
     };
     // Positions seen: a capture open, a safe line left, no safe line, the board full.
     std::array<int, 4> kinds{};
+    // The same position, made afresh from its seed on a board of each difficulty.
+    const auto makePosition = [this](int across, int down, int difficulty, unsigned seed) -> GameBoard&
+    {
+        GameBoard& b = Make(across, down, difficulty);
+        const int n = static_cast<int>(b.Moves().size());
+        std::mt19937 gen(seed);
+        switch (seed % 4)
+        {
+        case 0:
+            positions::PlayRandomLines(b, std::uniform_int_distribution<int>(0, n)(gen), gen);
+            break;
+        case 1:
+            positions::PlaySafeLines(b, -1, gen);
+            positions::PlayRandomLines(b, std::uniform_int_distribution<int>(0, 4)(gen), gen);
+            break;
+        case 2:
+            positions::PlaySafeLines(b, std::uniform_int_distribution<int>(0, n)(gen), gen);
+            break;
+        default:
+            for (Move* m : b.Moves())
+                if (gen() % 2)
+                    m->Use(gen() % 2 ? Human() : Computer());
+            for (int k = static_cast<int>(gen() % 3); k > 0; --k)
+                b.GameStatus()->BoxCaptured(static_cast<int>(gen() % static_cast<unsigned>(across)) + 1,
+                                            static_cast<int>(gen() % static_cast<unsigned>(down)) + 1,
+                                            Computer());
+        }
+        return b;
+    };
     for (auto [across, down] : {std::pair{4, 5}, std::pair{5, 7}})
         for (unsigned seed = 1; seed <= 1200; ++seed)
-        {
-            GameBoard& b = Make(across, down, DIFFICULTY_HARD);
-            const int n = static_cast<int>(b.Moves().size());
-            std::mt19937 gen(seed);
-            switch (seed % 4)
-            {
-            case 0:
-                positions::PlayRandomLines(b, std::uniform_int_distribution<int>(0, n)(gen), gen);
-                break;
-            case 1:
-                positions::PlaySafeLines(b, -1, gen);
-                positions::PlayRandomLines(b, std::uniform_int_distribution<int>(0, 4)(gen), gen);
-                break;
-            case 2:
-                positions::PlaySafeLines(b, std::uniform_int_distribution<int>(0, n)(gen), gen);
-                break;
-            default:
-                for (Move* m : b.Moves())
-                    if (gen() % 2)
-                        m->Use(gen() % 2 ? Human() : Computer());
-                for (int k = static_cast<int>(gen() % 3); k > 0; --k)
-                    b.GameStatus()->BoxCaptured(static_cast<int>(gen() % static_cast<unsigned>(across)) + 1,
-                                                static_cast<int>(gen() % static_cast<unsigned>(down)) + 1,
-                                                Computer());
-            }
-            const std::string lines = b.LinesString(), boxes = b.BoxesString();
-            if (b.MovesLeft() == 0)
-                ++kinds[3];
-            else if (AnyLineCaptures(b))
-                ++kinds[0];
-            else
-                ++kinds[positions::SafeLines(b).empty() ? 2 : 1];
-
             for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
             {
-                Computer()->mDifficulty = difficulty;
+                GameBoard& b = makePosition(across, down, difficulty, seed);
+                const std::string lines = b.LinesString(), boxes = b.BoxesString();
+                if (difficulty == DIFFICULTY_EASY)
+                {
+                    if (b.MovesLeft() == 0)
+                        ++kinds[3];
+                    else if (AnyLineCaptures(b))
+                        ++kinds[0];
+                    else
+                        ++kinds[positions::SafeLines(b).empty() ? 2 : 1];
+                }
                 Draws ref{std::mt19937(seed * 7 + static_cast<unsigned>(difficulty)), {}};
                 Draws now{ref.gen, {}};
                 hookUp(ref);
@@ -292,7 +298,6 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
                 ASSERT_EQ(b.LinesString(), lines) << label;
                 ASSERT_EQ(b.BoxesString(), boxes) << label;
             }
-        }
     EXPECT_GT(kinds[0], 200);
     EXPECT_GT(kinds[1], 200);
     EXPECT_GT(kinds[2], 200);
@@ -386,7 +391,7 @@ TEST_F(TurnClockTest, RunsOnlyInExtremeAndNotOnTheFirstTurn)
         ToSecondHumanTurn();
         Frames(60);
         EXPECT_EQ(clockCalls.empty(), difficulty != DIFFICULTY_EXTREME);
-        EXPECT_EQ(Human()->TurnStartTime.has_value(), difficulty == DIFFICULTY_EXTREME);
+        EXPECT_EQ(Human()->TurnStartTime().has_value(), difficulty == DIFFICULTY_EXTREME);
     }
 }
 
@@ -405,7 +410,7 @@ TEST_F(TurnClockTest, OverrunHandsTheComputerTwoMoves)
     EXPECT_GE(frames, 120); // 2000 ms
     EXPECT_LE(frames, 122);
     EXPECT_EQ(Computer()->TurnsStack(), 2);
-    EXPECT_FALSE(Human()->TurnStartTime.has_value());
+    EXPECT_FALSE(Human()->TurnStartTime().has_value());
     EXPECT_FALSE(b.IsInteractive());
     const auto lines = Console();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Switching Turn"), lines.end());
@@ -440,7 +445,7 @@ TEST_F(TurnClockTest, PausedTimeDoesNotCount)
     b.SetGameState(GAMESTATE_RESUME);
     Frames(57); // 1.95 s running in all
     EXPECT_FALSE(Overrun());
-    EXPECT_NEAR(Human()->TurnPassedTime, 1950, 20);
+    EXPECT_NEAR(Human()->TurnPassedTime(), 1950, 20);
     Frames(5);
     EXPECT_TRUE(Overrun());
 }
@@ -457,7 +462,7 @@ TEST_F(TurnClockTest, MoveInTimeIsAccepted)
     EXPECT_NE(Computer()->TurnsStack(), 2);
     while (b.Turn() != Human())
         Frames();
-    ASSERT_TRUE(Human()->TurnStartTime.has_value());
-    EXPECT_DOUBLE_EQ(*Human()->TurnStartTime, eng->GetClock().NowMs());
+    ASSERT_TRUE(Human()->TurnStartTime().has_value());
+    EXPECT_DOUBLE_EQ(*Human()->TurnStartTime(), eng->GetClock().NowMs());
 }
 } // namespace

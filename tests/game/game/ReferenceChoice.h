@@ -205,7 +205,7 @@ inline Move* ChooseMove(Player& computer)
             if (reply->mUsed)
                 continue;
             status.RestoreCaptures();
-            const bool captures = Speculate(*reply, computer.mOpponent, status, board, copies);
+            const bool captures = Speculate(*reply, computer.Opponent(), status, board, copies);
             Reset(*reply);
             if (captures)
             {
