@@ -81,7 +81,7 @@ void GameBoard::UseMove(Move* move)
 {
     // A used line stays as it is: its touch area passes touches on, so only a caller error
     // could get here, and drawing it twice would corrupt the scores.
-    if (!move || move->mUsed)
+    if (!move || move->IsUsed())
         return;
     Player* mover = Turn();
     // The model applies the rule; the board's objects follow it: the move is marked and its
@@ -208,7 +208,7 @@ std::string GameBoard::LinesString() const
 {
     std::string text;
     for (const Move* move : mMoves)
-        text += move->mUsed ? Letter(*this, move->mUsedBy) : '.';
+        text += move->IsUsed() ? Letter(*this, move->UsedBy()) : '.';
     return text;
 }
 

@@ -76,7 +76,7 @@ void Line::RegisterTouchArea()
 
 bool Line::OnTouched(const engine::TouchEvent& event)
 {
-    if (!mMove || mMove->mUsed)
+    if (!mMove || mMove->IsUsed())
         return false;
     if (event.phase == engine::Phase::Began)
         mGameBoard->OnMoveHovered(mMove);

@@ -94,7 +94,7 @@ inline std::vector<std::vector<int>> DrawnSides(const GameBoard& board)
     std::vector<std::vector<int>> count(static_cast<size_t>(board.mXCount),
                                         std::vector<int>(static_cast<size_t>(board.mYCount), 0));
     for (const Move* m : board.Moves())
-        if (m->mUsed)
+        if (m->IsUsed())
             for (auto [x, y] : BoxesBeside(board, *m->mLine))
                 ++count[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)];
     return count;
@@ -121,12 +121,16 @@ inline bool AnyLineCaptures(const GameBoard& board)
 }
 
 // Whether drawing `move` leaves the opponent no capturing reply.
-inline bool IsSafe(GameBoard& board, Move* move)
+inline bool IsSafe(const GameBoard& board, const Move* move)
 {
-    move->mUsed = true;
-    const bool safe = !AnyLineCaptures(board);
-    move->mUsed = false;
-    return safe;
+    auto count = DrawnSides(board);
+    for (auto [x, y] : BoxesBeside(board, *move->mLine))
+        ++count[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)];
+    for (const auto& column : count)
+        for (int sides : column)
+            if (sides == 3)
+                return false;
+    return true;
 }
 
 // A board with no display whose hooks record what the board does and whose chance is

@@ -15,8 +15,8 @@ TEST_F(GameBoardTest, MoveWithoutCapturePassesTheTurn)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     b.UseMove(b.MoveAt(7));
-    EXPECT_TRUE(b.MoveAt(7)->mUsed);
-    EXPECT_EQ(b.MoveAt(7)->mUsedBy, Human());
+    EXPECT_TRUE(b.MoveAt(7)->IsUsed());
+    EXPECT_EQ(b.MoveAt(7)->UsedBy(), Human());
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerMove"});
     EXPECT_EQ(Human()->TurnsStack(), 0);
     EXPECT_EQ(b.Turn(), Computer());
@@ -24,7 +24,7 @@ TEST_F(GameBoardTest, MoveWithoutCapturePassesTheTurn)
     EXPECT_TRUE(scoreCalls.empty());
 
     b.UseMove(b.MoveAt(8));
-    EXPECT_EQ(b.MoveAt(8)->mUsedBy, Computer());
+    EXPECT_EQ(b.MoveAt(8)->UsedBy(), Computer());
     EXPECT_EQ(sounds.back(), "ComputerMove");
     EXPECT_EQ(b.Turn(), Human());
     EXPECT_TRUE(b.IsInteractive());
@@ -36,7 +36,7 @@ TEST_F(GameBoardTest, UsedMoveIsNotUsedAgain)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     b.UseMove(b.MoveAt(7));
     b.UseMove(b.MoveAt(7));
-    EXPECT_EQ(b.MoveAt(7)->mUsedBy, Human());
+    EXPECT_EQ(b.MoveAt(7)->UsedBy(), Human());
     EXPECT_EQ(b.Turn(), Computer());
     EXPECT_EQ(sounds.size(), 1u);
 }
@@ -153,10 +153,10 @@ TEST_F(BoardTouchTest, PressAndReleaseOnALineDrawsIt)
     EXPECT_EQ(b.HoveredMove(), b.MoveAt(20));
     ASSERT_NE(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
     EXPECT_EQ(b.MoveAt(20)->mLine->mHoverDisplay->Path(), "images/hoverLine-Vertical.png");
-    EXPECT_FALSE(b.MoveAt(20)->mUsed);
+    EXPECT_FALSE(b.MoveAt(20)->IsUsed());
 
     TouchLine(Phase::Ended, 20);
-    EXPECT_EQ(b.MoveAt(20)->mUsedBy, Human());
+    EXPECT_EQ(b.MoveAt(20)->UsedBy(), Human());
     EXPECT_EQ(b.HoveredMove(), nullptr);
     EXPECT_EQ(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
     const engine::Image* drawn = b.MoveAt(20)->mLine->mDrawnLine;
@@ -177,8 +177,8 @@ TEST_F(BoardTouchTest, ReleaseOnAnotherLineUsesNeither)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     TouchLine(Phase::Began, 20);
     TouchLine(Phase::Ended, 25);
-    EXPECT_FALSE(b.MoveAt(20)->mUsed);
-    EXPECT_FALSE(b.MoveAt(25)->mUsed);
+    EXPECT_FALSE(b.MoveAt(20)->IsUsed());
+    EXPECT_FALSE(b.MoveAt(25)->IsUsed());
     EXPECT_EQ(b.HoveredMove(), b.MoveAt(20));
     EXPECT_NE(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
 
@@ -211,8 +211,8 @@ TEST_F(BoardTouchTest, CornerOverlapGoesToTheHigherIdThenToTheLineBelow)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     TouchBoard(Phase::Began, OVERLAP_X, OVERLAP_Y);
     TouchBoard(Phase::Ended, OVERLAP_X, OVERLAP_Y);
-    EXPECT_EQ(b.MoveAt(15)->mUsedBy, Human());
-    EXPECT_FALSE(b.MoveAt(14)->mUsed);
+    EXPECT_EQ(b.MoveAt(15)->UsedBy(), Human());
+    EXPECT_FALSE(b.MoveAt(14)->IsUsed());
 
     // With 15 drawn, the same point reaches 14 below it.
     std::string lines(49, '.');
@@ -222,7 +222,7 @@ TEST_F(BoardTouchTest, CornerOverlapGoesToTheHigherIdThenToTheLineBelow)
     TouchBoard(Phase::Began, OVERLAP_X, OVERLAP_Y);
     EXPECT_EQ(next.HoveredMove(), next.MoveAt(14));
     TouchBoard(Phase::Ended, OVERLAP_X, OVERLAP_Y);
-    EXPECT_EQ(next.MoveAt(14)->mUsedBy, Human());
+    EXPECT_EQ(next.MoveAt(14)->UsedBy(), Human());
 }
 
 TEST_F(BoardTouchTest, TouchOnADrawnLinePassesToTheContainer)
@@ -248,7 +248,7 @@ TEST_F(BoardTouchTest, TouchesDuringTheComputersTurnDoNothing)
     EXPECT_EQ(b.HoveredMove(), nullptr);
     EXPECT_EQ(b.Layer2()->NumChildren(), 0u);
     TouchLine(Phase::Ended, 30);
-    EXPECT_NE(b.MoveAt(30)->mUsedBy, Human());
+    EXPECT_NE(b.MoveAt(30)->UsedBy(), Human());
     EXPECT_EQ(b.MovesLeft(), 48);
 }
 
@@ -317,7 +317,7 @@ class MatchTest : public BoardEngineTest
         {
             sounds.push_back(name);
             for (const Move* m : board->Moves())
-                if (m->mUsed && !seen[static_cast<size_t>(m->mMoveID)])
+                if (m->IsUsed() && !seen[static_cast<size_t>(m->mMoveID)])
                 {
                     seen[static_cast<size_t>(m->mMoveID)] = true;
                     order.push_back(m->mMoveID);
@@ -449,7 +449,7 @@ TEST_F(GameBoardTest, StaysInStepWithTheBoard)
     {
         const BoardModel& model = b.Model();
         for (const Move* m : b.Moves())
-            ASSERT_EQ(model.IsDrawn(m->mMoveID), m->mUsed) << m->mMoveID;
+            ASSERT_EQ(model.IsDrawn(m->mMoveID), m->IsUsed()) << m->mMoveID;
         const std::string boxes = b.BoxesString();
         for (int x = 1; x <= b.mXCount; ++x)
             for (int y = 1; y <= b.mYCount; ++y)

@@ -58,23 +58,23 @@ TEST_F(GameStatusFactoryTest, SpeculationLeavesTheRealBoardAlone)
     Move* copy = copies.Moves[static_cast<size_t>(sides[3]->mMoveID - 1)];
     EXPECT_FALSE(copy->mRenderable);
     EXPECT_EQ(copy->mLine, sides[3]->mLine);
-    EXPECT_TRUE(copies.Moves[static_cast<size_t>(sides[0]->mMoveID - 1)]->mUsed);
+    EXPECT_TRUE(copies.Moves[static_cast<size_t>(sides[0]->mMoveID - 1)]->IsUsed());
 
     EXPECT_TRUE(copy->Speculate(Computer(), *status, b, copies.Moves));
-    EXPECT_TRUE(copy->Speculated);
-    EXPECT_EQ(copy->mUsedBy, Computer());
+    EXPECT_TRUE(copy->IsSpeculated());
+    EXPECT_EQ(copy->UsedBy(), Computer());
     EXPECT_EQ(status->BoxAt(2, 2).mCapturedBy, Computer());
-    EXPECT_FALSE(sides[3]->mUsed);
+    EXPECT_FALSE(sides[3]->IsUsed());
     EXPECT_FALSE(b.GameStatus()->BoxAt(2, 2).mCaptured);
     EXPECT_TRUE(scoreCalls.empty());
 
     // Speculating again resets first; Reset leaves the boxes to RestoreCaptures.
     EXPECT_FALSE(copy->Speculate(Human(), *status, b, copies.Moves));
-    EXPECT_EQ(copy->mUsedBy, Human());
+    EXPECT_EQ(copy->UsedBy(), Human());
     copy->Reset();
-    EXPECT_FALSE(copy->mUsed);
-    EXPECT_EQ(copy->mUsedBy, nullptr);
-    EXPECT_FALSE(copy->Speculated);
+    EXPECT_FALSE(copy->IsUsed());
+    EXPECT_EQ(copy->UsedBy(), nullptr);
+    EXPECT_FALSE(copy->IsSpeculated());
     EXPECT_TRUE(status->BoxAt(2, 2).mCaptured);
     status->RestoreCaptures();
     EXPECT_FALSE(status->BoxAt(2, 2).mCaptured);

@@ -160,7 +160,7 @@ TEST_F(ComputerChoiceTest, HardNeverHandsABoxWhenItNeedNot)
             {
                 MoveList safe;
                 for (Move* m : b.Moves())
-                    if (!m->mUsed && IsSafe(b, m))
+                    if (!m->IsUsed() && IsSafe(b, m))
                         safe.push_back(m);
                 if (safe.empty())
                     break;
@@ -178,7 +178,7 @@ TEST_F(ComputerChoiceTest, HardNeverHandsABoxWhenItNeedNot)
 
             Move* chosen = Computer()->ChooseMove();
             ASSERT_NE(chosen, nullptr);
-            ASSERT_FALSE(chosen->mUsed);
+            ASSERT_FALSE(chosen->IsUsed());
             if (AnyLineCaptures(b))
             {
                 ++captureSeen;
@@ -187,7 +187,7 @@ TEST_F(ComputerChoiceTest, HardNeverHandsABoxWhenItNeedNot)
             }
             Move* firstSafe = nullptr;
             for (int id : order)
-                if (!b.MoveAt(id)->mUsed && IsSafe(b, b.MoveAt(id)))
+                if (!b.MoveAt(id)->IsUsed() && IsSafe(b, b.MoveAt(id)))
                 {
                     firstSafe = b.MoveAt(id);
                     break;
@@ -340,11 +340,11 @@ TEST_F(ComputerTurnTest, HighlightsThenMoves)
     EXPECT_EQ(line.mHighlightLine->Parent(), b.Layer2());
     EXPECT_EQ(line.mHighlightLine->Path(),
               std::string("images/highlightLine-") + AlignName(line.Align) + ".png");
-    EXPECT_FALSE(b.MoveAt(*highlighted)->mUsed);
+    EXPECT_FALSE(b.MoveAt(*highlighted)->IsUsed());
     Frames(8); // 367 ms
-    EXPECT_FALSE(b.MoveAt(*highlighted)->mUsed);
+    EXPECT_FALSE(b.MoveAt(*highlighted)->IsUsed());
     Frames(4); // 433 ms
-    EXPECT_EQ(b.MoveAt(*highlighted)->mUsedBy, Computer());
+    EXPECT_EQ(b.MoveAt(*highlighted)->UsedBy(), Computer());
     EXPECT_FALSE(b.HighlightedMoveID().has_value());
     EXPECT_EQ(sounds.back(), "ComputerMove");
     EXPECT_EQ(b.Turn(), Human());
@@ -458,7 +458,7 @@ TEST_F(TurnClockTest, MoveInTimeIsAccepted)
     Frames(114); // 1.9 s
     Move* open = MoveFactory::Get().GetAvailableMoves(b.Moves()).back();
     TapLine(open->mMoveID);
-    EXPECT_EQ(open->mUsedBy, Human());
+    EXPECT_EQ(open->UsedBy(), Human());
     EXPECT_NE(Computer()->TurnsStack(), 2);
     while (b.Turn() != Human())
         Frames();

@@ -21,7 +21,7 @@ inline std::vector<Move*> Undrawn(const GameBoard& board)
 {
     std::vector<Move*> open;
     for (Move* move : board.Moves())
-        if (!move->mUsed)
+        if (!move->IsUsed())
             open.push_back(move);
     return open;
 }
@@ -31,7 +31,7 @@ inline std::vector<Move*> SafeLines(const GameBoard& board)
 {
     std::vector<Move*> safe;
     for (Move* move : board.Moves())
-        if (!move->mUsed)
+        if (!move->IsUsed())
         {
             bool makesThree = false;
             for (int box : board.Model().BoxesBeside(move->mMoveID))

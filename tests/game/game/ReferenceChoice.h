@@ -57,7 +57,17 @@ struct Status
     }
 };
 
-inline bool IsBetweenCorners(const Move& move, const Corner& a, const Corner& b)
+// A speculative copy of a move: its id and line, and whether (and by whom) it is drawn.
+struct Copy
+{
+    int mMoveID = 0;
+    const game::Line* mLine = nullptr;
+    bool mUsed = false;
+    Player* mUsedBy = nullptr;
+    bool Speculated = false;
+};
+
+inline bool IsBetweenCorners(const Copy& move, const Corner& a, const Corner& b)
 {
     const game::Line& line = *move.mLine;
     return (line.mFirstCorner->Compare(a) && line.mSecondCorner->Compare(b)) ||
@@ -65,20 +75,20 @@ inline bool IsBetweenCorners(const Move& move, const Corner& a, const Corner& b)
 }
 
 // A linear scan of the list: the first move between the two corners.
-inline Move* SearchMove(const std::vector<Move*>& moves, const Corner& a, const Corner& b)
+inline Copy* SearchMove(const std::vector<Copy*>& moves, const Corner& a, const Corner& b)
 {
-    for (Move* move : moves)
+    for (Copy* move : moves)
         if (move->mLine && IsBetweenCorners(*move, a, b))
             return move;
     return nullptr;
 }
 
-inline bool AllSidesUsed(const std::vector<Move*>& moves, const GameBoard& board,
+inline bool AllSidesUsed(const std::vector<Copy*>& moves, const GameBoard& board,
                          std::initializer_list<std::pair<std::pair<int, int>, std::pair<int, int>>> sides)
 {
     for (const auto& [a, b] : sides)
     {
-        const Move* side =
+        const Copy* side =
             SearchMove(moves, *board.CornerAt(a.first, a.second), *board.CornerAt(b.first, b.second));
         if (!side || !side->mUsed)
             return false;
@@ -86,8 +96,8 @@ inline bool AllSidesUsed(const std::vector<Move*>& moves, const GameBoard& board
     return true;
 }
 
-inline bool CheckBoxCaptured(const Move& move, Status& status, const GameBoard& board,
-                             const std::vector<Move*>& moves)
+inline bool CheckBoxCaptured(const Copy& move, Status& status, const GameBoard& board,
+                             const std::vector<Copy*>& moves)
 {
     const game::Line& line = *move.mLine;
     const int x = std::min(line.mFirstCorner->mX, line.mSecondCorner->mX);
@@ -123,8 +133,8 @@ inline bool CheckBoxCaptured(const Move& move, Status& status, const GameBoard& 
     return credited;
 }
 
-inline bool Speculate(Move& copy, Player* player, Status& status, const GameBoard& board,
-                      const std::vector<Move*>& copies)
+inline bool Speculate(Copy& copy, Player* player, Status& status, const GameBoard& board,
+                      const std::vector<Copy*>& copies)
 {
     copy.mUsed = true;
     copy.mUsedBy = player;
@@ -132,7 +142,7 @@ inline bool Speculate(Move& copy, Player* player, Status& status, const GameBoar
     return CheckBoxCaptured(copy, status, board, copies);
 }
 
-inline void Reset(Move& copy)
+inline void Reset(Copy& copy)
 {
     copy.mUsed = false;
     copy.mUsedBy = nullptr;
@@ -144,7 +154,7 @@ inline void Reset(Move& copy)
 inline Move* ChooseMove(Player& computer)
 {
     GameBoard& board = *computer.mGameBoard;
-    const auto pick = [&board](const std::vector<Move*>& moves)
+    const auto pick = [&board](const auto& moves)
     { return moves[static_cast<size_t>(board.RandomInt(1, static_cast<int>(moves.size())) - 1)]; };
     const auto byId = [](const std::vector<Move*>& moves, int id)
     {
@@ -154,7 +164,7 @@ inline Move* ChooseMove(Player& computer)
 
     std::vector<Move*> available;
     for (Move* move : board.Moves())
-        if (!move->mUsed)
+        if (!move->IsUsed())
             available.push_back(move);
     if (available.empty())
         return nullptr;
@@ -162,24 +172,16 @@ inline Move* ChooseMove(Player& computer)
         return pick(available);
 
     Status status(*board.GameStatus());
-    std::vector<Move> storage;
+    std::vector<Copy> storage;
     storage.reserve(board.Moves().size());
     for (const Move* move : board.Moves())
-    {
-        Move copy;
-        copy.mMoveID = move->mMoveID;
-        copy.mLine = move->mLine;
-        copy.mUsed = move->mUsed;
-        copy.mUsedBy = move->mUsedBy;
-        copy.mRenderable = false;
-        storage.push_back(copy);
-    }
-    std::vector<Move*> copies;
-    for (Move& copy : storage)
+        storage.push_back({move->mMoveID, move->mLine, move->IsUsed(), move->UsedBy(), false});
+    std::vector<Copy*> copies;
+    for (Copy& copy : storage)
         copies.push_back(&copy);
 
-    std::vector<Move*> capturing;
-    for (Move* copy : copies)
+    std::vector<Copy*> capturing;
+    for (Copy* copy : copies)
     {
         if (copy->mUsed)
             continue;
@@ -195,12 +197,12 @@ inline Move* ChooseMove(Player& computer)
     const std::vector<int> order = board.SearchOrder(static_cast<int>(copies.size()));
     for (int id : order)
     {
-        Move* candidate = copies[static_cast<size_t>(id - 1)];
+        Copy* candidate = copies[static_cast<size_t>(id - 1)];
         if (candidate->mUsed)
             continue;
         Speculate(*candidate, &computer, status, board, copies);
         bool safe = true;
-        for (Move* reply : copies)
+        for (Copy* reply : copies)
         {
             if (reply->mUsed)
                 continue;
