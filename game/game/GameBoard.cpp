@@ -219,8 +219,8 @@ std::string GameBoard::BoxesString() const
         for (int y = 1; y <= mYCount; ++y)
         {
             const Box& box = mGameStatus->BoxAt(x, y);
-            if (box.mCaptured)
-                text[static_cast<size_t>((y - 1) * mXCount + (x - 1))] = Letter(*this, box.mCapturedBy);
+            if (box.IsCaptued())
+                text[static_cast<size_t>((y - 1) * mXCount + (x - 1))] = Letter(*this, box.CapturedBy());
         }
     return text;
 }

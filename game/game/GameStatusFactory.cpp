@@ -34,11 +34,11 @@ std::unique_ptr<GameStatus> GameStatusFactory::DeepCopy(const GameStatus& source
         for (size_t y = 0; y < source.mBoxes[x].size(); ++y)
         {
             const Box& from = source.mBoxes[x][y];
-            column[y].Captured = from.mCaptured;
-            if (from.mCaptured)
+            column[y].Captured = from.IsCaptued();
+            if (from.IsCaptued())
             {
-                column[y].CapturedBy = from.mCapturedBy;
-                copy->mBoxes[x][y].Captured(from.mCapturedBy);
+                column[y].CapturedBy = from.CapturedBy();
+                copy->mBoxes[x][y].Captured(from.CapturedBy());
             }
         }
     }

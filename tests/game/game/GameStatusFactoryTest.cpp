@@ -17,8 +17,8 @@ TEST_F(GameStatusFactoryTest, CopyStartsWithTheRealCapturesAndRestoresToThem)
     auto copy = GameStatusFactory::Get().DeepCopy(*b.GameStatus());
     EXPECT_TRUE(copy->mLogical);
     EXPECT_EQ(copy->mGameBoard, &b);
-    EXPECT_EQ(copy->BoxAt(1, 1).mCapturedBy, Human());
-    EXPECT_EQ(copy->BoxAt(4, 5).mCapturedBy, Computer());
+    EXPECT_EQ(copy->BoxAt(1, 1).CapturedBy(), Human());
+    EXPECT_EQ(copy->BoxAt(4, 5).CapturedBy(), Computer());
     EXPECT_EQ(copy->BoxAt(1, 1).mGameStatus, copy.get());
     EXPECT_TRUE(copy->CaptureState[0][0].Captured);
     EXPECT_FALSE(copy->CaptureState[1][0].Captured);
@@ -28,8 +28,8 @@ TEST_F(GameStatusFactoryTest, CopyStartsWithTheRealCapturesAndRestoresToThem)
     copy->BoxCaptured(1, 1, Computer());
     EXPECT_EQ(copy->GetScore(Computer()), 2);
     copy->RestoreCaptures();
-    EXPECT_FALSE(copy->BoxAt(2, 3).mCaptured);
-    EXPECT_EQ(copy->BoxAt(1, 1).mCapturedBy, Human());
+    EXPECT_FALSE(copy->BoxAt(2, 3).IsCaptued());
+    EXPECT_EQ(copy->BoxAt(1, 1).CapturedBy(), Human());
     EXPECT_EQ(copy->GetScore(Human()), 1);
     EXPECT_EQ(copy->GetScore(Computer()), 1);
     // Again, with a box captured through the box itself, and a restore with nothing to undo.
@@ -37,13 +37,13 @@ TEST_F(GameStatusFactoryTest, CopyStartsWithTheRealCapturesAndRestoresToThem)
     copy->BoxCaptured(4, 5, Human());
     copy->RestoreCaptures();
     copy->RestoreCaptures();
-    EXPECT_FALSE(copy->BoxAt(3, 3).mCaptured);
-    EXPECT_EQ(copy->BoxAt(4, 5).mCapturedBy, Computer());
+    EXPECT_FALSE(copy->BoxAt(3, 3).IsCaptued());
+    EXPECT_EQ(copy->BoxAt(4, 5).CapturedBy(), Computer());
     EXPECT_EQ(copy->GetScore(Human()), 1);
     EXPECT_EQ(copy->GetScore(Computer()), 1);
 
     // The real status never saw any of it.
-    EXPECT_FALSE(b.GameStatus()->BoxAt(2, 3).mCaptured);
+    EXPECT_FALSE(b.GameStatus()->BoxAt(2, 3).IsCaptued());
     EXPECT_EQ(b.GameStatus()->GetScore(Human()), 1);
 }
 
@@ -63,9 +63,9 @@ TEST_F(GameStatusFactoryTest, SpeculationLeavesTheRealBoardAlone)
     EXPECT_TRUE(copy->Speculate(Computer(), *status, b, copies.Moves));
     EXPECT_TRUE(copy->IsSpeculated());
     EXPECT_EQ(copy->UsedBy(), Computer());
-    EXPECT_EQ(status->BoxAt(2, 2).mCapturedBy, Computer());
+    EXPECT_EQ(status->BoxAt(2, 2).CapturedBy(), Computer());
     EXPECT_FALSE(sides[3]->IsUsed());
-    EXPECT_FALSE(b.GameStatus()->BoxAt(2, 2).mCaptured);
+    EXPECT_FALSE(b.GameStatus()->BoxAt(2, 2).IsCaptued());
     EXPECT_TRUE(scoreCalls.empty());
 
     // Speculating again resets first; Reset leaves the boxes to RestoreCaptures.
@@ -75,8 +75,8 @@ TEST_F(GameStatusFactoryTest, SpeculationLeavesTheRealBoardAlone)
     EXPECT_FALSE(copy->IsUsed());
     EXPECT_EQ(copy->UsedBy(), nullptr);
     EXPECT_FALSE(copy->IsSpeculated());
-    EXPECT_TRUE(status->BoxAt(2, 2).mCaptured);
+    EXPECT_TRUE(status->BoxAt(2, 2).IsCaptued());
     status->RestoreCaptures();
-    EXPECT_FALSE(status->BoxAt(2, 2).mCaptured);
+    EXPECT_FALSE(status->BoxAt(2, 2).IsCaptued());
 }
 } // namespace

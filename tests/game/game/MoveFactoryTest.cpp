@@ -48,7 +48,7 @@ TEST_F(MoveFactoryTest, EdgeLinesTestOnlyTheirInnerBox)
                 others[i]->Use(Human());
             EXPECT_EQ(UseAndTest(edge), closed) << e.name;
             EXPECT_EQ(b.BoxesString().find_first_not_of('.') != std::string::npos, closed) << e.name;
-            EXPECT_EQ(b.GameStatus()->BoxAt(e.boxX, e.boxY).mCaptured, closed) << e.name;
+            EXPECT_EQ(b.GameStatus()->BoxAt(e.boxX, e.boxY).IsCaptued(), closed) << e.name;
             EXPECT_EQ(b.GameStatus()->GetScore(Human()), closed ? 1 : 0) << e.name;
         }
     }
@@ -91,8 +91,8 @@ TEST_F(MoveFactoryTest, DoubleCaptureCreditsBothAndRefreshesOnce)
                 side->Use(Computer());
     b.UseMove(shared);
     EXPECT_EQ(b.GameStatus()->GetScore(Human()), 2);
-    EXPECT_EQ(b.GameStatus()->BoxAt(2, 2).mCapturedBy, Human());
-    EXPECT_EQ(b.GameStatus()->BoxAt(3, 2).mCapturedBy, Human());
+    EXPECT_EQ(b.GameStatus()->BoxAt(2, 2).CapturedBy(), Human());
+    EXPECT_EQ(b.GameStatus()->BoxAt(3, 2).CapturedBy(), Human());
     ASSERT_EQ(scoreCalls.size(), 1u);
     EXPECT_EQ(scoreCalls[0], std::make_tuple(2, 0, b.MovesLeft()));
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerCapture"});
@@ -111,7 +111,7 @@ TEST_F(MoveFactoryTest, SkipsABoxTheStatusHasAsCaptured)
     status->BoxCaptured(1, 1, Computer());
     sides[3]->Use(Human());
     EXPECT_FALSE(MoveFactory::Get().CheckBoxCaptured(*sides[3], *status, b, b.Moves()));
-    EXPECT_EQ(status->BoxAt(1, 1).mCapturedBy, Computer());
+    EXPECT_EQ(status->BoxAt(1, 1).CapturedBy(), Computer());
     EXPECT_TRUE(scoreCalls.empty());
 }
 

@@ -41,7 +41,7 @@ struct Status
         boxes.resize(source.mBoxes.size());
         for (size_t x = 0; x < source.mBoxes.size(); ++x)
             for (const game::Box& box : source.mBoxes[x])
-                boxes[x].push_back({box.mCaptured, box.mCaptured ? box.mCapturedBy : nullptr});
+                boxes[x].push_back({box.IsCaptued(), box.IsCaptued() ? box.CapturedBy() : nullptr});
         snapshot = boxes;
     }
     Cell& At(int x, int y) { return boxes[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)]; }
