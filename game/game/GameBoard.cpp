@@ -127,7 +127,7 @@ void GameBoard::BaseSwitchTurn()
 
 void GameBoard::RefreshScores()
 {
-    BoxFactory::Get().RenderCapturedBoxes(mGameStatus->mBoxes);
+    mGameStatus->RenderCapturedBoxes();
     const int playerScore = mGameStatus->GetScore(mPlayers[1].get());
     const int computerScore = mGameStatus->GetScore(mPlayers[2].get());
     if (UpdateScoreBoard)
@@ -180,16 +180,16 @@ int GameBoard::MovesLeft() const
 std::optional<engine::Point> GameBoard::LineTouchCentre(int id) const
 {
     const Move* move = MoveAt(id);
-    if (!move || !move->mLine->mTouchArea || !IsGameActive())
+    if (!move || !move->mLine->TouchArea() || !IsGameActive())
         return std::nullopt;
     // The area is anchored at its centre, so its local origin is the centre.
-    return move->mLine->mTouchArea->LocalToContent(0, 0);
+    return move->mLine->TouchArea()->LocalToContent(0, 0);
 }
 
 std::optional<int> GameBoard::HighlightedMoveID() const
 {
     for (const Move* move : mMoves)
-        if (move->mLine->mHighlightLine)
+        if (move->mLine->HighlightLine())
             return move->mMoveID;
     return std::nullopt;
 }

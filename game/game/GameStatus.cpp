@@ -21,14 +21,19 @@ void GameStatus::UpdateBoard()
         mGameBoard->RefreshScores();
 }
 
+void GameStatus::RenderCapturedBoxes()
+{
+    BoxFactory::Get().RenderCapturedBoxes(mBoxes);
+}
+
 void GameStatus::RestoreCaptures()
 {
     for (const auto& [bx, by] : mChanged)
     {
         const auto x = static_cast<size_t>(bx - 1), y = static_cast<size_t>(by - 1);
-        if (x >= CaptureState.size() || y >= CaptureState[x].size())
+        if (x >= mCaptureState.size() || y >= mCaptureState[x].size())
             continue; // a logical status made without a snapshot has nothing to go back to
-        const CaptureSnapshot& snapshot = CaptureState[x][y];
+        const CaptureSnapshot& snapshot = mCaptureState[x][y];
         Box& box = mBoxes[x][y];
         box.mCaptured = snapshot.Captured;
         // The owner of a box that was open at the snapshot stays as it is: only captured

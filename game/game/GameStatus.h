@@ -21,11 +21,17 @@ struct CaptureSnapshot
 // recorded in the board's BoardModel.
 struct GameStatus
 {
-    GameBoard* mGameBoard = nullptr;
-    BoxTable mBoxes;
-    bool mLogical = false; // true for a speculative copy: nothing of it is drawn or scored on screen
-    // Copies only, indexed like mBoxes.
-    std::vector<std::vector<CaptureSnapshot>> CaptureState;
+    GameStatus(GameBoard* board, bool logical) : mGameBoard(board), mLogical(logical) {}
+    GameStatus(const GameStatus&) = delete; // its boxes point back at it
+    GameStatus& operator=(const GameStatus&) = delete;
+
+    GameBoard* const mGameBoard;
+    const bool mLogical; // true for a speculative copy: nothing of it is drawn or scored on screen
+
+    // The boxes by column, then row (see BoxTable).
+    const BoxTable& Boxes() const { return mBoxes; }
+    // Copies only, indexed like Boxes(): each box as it was when the copy was made.
+    const std::vector<std::vector<CaptureSnapshot>>& CaptureState() const { return mCaptureState; }
 
     // Box at column x, row y, both from 1.
     Box& BoxAt(int x, int y)
@@ -41,6 +47,8 @@ struct GameStatus
     int GetScore(const Player* player) const;
     // Has the board draw its new captures and report the scores.
     void UpdateBoard();
+    // Draws the captured boxes not drawn yet (each draws itself once, real status only).
+    void RenderCapturedBoxes();
     // Copies only: back to the captures of the moment the copy was made. Only the boxes
     // captured since then are touched; every other box still is as the snapshot has it.
     void RestoreCaptures();
@@ -51,6 +59,10 @@ struct GameStatus
     void ForgetChanges() { mChanged.clear(); }
 
   private:
+    friend class GameStatusFactory;
+
+    BoxTable mBoxes;
+    std::vector<std::vector<CaptureSnapshot>> mCaptureState;
     std::vector<std::pair<int, int>> mChanged; // copies only: boxes (x, y) captured since the snapshot
 };
 } // namespace game

@@ -11,7 +11,7 @@ void Move::Use(Player* player)
 {
     // Only the board's own move of a line counts in the board's model; copies and moves made
     // apart from a board do not.
-    if (!mUsed && mLine && mLine->mMove == this && mLine->mGameBoard)
+    if (!mUsed && mLine && mLine->GetMove() == this && mLine->mGameBoard)
         mLine->mGameBoard->RecordLine(mMoveID, player);
     mUsed = true;
     mUsedBy = player;

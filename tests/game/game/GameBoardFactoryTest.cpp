@@ -56,7 +56,7 @@ TEST_F(GameBoardFactoryTest, EveryIdFollowsTheClosedForm)
             const Line& line = *move.mLine;
             EXPECT_EQ(move.mMoveID, id);
             EXPECT_EQ(b.Lines()[static_cast<size_t>(id - 1)].get(), &line);
-            EXPECT_EQ(line.mMove, &move);
+            EXPECT_EQ(line.GetMove(), &move);
             EXPECT_TRUE(move.mRenderable);
             const int x = line.mFirstCorner->mX, y = line.mFirstCorner->mY;
             const int base = (x - 1) * (2 * c - 1);
@@ -89,8 +89,8 @@ TEST_F(GameBoardFactoryTest, BuildsCornersBoxesAndPlayers)
     ASSERT_NE(corner, nullptr);
     EXPECT_DOUBLE_EQ(corner->mActualX, 700);
     EXPECT_DOUBLE_EQ(corner->mActualY, 1064);
-    EXPECT_EQ(b.GameStatus()->mBoxes.size(), 5u);
-    EXPECT_EQ(b.GameStatus()->mBoxes[0].size(), 7u);
+    EXPECT_EQ(b.GameStatus()->Boxes().size(), 5u);
+    EXPECT_EQ(b.GameStatus()->Boxes()[0].size(), 7u);
     EXPECT_FALSE(b.GameStatus()->mLogical);
     EXPECT_EQ(b.GameStatus()->GetScore(Human()), 0);
     EXPECT_EQ(b.GameStatus()->GetScore(Computer()), 0);
@@ -123,8 +123,8 @@ TEST_F(GameBoardFactoryTest, WithoutContainerThereIsNoDisplay)
     EXPECT_EQ(b.VisualGroup(), nullptr);
     EXPECT_EQ(b.TakeVisualGroup(), nullptr);
     EXPECT_FALSE(b.IsGameActive());
-    EXPECT_EQ(b.CornerAt(1, 1)->mDisplay, nullptr);
-    EXPECT_EQ(b.MoveAt(1)->mLine->mTouchArea, nullptr);
+    EXPECT_EQ(b.CornerAt(1, 1)->Display(), nullptr);
+    EXPECT_EQ(b.MoveAt(1)->mLine->TouchArea(), nullptr);
     EXPECT_FALSE(b.LineTouchCentre(1).has_value());
 }
 
@@ -171,8 +171,8 @@ TEST_F(GameBoardFactoryTest, LaysOutDotsAndTouchAreasInLayers)
     for (int id = 1; id <= 49; ++id)
     {
         const Line& line = *b.MoveAt(id)->mLine;
-        EXPECT_EQ(b.Layer3()->Child(static_cast<size_t>(29 + id)), line.mTouchArea);
-        const engine::Rect& area = *line.mTouchArea;
+        EXPECT_EQ(b.Layer3()->Child(static_cast<size_t>(29 + id)), line.TouchArea());
+        const engine::Rect& area = *line.TouchArea();
         EXPECT_FALSE(area.IsVisible());
         EXPECT_TRUE(area.IsHitTestable());
         const bool vertical = line.Align == LineAlign::Vertical;

@@ -151,15 +151,15 @@ TEST_F(BoardTouchTest, PressAndReleaseOnALineDrawsIt)
     Console();
     TouchLine(Phase::Began, 20);
     EXPECT_EQ(b.HoveredMove(), b.MoveAt(20));
-    ASSERT_NE(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
-    EXPECT_EQ(b.MoveAt(20)->mLine->mHoverDisplay->Path(), "images/hoverLine-Vertical.png");
+    ASSERT_NE(b.MoveAt(20)->mLine->HoverDisplay(), nullptr);
+    EXPECT_EQ(b.MoveAt(20)->mLine->HoverDisplay()->Path(), "images/hoverLine-Vertical.png");
     EXPECT_FALSE(b.MoveAt(20)->IsUsed());
 
     TouchLine(Phase::Ended, 20);
     EXPECT_EQ(b.MoveAt(20)->UsedBy(), Human());
     EXPECT_EQ(b.HoveredMove(), nullptr);
-    EXPECT_EQ(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
-    const engine::Image* drawn = b.MoveAt(20)->mLine->mDrawnLine;
+    EXPECT_EQ(b.MoveAt(20)->mLine->HoverDisplay(), nullptr);
+    const engine::Image* drawn = b.MoveAt(20)->mLine->DrawnLine();
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->Path(), "images/playerLine-Vertical.png");
     EXPECT_EQ(drawn->Parent(), b.Layer1());
@@ -180,11 +180,11 @@ TEST_F(BoardTouchTest, ReleaseOnAnotherLineUsesNeither)
     EXPECT_FALSE(b.MoveAt(20)->IsUsed());
     EXPECT_FALSE(b.MoveAt(25)->IsUsed());
     EXPECT_EQ(b.HoveredMove(), b.MoveAt(20));
-    EXPECT_NE(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
+    EXPECT_NE(b.MoveAt(20)->mLine->HoverDisplay(), nullptr);
 
     TouchLine(Phase::Began, 25);
     EXPECT_EQ(b.HoveredMove(), b.MoveAt(25));
-    EXPECT_EQ(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
+    EXPECT_EQ(b.MoveAt(20)->mLine->HoverDisplay(), nullptr);
     EXPECT_EQ(b.Layer2()->NumChildren(), 1u);
 
     TouchContainer(Phase::Began);

@@ -20,8 +20,8 @@ TEST_F(GameStatusFactoryTest, CopyStartsWithTheRealCapturesAndRestoresToThem)
     EXPECT_EQ(copy->BoxAt(1, 1).CapturedBy(), Human());
     EXPECT_EQ(copy->BoxAt(4, 5).CapturedBy(), Computer());
     EXPECT_EQ(copy->BoxAt(1, 1).mGameStatus, copy.get());
-    EXPECT_TRUE(copy->CaptureState[0][0].Captured);
-    EXPECT_FALSE(copy->CaptureState[1][0].Captured);
+    EXPECT_TRUE(copy->CaptureState()[0][0].Captured);
+    EXPECT_FALSE(copy->CaptureState()[1][0].Captured);
 
     // Credits and changes in the copy, then back to the snapshot.
     copy->BoxCaptured(2, 3, Human());

@@ -337,8 +337,8 @@ TEST_F(ComputerTurnTest, HighlightsThenMoves)
     const auto highlighted = b.HighlightedMoveID();
     ASSERT_TRUE(highlighted.has_value());
     const Line& line = *b.MoveAt(*highlighted)->mLine;
-    EXPECT_EQ(line.mHighlightLine->Parent(), b.Layer2());
-    EXPECT_EQ(line.mHighlightLine->Path(),
+    EXPECT_EQ(line.HighlightLine()->Parent(), b.Layer2());
+    EXPECT_EQ(line.HighlightLine()->Path(),
               std::string("images/highlightLine-") + AlignName(line.Align) + ".png");
     EXPECT_FALSE(b.MoveAt(*highlighted)->IsUsed());
     Frames(8); // 367 ms

@@ -38,9 +38,9 @@ struct Status
 
     explicit Status(const game::GameStatus& source)
     {
-        boxes.resize(source.mBoxes.size());
-        for (size_t x = 0; x < source.mBoxes.size(); ++x)
-            for (const game::Box& box : source.mBoxes[x])
+        boxes.resize(source.Boxes().size());
+        for (size_t x = 0; x < source.Boxes().size(); ++x)
+            for (const game::Box& box : source.Boxes()[x])
                 boxes[x].push_back({box.IsCaptued(), box.IsCaptued() ? box.CapturedBy() : nullptr});
         snapshot = boxes;
     }
