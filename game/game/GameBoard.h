@@ -124,15 +124,17 @@ struct GameBoard
     // The real move with this id, or null.
     Move* MoveAt(int id) const;
 
-    // The rules' indexed view of the real board: drawn lines, held boxes and the sides drawn
-    // around each box. Kept in step by the real moves' Use and the real status's BoxCaptured.
+    // The rules' state of the real board. UseMove and SwitchTurn change it; a line drawn or a
+    // box credited on the board's objects by other means (a position set up by the driver, a
+    // test) reaches it through RecordLine and RecordBox, called by the real moves' Use and the
+    // real status's boxes.
     const BoardModel& Model() const { return mModel; }
-    // 1 for Players[1], 2 for Players[2], BoardModel::NOBODY for anyone else.
+    // 1 for Players()[1], 2 for Players()[2], BoardModel::NOBODY for anyone else.
     int PlayerNumber(const Player* player) const;
     void RecordLine(int id, const Player* by) { mModel.Draw(id, PlayerNumber(by)); }
+    void RecordBox(int x, int y, const Player* by) { mModel.Take(mModel.BoxIndex(x, y), PlayerNumber(by)); }
     int TurnsStack(const Player* player) const { return mModel.TurnsStack(PlayerNumber(player)); }
     void SetTurnsStack(const Player* player, int moves) { mModel.SetTurnsStack(PlayerNumber(player), moves); }
-    void RecordBox(int x, int y, const Player* by) { mModel.Take(mModel.BoxIndex(x, y), PlayerNumber(by)); }
 
     // Uses the move for the player in Turn and carries the turn on.
     void UseMove(Move* move);
