@@ -1,10 +1,12 @@
 #pragma once
 
+#include "game/game/BoardCursor.h"
 #include "game/game/GameBoard.h"
+#include "game/game/LinePreview.h"
+#include "game/popups/BasePopupFactory.h"
 #include "game/scenes/GameContainerFactory.h"
 #include "game/scenes/ScoreBoardFactory.h"
 #include "game/scenes/TimerFactory.h"
-#include "game/popups/BasePopupFactory.h"
 #include "game/scenes/TurnIndicator.h"
 #include "game/system/Constants.h"
 #include "game/system/Scene.h"
@@ -49,7 +51,7 @@ struct SceneRegions
 // (OnTimeOver), whichever comes first; GameStatusPopupWindow marks that it has ended.
 class GameScene : public Scene
 {
-public:
+  public:
     static constexpr double PAUSE_BUTTON_WIDTH = 94;
     static constexpr double PAUSE_BUTTON_HEIGHT = 92;
 
@@ -82,6 +84,10 @@ public:
     void Pause();
     void Resume();
     bool OnPauseButtonTouched(const engine::TouchEvent& event);
+    // The application goes to the background (window minimised or out of focus): a running
+    // match pauses behind the pause popup, exactly as the pause button does. A match that is
+    // already paused, or over, is left as it is, and so is everything on resume.
+    void OnAppSuspended();
 
     // The board's score report; the call with no move left ends the match.
     void UpdateScoreBoard(int playerScore, int computerScore, int movesLeft);
@@ -115,13 +121,17 @@ public:
     std::unique_ptr<MatchTimer> Timer;
     std::unique_ptr<game::GameBoard> GameBoard;
     std::unique_ptr<TurnIndicator> Indicator;
+    // The keyboard's cursor and the mouse-over preview, each in a group over the board's.
+    // Declared after GameBoard: they refer to it and go first.
+    std::unique_ptr<BoardCursor> Cursor;
+    std::unique_ptr<LinePreview> Preview;
     // The popup that ended the match; null during play, never cleared.
     PopupPtr GameStatusPopupWindow;
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     // Wraps a callback that may run after the scene is gone (a popup's): it runs only while
     // this scene is still in the tree.
     std::function<void()> WhileAlive(std::function<void(GameScene&)> fn);
@@ -136,5 +146,6 @@ private:
     void RegisterDriverHooks();
 
     std::weak_ptr<Popup> mPausePopup;
+    int mAppEventsSubscription = 0;
 };
 } // namespace game
