@@ -2,11 +2,11 @@
 
 #include "game/game/BoardCursor.h"
 #include "game/game/GameBoard.h"
-#include "game/game/LinePreview.h"
-#include "game/popups/BasePopupFactory.h"
 #include "game/scenes/GameContainerFactory.h"
+#include "game/game/LinePreview.h"
 #include "game/scenes/ScoreBoardFactory.h"
 #include "game/scenes/TimerFactory.h"
+#include "game/popups/BasePopupFactory.h"
 #include "game/scenes/TurnIndicator.h"
 #include "game/system/Constants.h"
 #include "game/system/Scene.h"
@@ -51,7 +51,7 @@ struct SceneRegions
 // (OnTimeOver), whichever comes first; GameStatusPopupWindow marks that it has ended.
 class GameScene : public Scene
 {
-  public:
+public:
     static constexpr double PAUSE_BUTTON_WIDTH = 94;
     static constexpr double PAUSE_BUTTON_HEIGHT = 92;
 
@@ -128,10 +128,10 @@ class GameScene : public Scene
     // The popup that ended the match; null during play, never cleared.
     PopupPtr GameStatusPopupWindow;
 
-  protected:
+protected:
     void OnDestroy() override;
 
-  private:
+private:
     // Wraps a callback that may run after the scene is gone (a popup's): it runs only while
     // this scene is still in the tree.
     std::function<void()> WhileAlive(std::function<void(GameScene&)> fn);
