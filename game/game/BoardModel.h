@@ -36,6 +36,8 @@ class BoardModel
     int LineCount() const { return static_cast<int>(mDrawnBy.size()); }
     int BoxCount() const { return static_cast<int>(mHeldBy.size()); }
     int BoxIndex(int x, int y) const { return (x - 1) * mYCount + (y - 1); }
+    int BoxX(int box) const { return box / mYCount + 1; }
+    int BoxY(int box) const { return box % mYCount + 1; }
 
     // The line joining corners (ax, ay) and (bx, by), in either order; 0 when they are not
     // neighbouring corners of this board.
@@ -46,6 +48,7 @@ class BoardModel
     const std::array<int, 4>& SidesOf(int box) const { return mTables->sides[static_cast<std::size_t>(box)]; }
 
     bool IsDrawn(int id) const { return mDrawnBy[Slot(id)] != NOBODY; }
+    // 1 or 2; -1 for a line drawn for neither player (as a test may draw one).
     int DrawnBy(int id) const { return mDrawnBy[Slot(id)]; }
     int DrawnSides(int box) const { return mDrawnSides[static_cast<std::size_t>(box)]; }
     bool IsTaken(int box) const { return mHeldBy[static_cast<std::size_t>(box)] != NOBODY; }

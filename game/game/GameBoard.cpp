@@ -90,7 +90,7 @@ void GameBoard::UseMove(Move* move)
     move->Use(mover);
     for (int box : outcome.captured)
         if (box != BoardModel::NO_BOX)
-            mGameStatus->BoxCaptured(box / mYCount + 1, box % mYCount + 1, mover);
+            mGameStatus->BoxCaptured(mModel.BoxX(box), mModel.BoxY(box), mover);
     if (outcome.Captured())
         mGameStatus->UpdateBoard();
     const bool isHuman = mover == mPlayers[1].get();
