@@ -1,11 +1,13 @@
 #include "app/Startup.h"
 
+#include "game/libs/RateHelper.h"
 #include "game/system/AnalyticsHelper.h"
 #include "game/system/AppStatsHelper.h"
 #include "game/system/DeviceHelper.h"
 #include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
 #include "game/system/Modules.h"
+#include "game/system/NotificationHelper.h"
 #include "game/system/SceneManager.h"
 #include "game/system/Settings.h"
 #include "game/system/Sheets.h"
@@ -54,8 +56,9 @@ void RunStartupRoutine()
     // 5.
     engine.GetDevice().HideStatusBar();
 
-    // 6. Report the installation to Facebook with the application id of the settings
-    //    (FacebookHelper).
+    // 6. FACEBOOK INSTALLATION REPORT: the installation goes to the platform's Facebook
+    //    client with the application id of the settings (FacebookHelper); this line is its
+    //    place in the order.
 
     // 7. Before every step that asks which platform the game runs on.
     game::DeviceHelper::Get().Init();
@@ -63,7 +66,8 @@ void RunStartupRoutine()
     // 8.
     game::AnalyticsHelper::Get().Init();
 
-    // 9. Reminder notifications: NotificationHelper::Init.
+    // 9. Every start replaces the reminders, counted from now.
+    game::NotificationHelper::Get().Init();
 
     // 10. Its start-event listener reconnects a player who connected before.
     game::GameNetworkHelper::Get().Initialize();
@@ -77,7 +81,8 @@ void RunStartupRoutine()
     // 13.
     game::SceneManager::Get().CreateMenuScene();
 
-    // 14. Rating prompt: RateHelper::Init.
+    // 14. Its listener counts this start at the application-start event after the routine.
+    game::RateHelper::Get().Init();
 }
 
 void StartApplication()
