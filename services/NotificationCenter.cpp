@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace services
@@ -57,18 +58,25 @@ bool NotificationCenter::Schedule(int64_t inSeconds, const LocalNotification& no
 
 void NotificationCenter::Poll()
 {
+    // Everything due is taken off before anyone hears of it: a listener may schedule or
+    // cancel, and what it schedules arrives on a later frame at the earliest, as a timer made
+    // during a frame does.
     const int64_t now = Now();
-    while (!mPending.empty() && mPending.front().dueSeconds <= now)
+    const auto due =
+        std::find_if(mPending.begin(), mPending.end(), [now](const auto& e) { return e.dueSeconds > now; });
+    if (due == mPending.begin())
+        return;
+    std::vector<ScheduledNotification> arrived(std::make_move_iterator(mPending.begin()),
+                                               std::make_move_iterator(due));
+    mPending.erase(mPending.begin(), due);
+    Write();
+    for (const auto& entry : arrived)
     {
-        // Taken off first: the listener may schedule or cancel, which changes the list.
-        const LocalNotification arrived = mPending.front().notification;
-        mPending.erase(mPending.begin());
-        Write();
-        Present(arrived);
+        Present(entry.notification);
         if (mListener)
         {
             const Listener listener = mListener;
-            listener(arrived);
+            listener(entry.notification);
         }
     }
 }
