@@ -146,8 +146,29 @@ TEST_F(EngineWindowTest, MouseFingerAndWindowEventsBecomeTouchesAndAppEvents)
     EXPECT_NEAR(touches[1].x, 420, PIXEL);
     EXPECT_EQ(touches[2].phase, Phase::Ended);
     EXPECT_EQ(touches[2].id, touches[0].id);
-    EXPECT_EQ(app, (std::vector<AppEvent>{AppEvent::Suspend, AppEvent::Resume, AppEvent::Exit}));
+    // Closing the window leaves the screen first, as a minimise does.
+    EXPECT_EQ(
+        app, (std::vector<AppEvent>{AppEvent::Suspend, AppEvent::Resume, AppEvent::Suspend, AppEvent::Exit}));
     EXPECT_GT(mEngine->GetClock().NowMs(), 0);
+}
+
+TEST_F(EngineWindowTest, ClosingAMinimisedWindowDoesNotLeaveTheScreenTwice)
+{
+    std::vector<AppEvent> app;
+    mEngine->GetAppEvents().Subscribe([&](AppEvent e) { app.push_back(e); });
+    mEngine->GetFrameListeners().Add(
+        [&]
+        {
+            SDL_Event minimised{};
+            minimised.type = SDL_WINDOWEVENT;
+            minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+            SDL_PushEvent(&minimised);
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+    mEngine->RunWindowLoop();
+    EXPECT_EQ(app, (std::vector<AppEvent>{AppEvent::Suspend, AppEvent::Exit}));
 }
 
 TEST_F(EngineWindowTest, AFingerIsMappedThroughTheLetterbox)
