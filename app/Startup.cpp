@@ -4,6 +4,7 @@
 #include "game/system/AnalyticsHelper.h"
 #include "game/system/AppStatsHelper.h"
 #include "game/system/DeviceHelper.h"
+#include "game/system/FacebookHelper.h"
 #include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
 #include "game/system/Modules.h"
@@ -56,9 +57,8 @@ void RunStartupRoutine()
     // 5.
     engine.GetDevice().HideStatusBar();
 
-    // 6. FACEBOOK INSTALLATION REPORT: the installation goes to the platform's Facebook
-    //    client with the application id of the settings (FacebookHelper); this line is its
-    //    place in the order.
+    // 6. The installation report, with the same application id the logins use.
+    game::FacebookHelper::Get().ReportInstall();
 
     // 7. Before every step that asks which platform the game runs on.
     game::DeviceHelper::Get().Init();

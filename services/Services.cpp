@@ -2,6 +2,7 @@
 
 #include "services/DeviceStoreClient.h"
 #include "services/headless/HeadlessAnalyticsClient.h"
+#include "services/headless/HeadlessFacebookClient.h"
 #include "services/headless/HeadlessGameNetworkClient.h"
 #include "services/headless/HeadlessNotificationClient.h"
 #include "services/headless/HeadlessPushClient.h"
@@ -38,6 +39,7 @@ std::unique_ptr<Services> MakeHeadlessServices()
     s->analytics = std::make_unique<HeadlessAnalyticsClient>();
     s->push = std::make_unique<HeadlessPushClient>();
     s->gameNetwork = std::make_unique<HeadlessGameNetworkClient>();
+    s->facebook = std::make_unique<HeadlessFacebookClient>();
     const auto record = engine::HasCurrent() ? engine::Current().GetFiles().Document(NOTIFICATIONS_FILE)
                                              : std::filesystem::path();
     s->notifications = std::make_unique<HeadlessNotificationClient>(record);

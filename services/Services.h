@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/AnalyticsClient.h"
+#include "services/FacebookClient.h"
 #include "services/GameNetworkClient.h"
 #include "services/LocalNotificationClient.h"
 #include "services/PushClient.h"
@@ -15,12 +16,12 @@ namespace services
 // The clients of the outside services for one run. Made once by the start-up code, before
 // the game's modules load (the push client starts while they do), and destroyed before the
 // engine: the desktop clients hold frame listeners and timers of the current engine.
-// Facebook is added here as its client is written.
 struct Services
 {
     std::unique_ptr<AnalyticsClient> analytics;
     std::unique_ptr<PushClient> push;
     std::unique_ptr<GameNetworkClient> gameNetwork;
+    std::unique_ptr<FacebookClient> facebook;
     // Local notifications and the icon's badge, with the notification that launched the run.
     std::unique_ptr<LocalNotificationClient> notifications;
     std::unique_ptr<StoreClient> store;
@@ -38,6 +39,9 @@ struct DesktopOptions
     std::filesystem::path documentsDir;
     // http(s) address that analytics batches are posted to; empty keeps them on disk only.
     std::string analyticsCollectorUrl;
+    // Where Facebook's web dialogs live ("https://www.facebook.com/dialog/"); the dialog's
+    // name is appended.
+    std::string facebookDialogUrl;
 };
 
 // Clients that do the job on this machine. They use engine::Current() (frame listeners,

@@ -35,6 +35,7 @@ struct Step
     std::string what;
     bool rateModuleLoaded = false, menuModuleLoaded = false;
     bool atlases = false, deviceProfile = false, scene = false, dailyRunCounted = false, rateRecord = false;
+    size_t journalEntries = 0; // how many entries the journal held
 };
 
 class StartupTest : public ::testing::Test
@@ -76,6 +77,7 @@ class StartupTest : public ::testing::Test
         std::ifstream save(mEngine.Docs() / "quillomat.txt");
         s.dailyRunCounted = json::parse(save, nullptr, false).contains("LastRun");
         s.rateRecord = fs::exists(mEngine.Docs() / game::RateHelper::DATABASE);
+        s.journalEntries = mEngine->GetJournal().Size();
         return s;
     }
     void Record(const std::string& what) { mSteps.push_back(Now(what)); }
@@ -148,6 +150,13 @@ TEST_F(StartupTest, RunsItsStepsInOrderAndTheStartEventFollowsTheRoutine)
     EXPECT_TRUE(push.rateModuleLoaded);
     EXPECT_FALSE(push.menuModuleLoaded);
     EXPECT_FALSE(push.atlases);
+    // The installation report comes between the two.
+    const auto install = std::find_if(afterRoutine.begin(), afterRoutine.end(),
+                                      [](const json& e) { return e[0] == "facebook" && e[1] == "install"; });
+    ASSERT_NE(install, afterRoutine.end()) << afterRoutine;
+    const auto installAt = static_cast<size_t>(install - afterRoutine.begin());
+    EXPECT_GE(installAt, push.journalEntries);
+    EXPECT_LT(installAt, analytics.journalEntries);
     // The atlases and the device profile come before analytics.
     EXPECT_TRUE(analytics.atlases);
     EXPECT_TRUE(analytics.deviceProfile);

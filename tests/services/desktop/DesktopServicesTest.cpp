@@ -22,8 +22,8 @@ TEST(DesktopServicesTest, TheClientsKeepTheirRecordsInTheDocumentsFolder)
     servicestest::TestEngine eng;
     const auto docs = eng.Docs() / "nested";
     {
-        auto s = services::MakeDesktopServices({docs, ""});
-        ASSERT_TRUE(s->analytics && s->push && s->gameNetwork && s->notifications && s->store);
+        auto s = services::MakeDesktopServices({docs, "", ""});
+        ASSERT_TRUE(s->analytics && s->push && s->gameNetwork && s->facebook && s->notifications && s->store);
         s->notifications->Schedule(172800, {"Bored? Come play!", 1, "alarm.caf"});
         s->push->Start("00000000-0000-4000-8000-000000000000", std::nullopt);
         s->push->Tag("won:easy", 1);
