@@ -4,7 +4,6 @@
 
 #include "engine/core/Handle.h"
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
