@@ -85,7 +85,7 @@ const std::map<std::string, KeyOrder>& MemberOrders()
         {"menu", {{"wins", "best", "bar", "music", "sfx"}, {}}},
         {"game",
          {{"difficulty", "state", "size", "timer", "cards", "turn", "scores", "moves_left", "lines", "boxes",
-           "hover", "highlight", "interactive", "indicator", "turn_stack"},
+           "hover", "highlight", "interactive", "indicator", "turn_stack", "cursor", "preview"},
           {{"indicator", {{"bar_x", "green_arrow", "red_arrow"}, {}}}}}},
         {"popups", {{"kind", "text", "highscore"}, {}}},
         {"alert", {{"title", "message", "buttons"}, {}}},
@@ -96,6 +96,7 @@ const std::map<std::string, KeyOrder>& MemberOrders()
            "kMorvanelCurrentVersion", "kMorvanelRatedCurrentVersion", "kMorvanelDeclinedToRate",
            "kMorvanelReminderRequestDate"},
           {}}},
+        {"keyboard", {{"focus", "fullscreen"}, {{"focus", {{"name", "bounds"}, {}}}}}},
     };
     return orders;
 }
@@ -163,6 +164,20 @@ nlohmann::json ScheduledNotifications(engine::Engine& engine)
                         {"badge", pending.notification.badge},
                         {"sound", pending.notification.sound}});
     return list;
+}
+
+nlohmann::json Keyboard(engine::Engine& engine)
+{
+    nlohmann::json focus = nullptr;
+    if (const engine::DisplayObject* focused = engine.GetFocusRing().Focused())
+    {
+        const engine::Bounds b = focused->ContentBounds();
+        auto r = [](double v) { return game::Helper::Round(v, 1); };
+        focus = {
+            {"name", focused->Name().empty() ? nlohmann::json(nullptr) : nlohmann::json(focused->Name())},
+            {"bounds", {r(b.left), r(b.top), r(b.width), r(b.height)}}};
+    }
+    return {{"focus", focus}, {"fullscreen", engine.IsFullscreen()}};
 }
 
 nlohmann::json Column(sqlite3_stmt* statement, int column)
@@ -247,6 +262,7 @@ std::string DumpState(engine::Engine& engine)
     member("popups", Hook("popups"));
     member("alert", Alert(engine));
     member("buttons", NamedObjectBounds(engine.GetStage()));
+    member("keyboard", Keyboard(engine));
     member("music", Hook("music"));
     member("badge", Badge());
     member("notifications", ScheduledNotifications(engine));

@@ -7,6 +7,7 @@
 #include "game/system/FacebookHelper.h"
 #include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
+#include "game/system/KeyboardHelper.h"
 #include "game/system/Modules.h"
 #include "game/system/NotificationHelper.h"
 #include "game/system/SceneManager.h"
@@ -80,6 +81,9 @@ void RunStartupRoutine()
 
     // 13.
     game::SceneManager::Get().CreateMenuScene();
+
+    // Keyboard play, once there is a screen to play on.
+    game::KeyboardHelper::Get().Init();
 
     // 14. Its listener counts this start at the application-start event after the routine.
     game::RateHelper::Get().Init();
