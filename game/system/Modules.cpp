@@ -4,13 +4,14 @@
 #include "game/game/BoxFactory.h"
 #include "game/game/CornerFactory.h"
 #include "game/game/GameBoardFactory.h"
-#include "game/game/GameContainerFactory.h"
+#include "game/scenes/GameContainerFactory.h"
 #include "game/game/GameStatusFactory.h"
 #include "game/game/LineFactory.h"
 #include "game/game/MoveFactory.h"
 #include "game/game/PlayerFactory.h"
-#include "game/game/ScoreBoardFactory.h"
-#include "game/game/TimerFactory.h"
+#include "game/libs/RateHelper.h"
+#include "game/scenes/ScoreBoardFactory.h"
+#include "game/scenes/TimerFactory.h"
 #include "game/popups/BasePopupFactory.h"
 #include "game/popups/ExtremeModeTutPopup.h"
 #include "game/popups/FacebookPopupFactory.h"
@@ -31,6 +32,7 @@
 #include "game/system/Helper.h"
 #include "game/system/JsonHelper.h"
 #include "game/system/KeyboardHelper.h"
+#include "game/system/NotificationHelper.h"
 #include "game/system/PushNotificationHelper.h"
 #include "game/system/SceneManager.h"
 #include "game/system/ScoreHelper.h"
@@ -71,12 +73,12 @@ void LoadModules()
     LoadModule<DeviceHelper>();
     LoadModule<AnalyticsHelper>();
     LoadModule<GameNetworkHelper>();
-    // LoadModule<NotificationHelper>();
+    LoadModule<NotificationHelper>();
     LoadModule<FacebookHelper>();
     LoadModule<ScoreHelper>();
     LoadModule<SoundFactory>();
     LoadModule<KeyboardHelper>();
-    // LoadModule<RateHelper>();
+    LoadModule<RateHelper>();
     LoadModule<PushNotificationHelper>();
     LoadModule<MenuSceneFactory>();
     LoadModule<GameSceneFactory>();
