@@ -163,7 +163,10 @@ void FocusRing::PlaceRing(const DisplayObject* target)
     }
     else if (overlay.NumChildren() > 0 && overlay.Child(overlay.NumChildren() - 1) != ring)
         overlay.Adopt(ring); // an alert shown since stays below the ring
-    ring->SetPosition(b.left + b.width / 2, b.top + b.height / 2);
+    // Only a real move touches the ring, so a frame loop that draws on change stays idle.
+    const double x = b.left + b.width / 2, y = b.top + b.height / 2;
+    if (ring->X() != x || ring->Y() != y)
+        ring->SetPosition(x, y);
 }
 
 void FocusRing::RemoveRing()
