@@ -138,8 +138,9 @@ nlohmann::json Keyboard(engine::Engine& engine)
     {
         const engine::Bounds b = focused->ContentBounds();
         auto r = [](double v) { return game::Helper::Round(v, 1); };
-        focus = {{"name", focused->Name().empty() ? nlohmann::json(nullptr) : nlohmann::json(focused->Name())},
-                 {"bounds", {r(b.left), r(b.top), r(b.width), r(b.height)}}};
+        focus = {
+            {"name", focused->Name().empty() ? nlohmann::json(nullptr) : nlohmann::json(focused->Name())},
+            {"bounds", {r(b.left), r(b.top), r(b.width), r(b.height)}}};
     }
     return {{"focus", focus}, {"fullscreen", engine.IsFullscreen()}};
 }

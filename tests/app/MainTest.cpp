@@ -128,13 +128,14 @@ TEST_F(MainTest, TheWindowBuildWithoutADisplaySaysHowToRunHeadless)
 TEST_F(MainTest, InstallLaysOutAProgramThatRunsFromItsPrefix)
 {
     const fs::path prefix = mDir / "prefix";
-    const std::string install = "cmake --install '" + (fs::path(QUILLO_ASSET_DIR) / "..").string() + "' --prefix '" +
-                                prefix.string() + "' > '" + (mDir / "install.txt").string() + "' 2>&1";
+    const std::string install = "cmake --install '" + (fs::path(QUILLO_ASSET_DIR) / "..").string() +
+                                "' --prefix '" + prefix.string() + "' > '" + (mDir / "install.txt").string() +
+                                "' 2>&1";
     ASSERT_EQ(std::system(install.c_str()), 0) << Read(mDir / "install.txt");
 
     const std::string desktop = Read(prefix / "share/applications/quillomat.desktop");
-    for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nName=Quillomat\n", "\nExec=quillomat\n",
-                             "\nIcon=quillomat\n", "\nCategories=Game;BoardGame;\n"})
+    for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nName=Quillomat\n",
+                             "\nExec=quillomat\n", "\nIcon=quillomat\n", "\nCategories=Game;BoardGame;\n"})
         EXPECT_NE(desktop.find(line), std::string::npos) << line;
     for (const int size : {16, 32, 48, 64, 128, 256, 512})
     {
