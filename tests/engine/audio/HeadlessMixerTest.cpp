@@ -123,6 +123,8 @@ TEST_F(HeadlessMixerTest, LoadingARealFileLearnsItsLengthWithoutAnAudioDevice)
         EXPECT_EQ(mMixer.PathOf(s), path);
     }
     if (!audioBefore)
+    {
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "headless opened the audio subsystem";
+    }
 }
 } // namespace
