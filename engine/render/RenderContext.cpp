@@ -332,6 +332,24 @@ void RenderContext::DrawRoundedRect(const Bounds& local, double radius, Color fi
         return;
     const double rx = std::max(0.0, radius * std::abs(mState.xf.sx));
     const double ry = std::max(0.0, radius * std::abs(mState.xf.sy));
+    const double sw = std::min(strokeWidth * std::min(std::abs(mState.xf.sx), std::abs(mState.xf.sy)),
+                               std::min(r.width, r.height) / 2);
+    const double u = mTarget.unitPixels;
+    RoundedRectShape shape;
+    shape.left = r.left * u;
+    shape.top = r.top * u;
+    shape.right = (r.left + r.width) * u;
+    shape.bottom = (r.top + r.height) * u;
+    shape.rx = std::min(rx, r.width / 2) * u;
+    shape.ry = std::min(ry, r.height / 2) * u;
+    shape.strokeWidth = std::max(0.0, sw) * u;
+    shape.fill = fill;
+    shape.stroke = stroke;
+    // Tint and alpha multiply the cached look as they would the colours it was painted with.
+    if (mRes.RoundedRects().Draw(shape, Modulate(Color{}), u))
+        return;
+
+    // Too large for a cached texture: triangles.
     const double pixelRadius = std::max(rx, ry) * mTarget.unitPixels;
     const int n = std::clamp(static_cast<int>(std::sqrt(pixelRadius) * 2.5) + 2, 3, 32);
     // A one-pixel feather on every edge: corners look round without multisampling.
@@ -356,8 +374,6 @@ void RenderContext::DrawRoundedRect(const Bounds& local, double radius, Color fi
         body.Draw(mRenderer);
         mesh.Band(b, clear, a, fc);
     }
-    const double sw = std::min(strokeWidth * std::min(std::abs(mState.xf.sx), std::abs(mState.xf.sy)),
-                               std::min(r.width, r.height) / 2);
     SDL_Color sc = ToSdl(Modulate(stroke));
     if (sw > 0 && sc.a > 0)
     {

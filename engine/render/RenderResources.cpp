@@ -19,9 +19,14 @@ constexpr uint64_t TEXT_KEEP_FRAMES = 180;
 constexpr uint64_t TARGET_KEEP_FRAMES = 300;
 } // namespace
 
-RenderResources::RenderResources(SDL_Renderer* renderer) : mRenderer(renderer) {}
+RenderResources::RenderResources(SDL_Renderer* renderer) : mRenderer(renderer), mRounded(renderer) {}
 
 RenderResources::~RenderResources()
+{
+    Reset();
+}
+
+void RenderResources::Reset()
 {
     for (auto& [key, t] : mImages)
         if (t.texture)
@@ -30,6 +35,10 @@ RenderResources::~RenderResources()
         SDL_DestroyTexture(t.info.texture);
     for (auto& t : mTargets)
         SDL_DestroyTexture(t.info.texture);
+    mImages.clear();
+    mText.clear();
+    mTargets.clear();
+    mRounded.Clear();
 }
 
 const TextureInfo* RenderResources::Load(const std::string& key, const std::string& resolvedPath)
@@ -126,6 +135,7 @@ void RenderResources::ReleaseTarget(SDL_Texture* target)
 void RenderResources::EndFrame()
 {
     ++mFrame;
+    mRounded.EndFrame();
     for (auto it = mText.begin(); it != mText.end();)
     {
         if (mFrame - it->second.lastUsed > TEXT_KEEP_FRAMES)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/RoundedRectCache.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,10 +22,11 @@ struct TextureInfo
 
 // Everything a renderer keeps between frames: image textures (loaded at first use, kept for
 // the renderer's life), rasterised text (dropped when unused for a while, since texts such
-// as the match clock change every second) and offscreen targets for masks.
+// as the match clock change every second), offscreen targets for masks and the textures of
+// rounded rectangles.
 class RenderResources
 {
-public:
+  public:
     explicit RenderResources(SDL_Renderer* renderer);
     ~RenderResources();
     RenderResources(const RenderResources&) = delete;
@@ -43,11 +46,16 @@ public:
     SDL_Texture* AcquireTarget(int width, int height);
     void ReleaseTarget(SDL_Texture* target);
 
+    RoundedRectCache& RoundedRects() { return mRounded; }
+
     // Ends a drawn frame: forgets text and targets left unused for a number of frames.
     void EndFrame();
+    // Drops every texture and target (the renderer's device was lost and took them along);
+    // each is made again at its next use.
+    void Reset();
     size_t TextCount() const { return mText.size(); }
 
-private:
+  private:
     const TextureInfo* Load(const std::string& key, const std::string& resolvedPath);
     struct CachedText
     {
@@ -64,6 +72,7 @@ private:
     std::map<std::string, TextureInfo> mImages; // texture nullptr: failed, already reported
     std::map<std::string, CachedText> mText;
     std::vector<PooledTarget> mTargets;
+    RoundedRectCache mRounded;
     uint64_t mFrame = 0;
 };
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 #include <string>
@@ -92,6 +93,8 @@ class SdlRenderer : public Renderer
 
     ~SdlRenderer() override
     {
+        if (mWatching)
+            SDL_DelEventWatch(&SdlRenderer::WatchEvent, this);
         mResources.reset();
         if (mScreenTarget)
             SDL_DestroyTexture(mScreenTarget);
@@ -129,6 +132,8 @@ class SdlRenderer : public Renderer
         mRenderer = renderer;
         mSurface = surface;
         mResources = std::make_unique<RenderResources>(renderer);
+        SDL_AddEventWatch(&SdlRenderer::WatchEvent, this);
+        mWatching = true;
     }
 
     // An offscreen renderer has no one to present to: its frames go into the kept screen
@@ -139,6 +144,7 @@ class SdlRenderer : public Renderer
     {
         if (!mRenderer)
             return;
+        RecoverFromLostDevice();
         if (mOffscreen)
         {
             DrawScreen(stage, nullptr);
@@ -172,6 +178,7 @@ class SdlRenderer : public Renderer
                 *error = "no renderer";
             return false;
         }
+        RecoverFromLostDevice();
         SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
         if (!DrawScreen(stage, error))
             return false;
@@ -202,6 +209,26 @@ class SdlRenderer : public Renderer
     SDL_Window* Window() const override { return mWindow; }
 
   private:
+    // A lost device (a driver reset, a display change on some systems) takes every texture
+    // with it. Lost render-target contents alone need nothing: every target is cleared and
+    // drawn again before use, and the cached textures are static ones, which survive.
+    static int SDLCALL WatchEvent(void* self, SDL_Event* event)
+    {
+        if (event->type == SDL_RENDER_DEVICE_RESET)
+            static_cast<SdlRenderer*>(self)->mDeviceLost = true;
+        return 0;
+    }
+
+    void RecoverFromLostDevice()
+    {
+        if (!mDeviceLost.exchange(false))
+            return;
+        mResources->Reset();
+        if (mScreenTarget)
+            SDL_DestroyTexture(mScreenTarget);
+        mScreenTarget = nullptr;
+    }
+
     // Draws the stage into the screen-sized target, made once and kept, and leaves it bound.
     bool DrawScreen(Stage& stage, std::string* error)
     {
@@ -247,6 +274,8 @@ class SdlRenderer : public Renderer
     bool mOffscreen = false;
     SDL_Texture* mScreenTarget = nullptr;
     std::unique_ptr<RenderResources> mResources;
+    bool mWatching = false;
+    std::atomic<bool> mDeviceLost{false}; // set by the event watch, which may run on any thread
 };
 } // namespace
 
