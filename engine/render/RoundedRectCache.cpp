@@ -102,8 +102,10 @@ RoundedRectCache::Axis RoundedRectCache::LayOut(double a, double b, double radiu
     const int whole = static_cast<int>(b0 - a0);
     // Texels further than `corner` from an edge are past the corner's arc and the border's
     // inner feather (a texel of margin either side for the pieces' meeting), so every one of
-    // them is the same along this axis and the middle piece can stretch one of them.
-    const int corner = static_cast<int>(std::ceil(std::max(radius, strokeWidth + 1))) + 2;
+    // them is the same along this axis and the middle piece can stretch one of them. Pixels
+    // further than `border` from an edge are past the border: outside the corners, plain fill.
+    const int border = static_cast<int>(std::ceil(strokeWidth + 1)) + 1;
+    const int corner = std::max(border, static_cast<int>(std::ceil(std::max(radius, strokeWidth + 1))) + 2);
     const bool sliced = whole >= 2 * corner + 1;
     const int span = sliced ? 2 * corner + 1 : whole;
     ax.origin = static_cast<int>(a0) - PAD;
@@ -113,12 +115,14 @@ RoundedRectCache::Axis RoundedRectCache::LayOut(double a, double b, double radiu
     ax.key = span << 7 | int(sliced) << 6 | stepA << 3 | stepB;
     if (sliced)
     {
-        ax.cuts = 4;
+        ax.cuts = SLICED_CUTS;
         const int a1 = static_cast<int>(a0), b1 = static_cast<int>(b0);
-        const int d[4] = {ax.origin, a1 + corner, b1 - corner, b1 + PAD + 1};
-        const int t[4] = {0, PAD + corner, PAD + corner + 1, ax.texels};
-        std::copy(d, d + 4, ax.dst);
-        std::copy(t, t + 4, ax.tex);
+        const int mid = PAD + corner; // the stretched texel
+        const int d[SLICED_CUTS] = {ax.origin,   a1 + border, a1 + corner,
+                                    b1 - corner, b1 - border, b1 + PAD + 1};
+        const int t[SLICED_CUTS] = {0, PAD + border, mid, mid + 1, mid + 1 + corner - border, ax.texels};
+        std::copy(d, d + SLICED_CUTS, ax.dst);
+        std::copy(t, t + SLICED_CUTS, ax.tex);
     }
     else
     {
@@ -208,8 +212,9 @@ SDL_Texture* RoundedRectCache::Find(const Key& key, const RoundedRectShape& shap
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    // Corners are drawn one texel per pixel; only the uniform edges and middle stretch.
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    // Pieces are drawn one texel per pixel, pixel centres on texel centres, or stretch texels
+    // that are all alike: the nearest texel is the right one, and is cheaper to find.
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     const size_t bytes = size_t(x.texels) * size_t(y.texels) * 4;
     EvictFor(bytes);
     mLru.push_front(Entry{key, tex, x.texels, y.texels, mFrame});
@@ -244,26 +249,90 @@ bool RoundedRectCache::Draw(const RoundedRectShape& shape, Color modulate, doubl
     if (!tex)
         return false;
 
-    // One grid of (cuts x cuts) vertices; its cells are the pieces.
-    SDL_Vertex verts[16];
-    int idx[54];
-    const SDL_Color c{Channel(modulate.r), Channel(modulate.g), Channel(modulate.b), Channel(modulate.a)};
-    const float k = static_cast<float>(1 / std::max(1e-6, unitPixels));
-    for (int j = 0; j < y.cuts; ++j)
-        for (int i = 0; i < x.cuts; ++i)
-            verts[j * x.cuts + i] =
-                SDL_Vertex{SDL_FPoint{x.dst[i] * k, y.dst[j] * k}, c,
-                           SDL_FPoint{float(x.tex[i]) / x.texels, float(y.tex[j]) / y.texels}};
-    int n = 0;
-    for (int j = 0; j + 1 < y.cuts; ++j)
-        for (int i = 0; i + 1 < x.cuts; ++i)
+    // Pieces that map continuously are drawn as one quad: a software rasteriser pays for
+    // every triangle in every tile it touches. Where both axes are long, the cross in the
+    // middle is plain fill: drawn without the texture, and unblended where it is opaque, it
+    // costs far less.
+    struct Span
+    {
+        int d0, d1, t0, t1;
+    };
+    auto span = [](const Axis& ax, int from, int to) {
+        return Span{ax.dst[from], ax.dst[to], ax.tex[from], ax.tex[to]};
+    };
+    // The corner, middle and far corner of an axis, or its one piece.
+    auto thirds = [&](const Axis& ax, Span(&out)[3])
+    {
+        if (ax.cuts != SLICED_CUTS)
         {
-            const int a = j * x.cuts + i, b = a + 1, d = a + x.cuts, e = d + 1;
-            const int tri[6] = {a, b, e, a, e, d};
-            std::copy(tri, tri + 6, idx + n);
-            n += 6;
+            out[0] = span(ax, 0, 1);
+            return 1;
         }
-    SDL_RenderGeometry(mRenderer, tex, verts, x.cuts * y.cuts, idx, n);
+        out[0] = span(ax, 0, 2);
+        out[1] = span(ax, 2, 3);
+        out[2] = span(ax, 3, 5);
+        return 3;
+    };
+    const float k = static_cast<float>(1 / std::max(1e-6, unitPixels));
+    SDL_Vertex verts[4 * 8];
+    int idx[6 * 8];
+    int quads = 0;
+    auto add = [&](SDL_Vertex* v, int* ix, int& count, const Span& sx, const Span& sy, SDL_Color c)
+    {
+        if (sx.d1 <= sx.d0 || sy.d1 <= sy.d0)
+            return;
+        const float x0 = sx.d0 * k, x1 = sx.d1 * k, y0 = sy.d0 * k, y1 = sy.d1 * k;
+        const float u0 = float(sx.t0) / x.texels, u1 = float(sx.t1) / x.texels;
+        const float v0 = float(sy.t0) / y.texels, v1 = float(sy.t1) / y.texels;
+        SDL_Vertex* q = v + 4 * count;
+        q[0] = SDL_Vertex{SDL_FPoint{x0, y0}, c, SDL_FPoint{u0, v0}};
+        q[1] = SDL_Vertex{SDL_FPoint{x1, y0}, c, SDL_FPoint{u1, v0}};
+        q[2] = SDL_Vertex{SDL_FPoint{x1, y1}, c, SDL_FPoint{u1, v1}};
+        q[3] = SDL_Vertex{SDL_FPoint{x0, y1}, c, SDL_FPoint{u0, v1}};
+        const int b = 4 * count;
+        const int tri[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+        std::copy(tri, tri + 6, ix + 6 * count);
+        ++count;
+    };
+    const SDL_Color c{Channel(modulate.r), Channel(modulate.g), Channel(modulate.b), Channel(modulate.a)};
+    if (x.cuts == SLICED_CUTS && y.cuts == SLICED_CUTS)
+    {
+        for (int cx : {0, 3})
+            for (int cy : {0, 3})
+                add(verts, idx, quads, span(x, cx, cx + 2), span(y, cy, cy + 2), c);
+        for (int b : {0, 4})
+        {
+            add(verts, idx, quads, span(x, 2, 3), span(y, b, b + 1), c);
+            add(verts, idx, quads, span(x, b, b + 1), span(y, 2, 3), c);
+        }
+        if (key.fill != 0)
+        {
+            // The middle's colour: the fill as the texture holds it, times the modulation.
+            const Color f = Unpack(key.fill);
+            const SDL_Color fc{Channel(int(std::lround(f.r * modulate.r / 255.0))),
+                               Channel(int(std::lround(f.g * modulate.g / 255.0))),
+                               Channel(int(std::lround(f.b * modulate.b / 255.0))),
+                               Channel(int(std::lround(f.a * modulate.a / 255.0)))};
+            SDL_Vertex solid[4 * 3];
+            int sidx[6 * 3];
+            int plain = 0;
+            add(solid, sidx, plain, span(x, 1, 4), span(y, 2, 3), fc);
+            add(solid, sidx, plain, span(x, 2, 3), span(y, 1, 2), fc);
+            add(solid, sidx, plain, span(x, 2, 3), span(y, 3, 4), fc);
+            SDL_SetRenderDrawBlendMode(mRenderer, fc.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(mRenderer, nullptr, solid, 4 * plain, sidx, 6 * plain);
+            SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+        }
+    }
+    else
+    {
+        Span sx[3], sy[3];
+        const int nx = thirds(x, sx), ny = thirds(y, sy);
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i)
+                add(verts, idx, quads, sx[i], sy[j], c);
+    }
+    SDL_RenderGeometry(mRenderer, tex, verts, 4 * quads, idx, 6 * quads);
     return true;
 }
 } // namespace engine

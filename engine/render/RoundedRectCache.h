@@ -59,12 +59,16 @@ class RoundedRectCache
     uint64_t Made() const { return mMade; }
 
     // How one axis of a shape maps to its texture: texel 0 lies on device pixel `origin`;
-    // `cuts` positions (2 or 4) split it into pieces drawn from `tex[i]..tex[i+1]` onto
-    // `dst[i]..dst[i+1]`. The shape's edges are at texel `edgeA` and `edgeB`.
+    // `cuts` positions split it into pieces drawn from `tex[i]..tex[i+1]` onto
+    // `dst[i]..dst[i+1]`. The shape's edges are at texel `edgeA` and `edgeB`. A short axis
+    // is one piece, texel for pixel. A long one is five: the border and its feathers, the
+    // rest of the corner, the middle (one texel stretched), then the same in reverse; the
+    // middle three, beside the middle of the other axis, are plain fill.
+    static constexpr int SLICED_CUTS = 6;
     struct Axis
     {
         int origin = 0, texels = 0, cuts = 0;
-        int dst[4] = {}, tex[4] = {};
+        int dst[SLICED_CUTS] = {}, tex[SLICED_CUTS] = {};
         double edgeA = 0, edgeB = 0;
         int key = 0; // what sets the texture along this axis: its span and where its edges fall
     };
