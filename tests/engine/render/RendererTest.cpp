@@ -14,7 +14,7 @@ namespace
 {
 class RendererTest : public DisplayTest
 {
-protected:
+  protected:
     // 400 x 600 pixels: an 800 x 1200 content area at half a pixel per unit.
     void SetUp() override
     {
@@ -177,6 +177,69 @@ TEST_F(RendererTest, RoundedRectanglesHaveRoundCornersAndAnInsideBorder)
     EXPECT_TRUE(Near(At(*p, 400, 490), BLACK)) << At(*p, 400, 490); // outside
     EXPECT_TRUE(Near(At(*p, 206, 506), BLACK)) << At(*p, 206, 506); // cut corner
     EXPECT_TRUE(Near(At(*p, 290, 600), Color{255, 255, 255, 255}));
+}
+
+TEST_F(RendererTest, RoundedRectanglesAreTintedFadedAndMaskedLikeAnyObject)
+{
+    WritePng("images/mask.png", 100, 100,
+             [](int x, int) {
+                 return x < 50 ? Color{255, 255, 255, 255} : Color{0, 0, 0, 0};
+             });
+    auto plate = [](Group& parent, double x, double y)
+    {
+        RoundedRect* rr = parent.New<RoundedRect>(300, 200, 40);
+        rr->SetPosition(x, y);
+        rr->SetFillColor(255, 255, 255);
+        rr->SetStrokeColor(0, 0, 255);
+        rr->SetStrokeWidth(20);
+        return rr;
+    };
+    Group* tinted = Root().New<Group>();
+    plate(*tinted, 200, 200)->SetTint(255, 128, 0); // 50..350 x 100..300
+    Group* faded = Root().New<Group>();
+    faded->SetAlpha(0.5);
+    plate(*faded, 600, 200); // 450..750 x 100..300
+    Group* masked = Root().New<Group>();
+    masked->SetMask("images/mask.png");
+    masked->SetMaskPosition(400, 700);
+    masked->SetMaskScale(4, 4); // 200..600 x 500..900, opaque on 200..400
+    plate(*masked, 400, 700);   // 250..550 x 600..800
+    // The same look again, unmasked, and a frame later: drawn from the same texture.
+    plate(Root(), 400, 1000);
+    ASSERT_TRUE(Eng().Screenshot(AssetDir() / "first.png"));
+    auto p = Shot();
+    EXPECT_TRUE(Near(At(*p, 200, 200), Color{255, 128, 0, 255})) << At(*p, 200, 200);
+    EXPECT_TRUE(Near(At(*p, 200, 110), Color{0, 0, 0, 255})) << At(*p, 200, 110); // blue, tinted away
+    EXPECT_TRUE(Near(At(*p, 600, 200), Color{128, 128, 128, 255})) << At(*p, 600, 200);
+    EXPECT_TRUE(Near(At(*p, 600, 110), Color{0, 0, 128, 255})) << At(*p, 600, 110);
+    EXPECT_TRUE(Near(At(*p, 300, 700), Color{255, 255, 255, 255})) << At(*p, 300, 700);
+    EXPECT_TRUE(Near(At(*p, 300, 610), BLUE)) << At(*p, 300, 610);
+    EXPECT_TRUE(Near(At(*p, 500, 700), BLACK)) << At(*p, 500, 700); // masked away
+    EXPECT_TRUE(Near(At(*p, 500, 1000), Color{255, 255, 255, 255})) << At(*p, 500, 1000);
+    EXPECT_TRUE(Near(At(*p, 500, 910), BLUE)) << At(*p, 500, 910);
+    EXPECT_TRUE(Near(At(*p, 256, 906), BLACK)) << At(*p, 256, 906); // cut corner
+}
+
+TEST_F(RendererTest, AfterALostDeviceEveryTextureIsMadeAgain)
+{
+    WriteSolidPng("images/white.png", 4, 4, Color{255, 255, 255, 255});
+    Root().New<Image>("images/white.png", 200, 200)->SetPosition(200, 200);
+    RoundedRect* rr = Root().New<RoundedRect>(300, 200, 40);
+    rr->SetPosition(600, 600);
+    rr->SetFillColor(0, 255, 0);
+    Text* t = Root().New<Text>("HELLO", "Test", 80);
+    t->SetPosition(400, 1000);
+    auto before = Shot();
+    SDL_Event lost{};
+    lost.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&lost);
+    auto after = Shot();
+    int differ = 0;
+    for (int y = 0; y < before->Height(); ++y)
+        for (int x = 0; x < before->Width(); ++x)
+            differ += before->At(x, y) == after->At(x, y) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+    EXPECT_TRUE(Near(At(*after, 600, 600), GREEN));
 }
 
 TEST_F(RendererTest, TextDrawsInsideItsMeasuredBox)
