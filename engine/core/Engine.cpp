@@ -23,10 +23,6 @@ constexpr int FRAMES_PER_SECOND = 60;
 // within this slack of the target still run.
 constexpr double FRAME_SLACK_MS = 1e-6;
 
-double FrameTime(int64_t k)
-{
-    return static_cast<double>(k) * 1000.0 / FRAMES_PER_SECOND;
-}
 
 // Makes `engine` current for the lifetime of the guard. Display objects report to the current
 // engine when they are made and destroyed; the stage's own groups must count in the engine
@@ -45,6 +41,11 @@ class CurrentGuard
     Engine* mPrevious;
 };
 } // namespace
+
+double Engine::FrameTime(int64_t k)
+{
+    return static_cast<double>(k) * 1000.0 / FRAMES_PER_SECOND;
+}
 
 Engine& Current()
 {
@@ -213,7 +214,11 @@ void Engine::Advance(double ms)
 {
     const double target = mClock.NowMs() + std::max(0.0, ms);
     for (int64_t k = mFrames + 1; FrameTime(k) <= target + FRAME_SLACK_MS; ++k)
+    {
+        if (mInterrupted && mInterrupted())
+            return;
         StepTo(FrameTime(k));
+    }
     // A frame that ran within the slack is a hair past the target; keep the later reading.
     SetTime(std::max(target, mClock.NowMs()));
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +89,12 @@ class Engine
     void Advance(double ms);
     // Frame index of the last step (0 before any).
     int64_t FrameCount() const { return mFrames; }
+    // The time of headless frame k, in ms since the start: always computed from the count,
+    // so every caller lands on the same grid.
+    static double FrameTime(int64_t k);
+    // Headless: Advance checks this before each frame and returns early once it answers
+    // true (a stop signal arrived). Empty by default.
+    void SetInterrupt(std::function<bool()> interrupted) { mInterrupted = std::move(interrupted); }
 
     // Renders the current display tree at the device's screen size and writes a PNG.
     // Headless this uses SDL's offscreen video driver. Returns false with a message on
@@ -139,6 +146,7 @@ class Engine
     };
     std::deque<QueuedTouch> mTouchQueue;
     int64_t mFrames = 0;
+    std::function<bool()> mInterrupted;
     size_t mLiveObjects = 0;
     uint32_t mSdlSubsystems = 0; // what this engine passed to SDL_Init, quit again at the end
 
