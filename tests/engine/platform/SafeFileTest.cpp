@@ -34,7 +34,8 @@ class SafeFileTest : public ::testing::Test
 TEST_F(SafeFileTest, ReadTakesOnlyARegularFileUnderTheCap)
 {
     const fs::path dir = mDir.Path() / "folder", fifo = mDir.Path() / "fifo", zero = mDir.Path() / "zero",
-                   big = mDir.Path() / "big", small = mDir.Path() / "small", dangling = mDir.Path() / "dangling";
+                   big = mDir.Path() / "big", small = mDir.Path() / "small",
+                   dangling = mDir.Path() / "dangling";
     fs::create_directory(dir);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", zero);

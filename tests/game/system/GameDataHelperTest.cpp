@@ -184,7 +184,8 @@ TEST_F(GameDataHelperTest, WhatIsNotAReadableRegularFileIsMissingAndNeverReplace
         plant(save);
         const auto before = fs::symlink_status(save).type();
         StartEngine(mDocs);
-        EXPECT_EQ(Save().Data, (nlohmann::json{{"Stats", {{"Easy", ZERO}, {"Hard", ZERO}, {"Extreme", ZERO}}}}));
+        EXPECT_EQ(Save().Data,
+                  (nlohmann::json{{"Stats", {{"Easy", ZERO}, {"Hard", ZERO}, {"Extreme", ZERO}}}}));
         EXPECT_TRUE(Save().ReadOnly);
         Save().Data["WinsEasy"] = 1;
         Save().Save();
@@ -218,7 +219,8 @@ TEST_F(GameDataHelperTest, AFileThisUserCannotReadIsNeverOverwritten)
 
 TEST_F(GameDataHelperTest, AFileOverTheSizeCapIsDamaged)
 {
-    const std::string huge = R"({"WinsEasy":3,"Pad":")" + std::string(game::JsonHelper::MAX_BYTES, ' ') + "\"}";
+    const std::string huge =
+        R"({"WinsEasy":3,"Pad":")" + std::string(game::JsonHelper::MAX_BYTES, ' ') + "\"}";
     WriteSave(huge);
     EXPECT_FALSE(Save().Data.contains("WinsEasy"));
     EXPECT_FALSE(Save().ReadOnly);

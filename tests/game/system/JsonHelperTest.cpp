@@ -196,14 +196,14 @@ TEST_F(JsonHelperTest, BadCharactersInStringsDecodeAsReplacementKeepingTheFile)
     const std::string FFFD = "\xEF\xBF\xBD";
     const std::pair<std::string, std::string> cases[] = {
         {"Qu\xFFill", "Qu" + FFFD + "ill"},
-        {"\xC0\xAF", FFFD + FFFD},             // overlong
-        {"\xED\xA0\x80", FFFD + FFFD + FFFD}, // an encoded surrogate
-        {"end\xE2\x82", "end" + FFFD + FFFD},  // cut short at the end of the string
-        {"\\ud800", FFFD},                     // lone high surrogate
-        {"\\udc00x", FFFD + "x"},              // lone low surrogate
-        {"\\ud800\\u0041", FFFD + "A"},        // high surrogate not followed by a low one
+        {"\xC0\xAF", FFFD + FFFD},              // overlong
+        {"\xED\xA0\x80", FFFD + FFFD + FFFD},   // an encoded surrogate
+        {"end\xE2\x82", "end" + FFFD + FFFD},   // cut short at the end of the string
+        {"\\ud800", FFFD},                      // lone high surrogate
+        {"\\udc00x", FFFD + "x"},               // lone low surrogate
+        {"\\ud800\\u0041", FFFD + "A"},         // high surrogate not followed by a low one
         {"\\ud83d\\ude00", "\xF0\x9F\x98\x80"}, // a real pair stays
-        {"\\\\ud800", "\\ud800"},              // an escaped backslash, then plain text
+        {"\\\\ud800", "\\ud800"},               // an escaped backslash, then plain text
         {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
     };
     for (const auto& [inFile, decoded] : cases)
