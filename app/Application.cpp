@@ -45,7 +45,7 @@ engine::EngineConfig EngineConfigNow(const Config& config)
 // the engine's timers and frame listeners), then the engine.
 class Session
 {
-  public:
+public:
     explicit Session(const engine::EngineConfig& cfg) : mEngine(std::make_unique<engine::Engine>(cfg))
     {
         engine::SetCurrent(mEngine.get());
@@ -81,7 +81,7 @@ class Session
         services::SetCurrent(mServices.get());
     }
 
-  private:
+private:
     std::unique_ptr<engine::Engine> mEngine;
     std::unique_ptr<services::Services> mServices;
 };
@@ -100,7 +100,7 @@ extern "C" void OnStopSignal(int signal)
 // too. (The window's loop gets both as SDL's quit event from SDL's own handlers.)
 class StopSignals
 {
-  public:
+public:
     StopSignals()
     {
         gStopSignal = 0;
@@ -120,7 +120,7 @@ class StopSignals
     static bool Requested() { return gStopSignal != 0; }
     static int Signal() { return gStopSignal; }
 
-  private:
+private:
     struct sigaction mOldInt = {}, mOldTerm = {};
 };
 
@@ -129,7 +129,7 @@ class StopSignals
 // the whole run and released by the system however the process ends.
 class FolderLock
 {
-  public:
+public:
     explicit FolderLock(const std::filesystem::path& folder)
     {
         const std::filesystem::path file = folder / LOCK_FILE;
@@ -157,7 +157,7 @@ class FolderLock
     FolderLock& operator=(const FolderLock&) = delete;
     bool HeldElsewhere() const { return mHeldElsewhere; }
 
-  private:
+private:
     int mFd = -1;
     bool mHeldElsewhere = false;
 };

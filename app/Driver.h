@@ -18,7 +18,7 @@ namespace app
 // answered interactively. Dumps go to `out`, flushed at once; messages to `err`.
 class Driver
 {
-  public:
+public:
     // `start` is what the `start` command runs before its frame: the start-up routine and the
     // application's start event.
     Driver(engine::Engine& engine, std::function<void()> start, std::ostream& out, std::ostream& err);
@@ -48,7 +48,7 @@ class Driver
     // Runs one frame: the clock moves to the next frame time (frame k at k * 1000/60 ms).
     void OneFrame();
 
-  private:
+private:
     Outcome Command(const std::string& command, const std::vector<std::string>& args, const std::string& rest,
                     std::string& error);
     void Tap(double x, double y);

@@ -59,7 +59,7 @@ void ExpectDumpsKeepTheirShape(const std::string& out, const fs::path& scratch)
 // The whole program, headless, in this process: the real start-up on the generated assets.
 class HeadlessRunTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         mConfig.headless = true;
@@ -226,7 +226,7 @@ TEST_F(HeadlessRunTest, RunsCanFollowEachOtherInOneProcess)
 // The driver against a bare engine, with display objects and hooks the test sets up.
 class DriverTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         mEngine.Start();
@@ -417,20 +417,16 @@ TEST_F(DriverTest, MembersKeepTheContractsKeyOrderAndSurviveBadText)
         return nlohmann::json::array(
             {{{"kind", "won"}, {"text", "YOUR TIME: 1s"}, {"highscore", true}}, {{"kind", "paused"}}});
     };
-    members["music"] = [] {
-        return nlohmann::json({{"playing", std::string("Menu\xff")}, {"remembered", nullptr}});
-    };
+    members["music"] = [] { return nlohmann::json({{"playing", std::string("Menu\xff")}, {"remembered", nullptr}}); };
     ASSERT_EQ(Run("dump\n"), 0) << mErr.str();
     members.erase("popups");
     members.erase("music");
     const std::string line = mOut.str();
-    EXPECT_NE(
-        line.find(R"("popups":[{"kind":"won","text":"YOUR TIME: 1s","highscore":true},{"kind":"paused"}])"),
-        std::string::npos)
+    EXPECT_NE(line.find(R"("popups":[{"kind":"won","text":"YOUR TIME: 1s","highscore":true},{"kind":"paused"}])"),
+              std::string::npos)
         << line;
     // The bad byte becomes U+FFFD, written as UTF-8.
-    EXPECT_NE(line.find("\"music\":{\"playing\":\"Menu\xEF\xBF\xBD\",\"remembered\":null}"),
-              std::string::npos)
+    EXPECT_NE(line.find("\"music\":{\"playing\":\"Menu\xEF\xBF\xBD\",\"remembered\":null}"), std::string::npos)
         << line;
 }
 

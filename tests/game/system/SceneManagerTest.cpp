@@ -22,7 +22,7 @@ using game::SceneManager;
 // A scene that records what happened to the scene before it while it was being built.
 class RecordingScene : public Scene
 {
-  public:
+public:
     RecordingScene(const char* kind, std::vector<std::string>& log) : mKind(kind), mLog(log)
     {
         const Scene* previous = SceneManager::Get().CurrentScene();
@@ -31,17 +31,17 @@ class RecordingScene : public Scene
     }
     const char* Kind() const override { return mKind; }
 
-  protected:
+protected:
     void OnDestroy() override { mLog.push_back(std::string("destroy ") + mKind); }
 
-  private:
+private:
     const char* mKind;
     std::vector<std::string>& mLog;
 };
 
 class SceneManagerTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         SceneManager::Load();

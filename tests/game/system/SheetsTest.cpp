@@ -17,7 +17,7 @@ using game::Sheets;
 
 class SheetsTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         Sheets::Load();
