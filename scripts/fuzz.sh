@@ -47,6 +47,9 @@ build() {
   scripts/setup.sh
   scripts/asan-configure.sh >/dev/null
   cmake --build build/asan -j"$(nproc)" >/dev/null
+  # The long soak runs in the plain build, tens of times faster than the sanitized one.
+  cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build/test -j"$(nproc)" --target game_tests >/dev/null
 }
 
 if [ "${1:-}" = "--run" ]; then
@@ -69,6 +72,6 @@ done
 # The long soak: thousands of matches per difficulty, every move checked.
 matches=${SOAK_MATCHES:-3000}
 echo "soak: $matches matches per difficulty"
-QUILLO_SOAK_MATCHES=$matches build/asan/tests/game_tests --gtest_filter='MatchSoakTest.*' --gtest_brief=1 |
+QUILLO_SOAK_MATCHES=$matches build/test/tests/game_tests --gtest_filter='MatchSoakTest.*' --gtest_brief=1 |
   grep -E '^soak:|PASSED|FAILED' || status=1
 exit $status

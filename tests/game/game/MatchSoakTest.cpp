@@ -18,11 +18,26 @@ namespace
 {
 using namespace boardtest;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLO_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLO_SANITIZED 1
+#endif
+#endif
+
 int MatchesPerDifficulty()
 {
     const char* env = std::getenv("QUILLO_SOAK_MATCHES");
     const int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : 150;
+    if (n > 0)
+        return n;
+#ifdef QUILLO_SANITIZED
+    // The sanitized build runs tens of times slower; a few matches still check its memory.
+    return 15;
+#else
+    return 150;
+#endif
 }
 
 class MatchSoakTest : public ::testing::Test
@@ -102,14 +117,15 @@ bool PlayCheckedMatch(GameBoard& b, Tally& tally)
         EXPECT_EQ(b.Turn == mover, captured > 0) << "captured " << captured;
         // Scores add up: every box with four sides has exactly one owner, and no other box has.
         const auto sides = DrawnSides(b);
-        int closed = 0;
+        int closed = 0, misowned = 0;
         for (int x = 1; x <= across; ++x)
             for (int y = 1; y <= down; ++y)
             {
                 const bool full = sides[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)] == 4;
                 closed += full;
-                EXPECT_EQ(b.GameStatus->BoxAt(x, y).mCapturedBy != nullptr, full) << x << "," << y;
+                misowned += (b.GameStatus->BoxAt(x, y).mCapturedBy != nullptr) != full;
             }
+        EXPECT_EQ(misowned, 0) << "boxes whose owner does not match their four sides";
         EXPECT_EQ(b.GameStatus->GetScore(human) + b.GameStatus->GetScore(computer), closed);
         if (::testing::Test::HasFailure())
             return false;
