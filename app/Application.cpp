@@ -109,6 +109,11 @@ public:
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, &mOldInt);
         sigaction(SIGTERM, &action, &mOldTerm);
+        // A signal the caller ignores stays ignored (a shell's background job ignores SIGINT).
+        if (mOldInt.sa_handler == SIG_IGN)
+            sigaction(SIGINT, &mOldInt, nullptr);
+        if (mOldTerm.sa_handler == SIG_IGN)
+            sigaction(SIGTERM, &mOldTerm, nullptr);
     }
     ~StopSignals()
     {

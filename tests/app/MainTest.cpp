@@ -145,6 +145,9 @@ class RunningCopy
             ::dup2(null, 2);
             for (int fd : {in[0], in[1], out[0], out[1], null})
                 ::close(fd);
+            // As started from a terminal, whatever the test runner ignores.
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
             std::vector<char*> argv;
             const std::string program = Program().string();
             argv.push_back(const_cast<char*>(program.c_str()));
