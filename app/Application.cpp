@@ -76,6 +76,7 @@ public:
             services::DesktopOptions options;
             options.documentsDir = mEngine->GetFiles().DocumentsDir();
             options.analyticsCollectorUrl = game::Settings::Get().String("analytics.collectorUrl");
+            options.facebookDialogUrl = game::Settings::Get().String("facebook.dialogUrl");
             mServices = services::MakeDesktopServices(options);
         }
         services::SetCurrent(mServices.get());

@@ -3,6 +3,7 @@
 #include "game/system/AnalyticsHelper.h"
 #include "game/system/AppStatsHelper.h"
 #include "game/system/DeviceHelper.h"
+#include "game/system/FacebookHelper.h"
 #include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
 #include "game/system/Modules.h"
@@ -54,8 +55,8 @@ void RunStartupRoutine()
     // 5.
     engine.GetDevice().HideStatusBar();
 
-    // 6. Report the installation to Facebook with the application id of the settings
-    //    (FacebookHelper).
+    // 6. The installation report, with the same application id the logins use.
+    game::FacebookHelper::Get().ReportInstall();
 
     // 7. Before every step that asks which platform the game runs on.
     game::DeviceHelper::Get().Init();

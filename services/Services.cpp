@@ -1,6 +1,7 @@
 #include "services/Services.h"
 
 #include "services/headless/HeadlessAnalyticsClient.h"
+#include "services/headless/HeadlessFacebookClient.h"
 #include "services/headless/HeadlessGameNetworkClient.h"
 #include "services/headless/HeadlessPushClient.h"
 
@@ -34,6 +35,7 @@ std::unique_ptr<Services> MakeHeadlessServices()
     s->analytics = std::make_unique<HeadlessAnalyticsClient>();
     s->push = std::make_unique<HeadlessPushClient>();
     s->gameNetwork = std::make_unique<HeadlessGameNetworkClient>();
+    s->facebook = std::make_unique<HeadlessFacebookClient>();
     return s;
 }
 } // namespace services

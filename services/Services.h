@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/AnalyticsClient.h"
+#include "services/FacebookClient.h"
 #include "services/GameNetworkClient.h"
 #include "services/PushClient.h"
 
@@ -13,12 +14,13 @@ namespace services
 // The clients of the outside services for one run. Made once by the start-up code, before
 // the game's modules load (the push client starts while they do), and destroyed before the
 // engine: the desktop clients hold frame listeners and timers of the current engine.
-// Facebook, local notifications and the store are added here as their clients are written.
+// Local notifications and the store are added here as their clients are written.
 struct Services
 {
     std::unique_ptr<AnalyticsClient> analytics;
     std::unique_ptr<PushClient> push;
     std::unique_ptr<GameNetworkClient> gameNetwork;
+    std::unique_ptr<FacebookClient> facebook;
 };
 
 // The services of this run; set by whoever owns them (start-up code or a test).
@@ -32,6 +34,9 @@ struct DesktopOptions
     std::filesystem::path documentsDir;
     // http(s) address that analytics batches are posted to; empty keeps them on disk only.
     std::string analyticsCollectorUrl;
+    // Where Facebook's web dialogs live ("https://www.facebook.com/dialog/"); the dialog's
+    // name is appended.
+    std::string facebookDialogUrl;
 };
 
 // Clients that do the job on this machine. They use engine::Current() (frame listeners,

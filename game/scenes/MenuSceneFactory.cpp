@@ -1,6 +1,7 @@
 #include "game/scenes/MenuSceneFactory.h"
 
 #include "game/popups/BasePopupFactory.h"
+#include "game/scenes/FooterMenu.h"
 #include "game/system/Constants.h"
 #include "game/system/DeviceHelper.h"
 #include "game/system/Helper.h"
@@ -85,15 +86,16 @@ nlohmann::json MenuScene::Dump() const
         return text->GetText();
     };
     SoundFactory& sound = SoundFactory::Get();
+    const FooterMenu* footer = Visuals.FooterMenu;
     return {
         {"wins", shown(Visuals.YourWinsText)},
         {"best",
          {shown(Visuals.BestTimeTextEasyValue), shown(Visuals.BestTimeTextHardValue),
           shown(Visuals.BestTimeTextExtremeValue)}},
-        // The settings bar is not part of this screen yet, so it is never open.
-        {"bar", "closed"},
-        {"music", OnOff(sound.IsMusicEnabled())},
-        {"sfx", OnOff(sound.IsSFXEnabled())},
+        {"bar", footer && footer->IsBarOpen() ? "open" : "closed"},
+        // As the toggles show them; a screen without its footer reports the settings.
+        {"music", OnOff(footer ? footer->MusicShownOn() : sound.IsMusicEnabled())},
+        {"sfx", OnOff(footer ? footer->SFXShownOn() : sound.IsSFXEnabled())},
     };
 }
 
@@ -135,10 +137,10 @@ std::unique_ptr<MenuScene> MenuSceneFactory::Create()
     scene->Visuals.FooterGroup = scene->New<engine::Group>();
     AddStatistics(*scene, factor);
 
-    // The footer row goes into FooterGroup here; until then the group is empty and only
-    // takes its place.
+    // The footer row and settings bar; the group is placed by the height they give it.
     const double h = engine::Current().Content().height;
     engine::Group* footer = scene->Visuals.FooterGroup;
+    scene->Visuals.FooterMenu = footer->Add(FooterMenu::Create());
     footer->SetPosition(0, h - footer->Height() + FOOTER_DROP);
 
     SoundFactory::Get().PlayMusic("MenuMusic");

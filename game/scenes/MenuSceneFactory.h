@@ -20,6 +20,7 @@ class Text;
 namespace game
 {
 class AtlasButton;
+class FooterMenu;
 
 // Side margins of the statistics area (content units).
 constexpr double PADDING_LEFT = 50;
@@ -47,8 +48,9 @@ class MenuScene : public Scene
         AtlasButton* EasyButton = nullptr;
         AtlasButton* HardButton = nullptr;
         AtlasButton* ExtremeButton = nullptr;
-        // The footer row's group. It stays empty until the footer row is built into it.
+        // The footer row's group, holding FooterMenu: the row and the settings bar.
         engine::Group* FooterGroup = nullptr;
+        game::FooterMenu* FooterMenu = nullptr;
         // Belongs with the footer but lies in screen coordinates, above every other piece,
         // and does not move with FooterGroup.
         engine::Group* Statistics = nullptr;

@@ -13,6 +13,7 @@
 #include "game/game/TimerFactory.h"
 #include "game/popups/BasePopupFactory.h"
 #include "game/popups/ExtremeModeTutPopup.h"
+#include "game/popups/FacebookPopupFactory.h"
 #include "game/popups/InfoPopupFactory.h"
 #include "game/popups/LostPopupFactory.h"
 #include "game/popups/PausedPopupFactory.h"
@@ -24,6 +25,7 @@
 #include "game/system/AnalyticsHelper.h"
 #include "game/system/AppStatsHelper.h"
 #include "game/system/DeviceHelper.h"
+#include "game/system/FacebookHelper.h"
 #include "game/system/GameDataHelper.h"
 #include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
@@ -69,7 +71,7 @@ void LoadModules()
     LoadModule<AnalyticsHelper>();
     LoadModule<GameNetworkHelper>();
     // LoadModule<NotificationHelper>();
-    // LoadModule<FacebookHelper>();
+    LoadModule<FacebookHelper>();
     LoadModule<ScoreHelper>();
     LoadModule<SoundFactory>();
     // LoadModule<RateHelper>();
@@ -91,7 +93,7 @@ void LoadModules()
     LoadModule<PausedPopupFactory>();
     LoadModule<TimesUpPopupFactory>();
     LoadModule<WonPopupFactory>();
-    // LoadModule<FacebookPopupFactory>();
+    LoadModule<FacebookPopupFactory>();
     LoadModule<InfoPopupFactory>();
     LoadModule<ExtremeModeTutPopup>();
     LoadModule<SliderControl>();

@@ -1,6 +1,7 @@
 #include "services/Services.h"
 
 #include "services/desktop/DesktopAnalyticsClient.h"
+#include "services/desktop/DesktopFacebookClient.h"
 #include "services/desktop/DesktopGameNetworkClient.h"
 #include "services/desktop/DesktopPushClient.h"
 
@@ -23,6 +24,7 @@ std::unique_ptr<Services> MakeDesktopServices(const DesktopOptions& options)
 
     s->push = std::make_unique<DesktopPushClient>(docs / "push-tags.json");
     s->gameNetwork = std::make_unique<DesktopGameNetworkClient>(docs / "gamenet.db");
+    s->facebook = std::make_unique<DesktopFacebookClient>(options.facebookDialogUrl);
     return s;
 }
 } // namespace services

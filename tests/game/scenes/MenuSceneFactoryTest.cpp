@@ -106,9 +106,8 @@ TEST_F(MenuSceneTest, StatisticsSitLowerOnTallScreens)
         EXPECT_DOUBLE_EQ(CentreX(v.BestTime), bestX);
         EXPECT_DOUBLE_EQ(CentreX(v.BestTimeBox), bestX);
         EXPECT_DOUBLE_EQ(CentreY(v.BestTimeBox), c.statisticsY + 15);
-        // The footer group is still empty: its origin is the bottom edge plus 20.
-        EXPECT_EQ(v.FooterGroup->NumChildren(), 0u);
-        EXPECT_DOUBLE_EQ(v.FooterGroup->Y(), c.contentH + 20);
+        // The footer group's origin is its own height above the bottom edge, plus 20.
+        EXPECT_DOUBLE_EQ(v.FooterGroup->Y(), c.contentH - v.FooterGroup->Height() + 20);
     }
 }
 

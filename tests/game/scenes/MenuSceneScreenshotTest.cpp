@@ -99,7 +99,8 @@ TEST_F(MenuSceneScreenshotTest, TallAndShortScreensShowDarkBoxesOnTheTealBackgro
         EXPECT_LT(brightness(picture->At(wins.left + 12, wins.top + wins.height / 2)), 150) << "box fill";
         EXPECT_GT(picture->Brightest(v.YourWinsText->ContentBounds()), 550) << "light grey digits";
         EXPECT_GT(picture->Brightest(v.BestTimeTextEasyValue->ContentBounds()), 550) << "light grey time";
-        const auto gap = picture->At(Eng().Content().width / 2.0, v.Statistics->Y() + 15);
+        // On the headings' line: lower down, the footer row lies between the panels.
+        const auto gap = picture->At(Eng().Content().width / 2.0, v.Statistics->Y() - 75);
         EXPECT_GT(gap[2], gap[0]) << "teal background between the panels";
         EXPECT_GT(gap[1], gap[0]);
     }

@@ -102,8 +102,8 @@ class ServiceModulesTest : public ::testing::Test
         std::vector<nlohmann::json> out;
         for (auto& e : mEngine.Drain())
             if (e.is_array() && !e.empty() &&
-                (e[0] == "gamenet" || e[0] == "analytics" || e[0] == "tag" || e[0] == "alert" ||
-                 e[0] == "alert-cancel"))
+                (e[0] == "gamenet" || e[0] == "facebook" || e[0] == "analytics" || e[0] == "tag" ||
+                 e[0] == "alert" || e[0] == "alert-cancel"))
                 out.push_back(e);
         return out;
     }

@@ -24,8 +24,8 @@ TEST(DesktopServicesTest, TheClientsKeepTheirRecordsInTheDocumentsFolder)
     servicestest::TestEngine eng;
     const auto docs = eng.Docs() / "nested";
     {
-        auto s = services::MakeDesktopServices({docs, ""});
-        ASSERT_TRUE(s->analytics && s->push && s->gameNetwork);
+        auto s = services::MakeDesktopServices({docs, "", ""});
+        ASSERT_TRUE(s->analytics && s->push && s->gameNetwork && s->facebook);
         s->push->Start("00000000-0000-4000-8000-000000000000", std::nullopt);
         s->push->Tag("won:easy", 1);
         s->push->Tag("won:easy", 2);
