@@ -9,8 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::filesystem::path folder = fuzzsupport::ScratchFolder("quillo-fuzz-atlas");
-    static const auto shipped =
-        engine::SheetInfo::LoadFile((std::filesystem::path(QUILLO_ASSET_DIR) / "Spritesheets/Sheet1Info.json").string());
+    static const auto shipped = engine::SheetInfo::LoadFile(
+        (std::filesystem::path(QUILLO_ASSET_DIR) / "Spritesheets/Sheet1Info.json").string());
     const std::filesystem::path file = folder / "table.json";
     fuzzsupport::WriteFile(file, data, size);
 

@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         std::istringstream script(Harmless(data, size));
         std::ostringstream out, err;
-        app::Driver driver(*eng, [] { app::StartApplication(); }, out, err);
+        app::Driver driver(
+            *eng, [] { app::StartApplication(); }, out, err);
         driver.SetStop([&] { return eng->FrameCount() >= FRAME_BUDGET; });
         const int status = driver.Run(script);
         if (status != 0 && status != 2)

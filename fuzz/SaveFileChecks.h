@@ -48,7 +48,8 @@ inline void CheckSaveFile(const std::filesystem::path& docs)
     scores.SaveBestTime(23456.5, 2);
 
     const nlohmann::json held = game::GameDataHelper::Get().GetData().Data;
-    const auto read = engine::SafeFile::Read(docs / game::GameDataHelper::DATAFILE, game::JsonHelper::MAX_BYTES);
+    const auto read =
+        engine::SafeFile::Read(docs / game::GameDataHelper::DATAFILE, game::JsonHelper::MAX_BYTES);
     Require(read.status == engine::SafeFile::Status::Ok, "the save was written");
     const nlohmann::json again = game::JsonHelper::Decode(read.text);
     Require(again.is_object(), "the written file decodes");

@@ -10,21 +10,71 @@
 
 namespace
 {
-const char* const KEYS[] = {"Stats", "WinsEasy", "WinsHard", "WinsExtreme", "BestTimeEasy", "BestTimeHard",
-                            "BestTimeExtreme", "Achievements", "LastRun", "ContinousPlaying", "CheckRunEnabled",
-                            "GameCenterConnected", "PlayerName", "FacebookInvites", "FacebookInvitesComplete",
-                            "ExtremeModeTut", "EnableMusic", "EnableSFX", "Easy", "Hard", "Extreme", "Wins",
-                            "Lost", "Unknown"};
+const char* const KEYS[] = {"Stats",
+                            "WinsEasy",
+                            "WinsHard",
+                            "WinsExtreme",
+                            "BestTimeEasy",
+                            "BestTimeHard",
+                            "BestTimeExtreme",
+                            "Achievements",
+                            "LastRun",
+                            "ContinousPlaying",
+                            "CheckRunEnabled",
+                            "GameCenterConnected",
+                            "PlayerName",
+                            "FacebookInvites",
+                            "FacebookInvitesComplete",
+                            "ExtremeModeTut",
+                            "EnableMusic",
+                            "EnableSFX",
+                            "Easy",
+                            "Hard",
+                            "Extreme",
+                            "Wins",
+                            "Lost",
+                            "Unknown"};
 
-const char* const NUMBERS[] = {"0", "-0", "1", "-1", "2147483647", "2147483648", "-2147483648", "-2147483649",
-                               "4294967295", "9223372036854775807", "9223372036854775808",
-                               "18446744073709551615", "18446744073709551616", "1e18", "1e308", "-1e308",
-                               "1.7976931348623157e308", "5e-324", "1.5", "-0.0", "23444.5", "1E400", "366",
+const char* const NUMBERS[] = {"0",
+                               "-0",
+                               "1",
+                               "-1",
+                               "2147483647",
+                               "2147483648",
+                               "-2147483648",
+                               "-2147483649",
+                               "4294967295",
+                               "9223372036854775807",
+                               "9223372036854775808",
+                               "18446744073709551615",
+                               "18446744073709551616",
+                               "1e18",
+                               "1e308",
+                               "-1e308",
+                               "1.7976931348623157e308",
+                               "5e-324",
+                               "1.5",
+                               "-0.0",
+                               "23444.5",
+                               "1E400",
+                               "366",
                                "99999999999999999999999999999"};
 
-const char* const STRINGS[] = {"",          "Quill",       "\\u0000",       "\\ud800",     "\\udc00",
-                               "\\ud83d\\ude00", "\xFF",        "\xC0\xAF",      "\xED\xA0\x80", "\xF4\x90\x80\x80",
-                               "\\\"",       "\\\\",        "\\ud800\\u0041", "e\xCC\x81",    "\xE2\x82",
+const char* const STRINGS[] = {"",
+                               "Quill",
+                               "\\u0000",
+                               "\\ud800",
+                               "\\udc00",
+                               "\\ud83d\\ude00",
+                               "\xFF",
+                               "\xC0\xAF",
+                               "\xED\xA0\x80",
+                               "\xF4\x90\x80\x80",
+                               "\\\"",
+                               "\\\\",
+                               "\\ud800\\u0041",
+                               "e\xCC\x81",
+                               "\xE2\x82",
                                "12345678901234567890"};
 
 class Generator
@@ -97,8 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Generator generator(in);
     const std::string text = generator.Object(1);
     fuzzsupport::Clear(docs);
-    fuzzsupport::WriteFile(docs / game::GameDataHelper::DATAFILE, reinterpret_cast<const uint8_t*>(text.data()),
-                           text.size());
+    fuzzsupport::WriteFile(docs / game::GameDataHelper::DATAFILE,
+                           reinterpret_cast<const uint8_t*>(text.data()), text.size());
     fuzzsupport::Engine engine(docs);
     fuzzsupport::CheckSaveFile(docs);
     return 0;

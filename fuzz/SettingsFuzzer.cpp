@@ -11,8 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     game::Settings::Load();
     std::string error;
     game::Settings::Get().LoadFile(file, &error);
-    for (const char* path : {"analytics.gameKey", "analytics.secretKey", "analytics.collectorUrl", "facebook.appId",
-                             "push.appId", "gamenet.leaderboards.easy", "", ".", "a..b", "store.appleId"})
+    for (const char* path :
+         {"analytics.gameKey", "analytics.secretKey", "analytics.collectorUrl", "facebook.appId",
+          "push.appId", "gamenet.leaderboards.easy", "", ".", "a..b", "store.appleId"})
     {
         game::Settings::Get().String(path, "fallback");
         game::Settings::Get().Find(path);

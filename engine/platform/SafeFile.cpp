@@ -41,14 +41,21 @@ void SyncFolder(const std::filesystem::path& folder)
 }
 } // namespace
 
-SafeFile::ReadResult SafeFile::Read(const std::filesystem::path& file, size_t maxBytes)
+SafeFile::ReadResult SafeFile::Read(const std::filesystem::path& file, size_t maxBytes, Links links)
 {
     ReadResult result;
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
+    const int flags =
+        O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
     int fd = -1;
     do
-        fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        fd = ::open(file.c_str(), flags);
     while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == ELOOP && links == Links::Refuse)
+    {
+        result.status = Status::NotRegular;
+        return result;
+    }
     if (fd < 0)
     {
         result.error = errno;

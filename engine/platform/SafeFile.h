@@ -29,7 +29,12 @@ class SafeFile
         int error = 0; // errno of the failed open, for messages
     };
 
-    static ReadResult Read(const std::filesystem::path& file, size_t maxBytes);
+    enum class Links
+    {
+        Follow, // a link to a regular file reads that file
+        Refuse, // a link at the path itself is NotRegular
+    };
+    static ReadResult Read(const std::filesystem::path& file, size_t maxBytes, Links links = Links::Follow);
 
     // Writes `text` into "<file>.tmp" (created new: a stale one is removed first, and a link
     // or file that appears in its place meanwhile makes the write fail instead of following

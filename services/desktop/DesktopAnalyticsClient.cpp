@@ -28,7 +28,7 @@ std::string LoadOrMakeUserId(const std::filesystem::path& file)
 {
     if (file.empty())
         return RandomHex32();
-    const auto read = engine::SafeFile::Read(file, 4096);
+    const auto read = engine::SafeFile::Read(file, 4096, engine::SafeFile::Links::Refuse);
     if (read.status == engine::SafeFile::Status::Ok)
     {
         std::istringstream in(read.text);

@@ -7,7 +7,7 @@ namespace services
 DesktopPushClient::DesktopPushClient(std::filesystem::path file) : mFile(std::move(file))
 {
     // The record is a few hundred bytes; anything that is not a small regular file is not it.
-    const auto read = engine::SafeFile::Read(mFile, 1024 * 1024);
+    const auto read = engine::SafeFile::Read(mFile, 1024 * 1024, engine::SafeFile::Links::Refuse);
     if (read.status == engine::SafeFile::Status::Ok)
         mRecord = nlohmann::json::parse(read.text, nullptr, false);
     if (!mRecord.is_object())

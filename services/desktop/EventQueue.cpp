@@ -22,7 +22,7 @@ EventQueue::EventQueue(std::filesystem::path file) : mFile(std::move(file))
 
 void EventQueue::LoadFile()
 {
-    const auto read = engine::SafeFile::Read(mFile, MAX_FILE_BYTES);
+    const auto read = engine::SafeFile::Read(mFile, MAX_FILE_BYTES, engine::SafeFile::Links::Refuse);
     if (read.status != engine::SafeFile::Status::Ok)
     {
         // Something else stands at the path (a link to a device, a huge file): start empty

@@ -59,6 +59,12 @@ TEST_F(SafeFileTest, ReadTakesOnlyARegularFileUnderTheCap)
         EXPECT_EQ(read.status, status) << path;
         EXPECT_EQ(read.text.size(), status == SafeFile::Status::Ok ? 1000u : 0u) << path;
     }
+
+    // A record of the program's own is never read through a planted link.
+    const fs::path linked = mDir.Path() / "linked";
+    fs::create_symlink(small, linked);
+    EXPECT_EQ(SafeFile::Read(linked, 1000).status, SafeFile::Status::Ok);
+    EXPECT_EQ(SafeFile::Read(linked, 1000, SafeFile::Links::Refuse).status, SafeFile::Status::NotRegular);
 }
 
 TEST_F(SafeFileTest, ReplaceNeverWritesThroughAPlantedLink)

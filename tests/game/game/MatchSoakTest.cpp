@@ -143,7 +143,9 @@ bool PlayCheckedMatch(GameBoard& b, Tally& tally)
 bool RecordAndCheckSave(bool won, int difficulty, const std::filesystem::path& docs)
 {
     auto& save = game::GameDataHelper::Get().GetData();
-    const char* mode = difficulty == DIFFICULTY_HARD ? "Hard" : difficulty == DIFFICULTY_EXTREME ? "Extreme" : "Easy";
+    const char* mode = difficulty == DIFFICULTY_HARD      ? "Hard"
+                       : difficulty == DIFFICULTY_EXTREME ? "Extreme"
+                                                          : "Easy";
     auto& counter = save.Data["Stats"][mode][won ? "Wins" : "Lost"];
     counter = game::GameDataHelper::Increased(game::GameDataHelper::CountOf(counter));
     if (won && difficulty == DIFFICULTY_HARD)
@@ -153,7 +155,8 @@ bool RecordAndCheckSave(bool won, int difficulty, const std::filesystem::path& d
     else if (won)
         game::ScoreHelper::Get().AddWinEasy();
     save.Save();
-    const auto read = engine::SafeFile::Read(docs / game::GameDataHelper::DATAFILE, game::JsonHelper::MAX_BYTES);
+    const auto read =
+        engine::SafeFile::Read(docs / game::GameDataHelper::DATAFILE, game::JsonHelper::MAX_BYTES);
     EXPECT_EQ(read.status, engine::SafeFile::Status::Ok);
     const nlohmann::json onDisk = game::JsonHelper::Decode(read.text);
     EXPECT_TRUE(onDisk.is_object());
