@@ -138,6 +138,12 @@ std::optional<Config> ParseCommandLine(const std::vector<std::string>& args, std
                 return std::nullopt;
             config.help = true;
         }
+        else if (option == "--version" || option == "--verbose")
+        {
+            if (!flag())
+                return std::nullopt;
+            (option == "--version" ? config.version : config.verbose) = true;
+        }
         else if (option == "--headless")
         {
             if (!flag())
@@ -217,7 +223,7 @@ std::optional<Config> ParseCommandLine(const std::vector<std::string>& args, std
         else
             return Refuse(error, "unknown option \"" + args[i] + "\"");
     }
-    if (config.help)
+    if (config.help || config.version)
         return config;
     if (!config.script.empty() && !config.headless)
         return Refuse(error, "--script runs only with --headless");
@@ -296,6 +302,7 @@ engine::EngineConfig MakeEngineConfig(const Config& config, int64_t nowEpochSeco
             days.time_since_epoch().count() * 86400LL + d.hour * 3600LL + d.minute * 60LL + d.second;
     }
     cfg.windowTitle = "Quillomat";
+    cfg.verbose = config.verbose;
     return cfg;
 }
 
@@ -319,6 +326,14 @@ std::string Usage()
            "  --date \"YYYY-MM-DD HH:MM:SS\"  local date and time at the start (default: now)\n"
            "  --settings FILE     settings file (default: the shipped one)\n"
            "  --assets DIR        asset folder (default: found beside the program)\n"
+           "  --verbose           print the game's diagnostic lines and the sound system's\n"
+           "                      messages (the window only; the driver logs them anyway)\n"
+           "  --version           print the version and stop\n"
            "  --help              this text\n";
+}
+
+std::string VersionLine()
+{
+    return std::string("quillomat ") + QUILLO_VERSION;
 }
 } // namespace app

@@ -14,11 +14,14 @@ namespace app
 // The command line of the game:
 //   quillomat [--headless --script FILE|-] [--docs DIR] [--screen WxH] [--model NAME]
 //             [--headless --contact-sheet FILE.png] [--platform NAME] [--store apple|google|none] [--seed N]
-//             [--date "YYYY-MM-DD HH:MM:SS"] [--settings FILE] [--assets DIR] [--help]
+//             [--date "YYYY-MM-DD HH:MM:SS"] [--settings FILE] [--assets DIR] [--verbose]
+//             [--version] [--help]
 // Options take their value as the next argument or after "=" (--seed=7).
 struct Config
 {
     bool help = false;
+    bool version = false; // print the version and stop
+    bool verbose = false; // the diagnostic console lines and the sound libraries' own messages
     bool headless = false;
     std::string script;             // a file, or "-" for standard input; empty in the window
     std::filesystem::path contactSheet; // headless, in place of a script: the contact sheet's file
@@ -56,4 +59,6 @@ bool ResolvePaths(Config& config, const std::filesystem::path& executable, std::
 engine::EngineConfig MakeEngineConfig(const Config& config, int64_t nowEpochSeconds, uint64_t clockSeed);
 
 std::string Usage();
+// "quillomat VERSION", the project's version.
+std::string VersionLine();
 } // namespace app

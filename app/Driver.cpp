@@ -323,6 +323,42 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
         OneFrame();
         return Outcome::Next;
     }
+    if (command == "key")
+    {
+        if (!arity(1, "key NAME | key Shift+NAME"))
+            return Outcome::Bad;
+        std::string name = args[0];
+        bool shift = false;
+        if (const std::string prefix = "Shift+"; name.size() > prefix.size() && name.rfind(prefix, 0) == 0)
+        {
+            shift = true;
+            name = name.substr(prefix.size());
+        }
+        const auto canonical = engine::Keys::CanonicalName(name);
+        if (!canonical)
+            return Refuse(error, "key: no key named \"" + name + "\"");
+        mEngine.QueueKey(engine::KeyEvent{engine::KeyPhase::Pressed, *canonical, shift, false});
+        OneFrame();
+        mEngine.QueueKey(engine::KeyEvent{engine::KeyPhase::Released, *canonical, shift, false});
+        OneFrame();
+        return Outcome::Next;
+    }
+    if (command == "hover")
+    {
+        if (args.size() == 1 && args[0] == "none")
+            mEngine.QueuePointer(std::nullopt);
+        else
+        {
+            if (!arity(2, "hover X Y | hover none"))
+                return Outcome::Bad;
+            double x = 0, y = 0;
+            if (!point(x, y))
+                return Outcome::Bad;
+            mEngine.QueuePointer(engine::Point{x, y});
+        }
+        OneFrame();
+        return Outcome::Next;
+    }
     if (command == "service")
     {
         if (args.empty())

@@ -83,13 +83,14 @@ const std::map<std::string, KeyOrder>& MemberOrders()
         {"menu", {{"wins", "best", "bar", "music", "sfx"}, {}}},
         {"game",
          {{"difficulty", "state", "size", "timer", "cards", "turn", "scores", "moves_left", "lines", "boxes",
-           "hover", "highlight", "interactive", "indicator", "turn_stack"},
+           "hover", "highlight", "interactive", "indicator", "turn_stack", "cursor", "preview"},
           {{"indicator", {{"bar_x", "green_arrow", "red_arrow"}, {}}}}}},
         {"popups", {{"kind", "text", "highscore"}, {}}},
         {"alert", {{"title", "message", "buttons"}, {}}},
         {"music", {{"playing", "remembered"}, {}}},
         {"notifications", {{"in_s", "text", "badge", "sound"}, {}}},
         {"rate", {{"id"}, {}}},
+        {"keyboard", {{"focus", "fullscreen"}, {{"focus", {{"name", "bounds"}, {}}}}}},
     };
     return orders;
 }
@@ -128,6 +129,19 @@ nlohmann::json Alert(engine::Engine& engine)
     if (!top)
         return nullptr;
     return {{"title", top->title}, {"message", top->message}, {"buttons", top->buttons}};
+}
+
+nlohmann::json Keyboard(engine::Engine& engine)
+{
+    nlohmann::json focus = nullptr;
+    if (const engine::DisplayObject* focused = engine.GetFocusRing().Focused())
+    {
+        const engine::Bounds b = focused->ContentBounds();
+        auto r = [](double v) { return game::Helper::Round(v, 1); };
+        focus = {{"name", focused->Name().empty() ? nlohmann::json(nullptr) : nlohmann::json(focused->Name())},
+                 {"bounds", {r(b.left), r(b.top), r(b.width), r(b.height)}}};
+    }
+    return {{"focus", focus}, {"fullscreen", engine.IsFullscreen()}};
 }
 
 nlohmann::json Column(sqlite3_stmt* statement, int column)
@@ -212,6 +226,7 @@ std::string DumpState(engine::Engine& engine)
     member("popups", Hook("popups"));
     member("alert", Alert(engine));
     member("buttons", NamedObjectBounds(engine.GetStage()));
+    member("keyboard", Keyboard(engine));
     member("music", Hook("music"));
     member("badge", Hook("badge"));
     member("notifications", Hook("notifications"));

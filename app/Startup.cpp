@@ -6,6 +6,7 @@
 #include "game/system/FacebookHelper.h"
 #include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
+#include "game/system/KeyboardHelper.h"
 #include "game/system/Modules.h"
 #include "game/system/SceneManager.h"
 #include "game/system/Settings.h"
@@ -77,6 +78,9 @@ void RunStartupRoutine()
 
     // 13.
     game::SceneManager::Get().CreateMenuScene();
+
+    // Keyboard play, once there is a screen to play on.
+    game::KeyboardHelper::Get().Init();
 
     // 14. Rating prompt: RateHelper::Init.
 }

@@ -36,6 +36,11 @@ int main(int argc, char** argv)
         std::cout << app::Usage();
         return 0;
     }
+    if (config->version)
+    {
+        std::cout << app::VersionLine() << "\n";
+        return 0;
+    }
     if (!app::ResolvePaths(*config, Executable(argv[0]), &error))
     {
         std::cerr << "quillomat: " << error << "\n";

@@ -91,7 +91,7 @@ double HeadlessMixer::DecodeLength(const std::filesystem::path& file)
         }
         // Never paired with Mix_Quit here: that would unload the decoders for every mixer.
         Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+        if (Mix_OpenAudio(44100, MIX_SAMPLE_FORMAT, 2, 1024) != 0)
         {
             std::cerr << "cannot open the audio decoder: " << Mix_GetError() << "\n";
             SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -3,6 +3,10 @@
 #include "engine/audio/HeadlessMixer.h"
 #include "engine/audio/SdlMixer.h"
 
+#include <SDL.h>
+
+#include <iostream>
+
 namespace engine
 {
 std::unique_ptr<Mixer> Mixer::CreateSdl(const std::string& assetDir, std::function<double()> now)
@@ -11,8 +15,13 @@ std::unique_ptr<Mixer> Mixer::CreateSdl(const std::string& assetDir, std::functi
     if (mixer->Open())
         return mixer;
     // No device (no sound card, the sound server refused): keep the bookkeeping so the game
-    // behaves the same, only silently.
+    // behaves the same, only silently, and say so once.
+    std::cerr << "no sound device (" << mixer->OpenError() << "): the game runs silent\n";
     mixer.reset();
+    // The silent mixer still decodes sounds to know their lengths, which needs an open
+    // device; the audio subsystem is started again on the driver that always has one.
+    if (SDL_WasInit(SDL_INIT_AUDIO))
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return CreateHeadless(assetDir, std::move(now));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/audio/ChunkLength.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -13,6 +14,10 @@ namespace engine
 {
 namespace
 {
+// alsa-lib's error handler type is variadic; a handler that ignores its arguments needs none
+// of them.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 const std::string& EmptyPath()
 {
     static const std::string empty;
@@ -20,22 +25,55 @@ const std::string& EmptyPath()
 }
 } // namespace
 
+void QuietAudioBackends()
+{
+    // SDL loads libasound on demand; loading it here first gives the same library, whose
+    // error handler is process-wide. Without ALSA on the machine there is nothing to quiet.
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa)
+        return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaError);
+    // The library stays loaded: SDL will use it, and the handler must outlive every call.
+}
+
 SdlMixer::SdlMixer(std::filesystem::path assetDir) : mAssets(std::move(assetDir))
 {
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+    // Float samples: channels sum without clipping, and the limiter after the mix keeps the
+    // peaks of the sum below full scale. SDL converts to whatever the device takes.
+    if (Mix_OpenAudio(44100, MIX_SAMPLE_FORMAT, 2, 1024) != 0)
     {
-        std::cerr << "cannot open the audio device: " << Mix_GetError() << "\n";
+        mOpenError = Mix_GetError();
         return;
     }
     Mix_AllocateChannels(CHANNELS);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) && format == MIX_SAMPLE_FORMAT)
+    {
+        mLimiter = PeakLimiter(PeakLimiter::DEFAULT_CEILING, PeakLimiter::DEFAULT_RELEASE_MS, freq);
+        mLimitChannels = channels;
+        Mix_SetPostMix(&SdlMixer::LimitMix, this);
+    }
     mOpen = true;
+}
+
+void SdlMixer::LimitMix(void* self, unsigned char* stream, int bytes)
+{
+    auto* mixer = static_cast<SdlMixer*>(self);
+    const size_t frames = static_cast<size_t>(bytes) / (sizeof(float) * static_cast<size_t>(mixer->mLimitChannels));
+    mixer->mLimiter.Process(reinterpret_cast<float*>(stream), frames, mixer->mLimitChannels);
 }
 
 SdlMixer::~SdlMixer()
 {
     if (mOpen)
+    {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
+    }
     // Chunks must be freed while the device is still open and no channel plays them.
     for (Sound& s : mSounds)
         if (s.chunk)

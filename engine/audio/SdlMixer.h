@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/Mixer.h"
+#include "engine/audio/PeakLimiter.h"
 
 #include <filesystem>
 #include <string>
@@ -10,6 +11,11 @@ struct Mix_Chunk;
 
 namespace engine
 {
+// Keeps the sound system's libraries from writing to the terminal themselves (ALSA prints a
+// page of errors for every device it cannot open on a machine without a sound card). The
+// mixer still says, in one line, when there is no device.
+void QuietAudioBackends();
+
 // The mixer through SDL2_mixer: 32 channels, every sound decoded whole into memory.
 class SdlMixer : public Mixer
 {
@@ -18,6 +24,8 @@ class SdlMixer : public Mixer
     explicit SdlMixer(std::filesystem::path assetDir);
     ~SdlMixer() override;
     bool Open() const { return mOpen; }
+    // Why the device did not open (SDL's words), when it did not.
+    const std::string& OpenError() const { return mOpenError; }
 
     SoundId Load(const std::string& path) override;
     double LengthMs(SoundId sound) const override;
@@ -39,10 +47,16 @@ class SdlMixer : public Mixer
         Mix_Chunk* chunk = nullptr;
         double lengthMs = 0;
     };
+    // SDL_mixer's post-mix callback: the limiter over the finished float mix.
+    static void LimitMix(void* self, unsigned char* stream, int bytes);
     bool Valid(int channel) const { return mOpen && channel >= 0 && channel < CHANNELS; }
 
     std::filesystem::path mAssets;
     std::vector<Sound> mSounds;
     bool mOpen = false;
+    std::string mOpenError;
+    // Runs on the audio thread, on the finished mix only; nothing else touches it.
+    int mLimitChannels = 2;
+    PeakLimiter mLimiter{PeakLimiter::DEFAULT_CEILING, PeakLimiter::DEFAULT_RELEASE_MS, 44100};
 };
 } // namespace engine

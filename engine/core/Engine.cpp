@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/audio/SdlMixer.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
@@ -84,6 +85,8 @@ Engine::Engine(const EngineConfig& config)
 
     if (!config.headless)
     {
+        if (!config.verbose)
+            QuietAudioBackends();
         const uint32_t wanted = SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS;
         if (SDL_Init(wanted) != 0)
         {
@@ -100,6 +103,7 @@ Engine::Engine(const EngineConfig& config)
         CurrentGuard guard(this);
         mStage = std::make_unique<Stage>();
         mAlerts = std::make_unique<Alerts>();
+        mFocusRing = std::make_unique<FocusRing>(*mStage);
     }
 
     auto now = [this] { return mClock.NowMs(); };
@@ -203,11 +207,39 @@ void Engine::StepTo(double nowMs)
         event.id = t.id;
         mStage->Dispatch(event);
     }
+    std::deque<KeyEvent> keys;
+    keys.swap(mKeyQueue);
+    for (const KeyEvent& key : keys)
+        mKeys.Dispatch(key);
+    if (mQueuedPointer)
+    {
+        mPointer = *mQueuedPointer;
+        mQueuedPointer.reset();
+    }
     mFrameListeners.Step();
     mTimers.Step(now);
     mTweens.Step(now);
     mMixer->Step(now);
+    mFocusRing->Step();
     mStage->CollectGarbage();
+}
+
+void Engine::QueueKey(KeyEvent event)
+{
+    mKeyQueue.push_back(std::move(event));
+}
+
+void Engine::QueuePointer(std::optional<Point> position)
+{
+    mQueuedPointer = position;
+}
+
+void Engine::SetFullscreen(bool fullscreen)
+{
+    if (SDL_Window* window = Window())
+        if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            return;
+    mFullscreen = fullscreen;
 }
 
 void Engine::Advance(double ms)
@@ -287,19 +319,37 @@ void Engine::RunWindowLoop()
                 mAppEvents.Emit(AppEvent::Exit);
                 return;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED && !suspended)
+                // Minimised or in the background, the application is suspended; a window
+                // that loses its focus sends both, and only the first counts.
+                if ((ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                     ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) &&
+                    !suspended)
                 {
                     suspended = true;
                     mAppEvents.Emit(AppEvent::Suspend);
                 }
                 else if ((ev.window.event == SDL_WINDOWEVENT_RESTORED ||
-                          ev.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                          ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                          ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) &&
                          suspended)
                 {
                     suspended = false;
                     mAppEvents.Emit(AppEvent::Resume);
                 }
+                else if (ev.window.event == SDL_WINDOWEVENT_LEAVE)
+                    QueuePointer(std::nullopt);
                 break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            {
+                KeyEvent key;
+                key.phase = ev.type == SDL_KEYDOWN ? KeyPhase::Pressed : KeyPhase::Released;
+                key.name = SDL_GetKeyName(ev.key.keysym.sym);
+                key.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
+                key.repeat = ev.key.repeat != 0;
+                QueueKey(std::move(key));
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
                 // Touch screens also send synthetic mouse events; the finger events carry them.
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
@@ -308,6 +358,8 @@ void Engine::RunWindowLoop()
                 QueueTouch(Phase::Began, ev.button.x, ev.button.y, MOUSE_TOUCH_ID);
                 break;
             case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                    QueuePointer(Point{static_cast<double>(ev.motion.x), static_cast<double>(ev.motion.y)});
                 if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown ||
                     !(ev.motion.state & SDL_BUTTON_LMASK))
                     break;
@@ -385,7 +437,7 @@ EngineStats Engine::Stats() const
 void Engine::Console(const std::string& text)
 {
     mJournal.Add(nlohmann::json::array({"console", text}));
-    if (!mConfig.headless)
+    if (!mConfig.headless && mConfig.verbose)
         std::cerr << text << "\n";
 }
 } // namespace engine

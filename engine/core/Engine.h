@@ -6,9 +6,11 @@
 #include "engine/core/ContentArea.h"
 #include "engine/core/Timers.h"
 #include "engine/display/Stage.h"
+#include "engine/input/Keys.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Alerts.h"
+#include "engine/ui/FocusRing.h"
 
 #include <cstdint>
 #include <deque>
@@ -38,6 +40,8 @@ struct EngineConfig
     int64_t startEpochSeconds = 0;       // wall-clock time at start
     std::optional<LocalDate> startLocal; // a fixed local date at start (headless --date)
     std::string windowTitle = "";
+    // The window prints console lines and lets the sound libraries talk only when set.
+    bool verbose = false;
 };
 
 // How many live things the engine holds; tests use it to show that a removed scene left
@@ -79,9 +83,23 @@ class Engine
     AppEvents& GetAppEvents() { return mAppEvents; }
     Journal& GetJournal() { return mJournal; }
     Fonts& GetFonts() { return mFonts; }
+    Keys& GetKeys() { return mKeys; }
+    FocusRing& GetFocusRing() { return *mFocusRing; }
 
     // Queues a touch phase at content coordinates; it is dispatched at the next step.
     void QueueTouch(Phase phase, double x, double y, int touchId = 1);
+    // Queues a key press or release; it goes to the key listeners at the next step, after
+    // the queued touches.
+    void QueueKey(KeyEvent event);
+    // Queues where the mouse is over the content (content units) without a press, or none
+    // when it left the window; the position is taken at the next step.
+    void QueuePointer(std::optional<Point> position);
+    // The mouse position over the content as of the last step, or none.
+    const std::optional<Point>& PointerPosition() const { return mPointer; }
+    // Full screen in the window (the desktop's resolution, letterboxed); headless only the
+    // flag changes.
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const { return mFullscreen; }
     // Advances the clock to `nowMs` and runs one frame step at that time.
     void StepTo(double nowMs);
     // Headless: advance by `ms`, frame by frame at 60 frames a second (frame k at
@@ -118,7 +136,8 @@ class Engine
     }
     EngineStats Stats() const;
 
-    // Diagnostic console line: journal ["console", text]; also printed to stderr in the window.
+    // Diagnostic console line: journal ["console", text]; also printed to stderr in a verbose
+    // window.
     void Console(const std::string& text);
 
   private:
@@ -138,6 +157,12 @@ class Engine
     std::unique_ptr<Mixer> mMixer;
     std::unique_ptr<Alerts> mAlerts;
     std::unique_ptr<Renderer> mRenderer;
+    Keys mKeys;
+    std::unique_ptr<FocusRing> mFocusRing;
+    std::deque<KeyEvent> mKeyQueue;
+    std::optional<std::optional<Point>> mQueuedPointer;
+    std::optional<Point> mPointer;
+    bool mFullscreen = false;
     struct QueuedTouch
     {
         Phase phase;

@@ -92,6 +92,11 @@ public:
     // Whether a point in local coordinates lies on the object itself (not its children).
     virtual bool HitLocal(double lx, double ly) const;
 
+    // Whether the keyboard's focus ring may stop on this object (buttons and the like); a
+    // focused object is pressed with a touch at its centre.
+    void SetFocusable(bool focusable) { mFocusable = focusable; }
+    bool IsFocusable() const { return mFocusable; }
+
     // A free-form name, used by tools (the headless driver finds buttons by it).
     void SetName(std::string name) { mName = std::move(name); }
     const std::string& Name() const { return mName; }
@@ -121,6 +126,7 @@ private:
     Group* mParent = nullptr;
     bool mRemoved = false;
     bool mHitTestable = false;
+    bool mFocusable = false;
     TouchHandler mTouchHandler;
     std::string mName;
 };

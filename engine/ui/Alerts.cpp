@@ -283,6 +283,7 @@ void Alerts::BuildVisual(Entry& entry)
                               : buttonsTop + BUTTON_HEIGHT * (static_cast<double>(i) + 0.5);
         Group* button = dialog->New<Group>();
         button->SetPosition(bx, by);
+        button->SetFocusable(true);
         Rect* highlight = AddRect(*button, bw - 4, BUTTON_HEIGHT - 4, PRESSED, 0, 0);
         highlight->SetVisible(false);
         highlight->SetHitTestable(true);

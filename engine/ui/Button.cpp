@@ -27,6 +27,7 @@ Button::Button(std::shared_ptr<const ImageSheet> sheet, int defaultFrame, int ov
     mOver = Add(FrameImage(sheet, overFrame, width, height));
     mOver->SetVisible(false);
     SetTouchHandler([this](const TouchEvent& e) { return OnTouch(e); });
+    SetFocusable(true);
 }
 
 void Button::ShowPressed(bool pressed)

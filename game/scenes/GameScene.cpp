@@ -126,6 +126,14 @@ void GameScene::Init()
 
     RegisterDumpMember("game", [this] { return Dump(); });
     RegisterDriverHooks();
+
+    auto suspended = WhileAlive([](GameScene& scene) { scene.OnAppSuspended(); });
+    mAppEventsSubscription = engine::Current().GetAppEvents().Subscribe(
+        [suspended](engine::AppEvent event)
+        {
+            if (event == engine::AppEvent::Suspend)
+                suspended();
+        });
 }
 
 void GameScene::Reset()
@@ -133,6 +141,8 @@ void GameScene::Reset()
     SetScore(1, 0);
     SetScore(2, 0);
     Timer->Reset();
+    Cursor.reset();
+    Preview.reset();
     if (GameBoard)
     {
         if (GameBoard->VisualGroup && !GameBoard->VisualGroup->IsRemoved())
@@ -143,6 +153,8 @@ void GameScene::Reset()
     GameBoard = CreateGame(across, down, Visuals.GameContainer->container, mDifficulty);
     if (auto group = GameBoard->TakeVisualGroup())
         Add(std::move(group));
+    Preview = std::make_unique<LinePreview>(*GameBoard, *this);
+    Cursor = std::make_unique<BoardCursor>(*GameBoard, *this);
     Resume();
 }
 
@@ -192,6 +204,16 @@ void GameScene::Resume()
     mGameState = GAMESTATE_RESUME;
     if (GameBoard)
         GameBoard->mGameState = GAMESTATE_RESUME;
+}
+
+void GameScene::OnAppSuspended()
+{
+    // Paused already means a popup is up (pause, tutorial or end of match): nothing to add.
+    if (mGameState != GAMESTATE_RESUME || GameStatusPopupWindow)
+        return;
+    engine::TouchEvent ended;
+    ended.phase = engine::Phase::Ended;
+    OnPauseButtonTouched(ended);
 }
 
 bool GameScene::OnPauseButtonTouched(const engine::TouchEvent& event)
@@ -327,6 +349,9 @@ std::function<void()> GameScene::WhileAlive(std::function<void(GameScene&)> fn)
 
 void GameScene::OnDestroy()
 {
+    if (mAppEventsSubscription && engine::HasCurrent())
+        engine::Current().GetAppEvents().Unsubscribe(mAppEventsSubscription);
+    mAppEventsSubscription = 0;
     if (gDriverHooksOwner != Id())
         return;
     auto& hooks = DriverHooks::Get();
@@ -363,6 +388,10 @@ nlohmann::json GameScene::Dump() const
     game["indicator"] = Indicator ? Indicator->Dump() : nlohmann::json(nullptr);
     if (board)
         game["turn_stack"] = {board->Players[1]->TurnsStack, board->Players[2]->TurnsStack};
+    const auto idOrNull = [](std::optional<int> id)
+    { return id ? nlohmann::json(*id) : nlohmann::json(nullptr); };
+    game["cursor"] = idOrNull(Cursor ? Cursor->MoveId() : std::nullopt);
+    game["preview"] = idOrNull(Preview ? Preview->MoveId() : std::nullopt);
     return game;
 }
 

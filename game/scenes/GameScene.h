@@ -1,7 +1,9 @@
 #pragma once
 
+#include "game/game/BoardCursor.h"
 #include "game/game/GameBoard.h"
 #include "game/game/GameContainerFactory.h"
+#include "game/game/LinePreview.h"
 #include "game/game/ScoreBoardFactory.h"
 #include "game/game/TimerFactory.h"
 #include "game/popups/BasePopupFactory.h"
@@ -82,6 +84,10 @@ public:
     void Pause();
     void Resume();
     bool OnPauseButtonTouched(const engine::TouchEvent& event);
+    // The application goes to the background (window minimised or out of focus): a running
+    // match pauses behind the pause popup, exactly as the pause button does. A match that is
+    // already paused, or over, is left as it is, and so is everything on resume.
+    void OnAppSuspended();
 
     // The board's score report; the call with no move left ends the match.
     void UpdateScoreBoard(int playerScore, int computerScore, int movesLeft);
@@ -115,6 +121,10 @@ public:
     std::unique_ptr<MatchTimer> Timer;
     std::unique_ptr<game::GameBoard> GameBoard;
     std::unique_ptr<TurnIndicator> Indicator;
+    // The keyboard's cursor and the mouse-over preview, each in a group over the board's.
+    // Declared after GameBoard: they refer to it and go first.
+    std::unique_ptr<BoardCursor> Cursor;
+    std::unique_ptr<LinePreview> Preview;
     // The popup that ended the match; null during play, never cleared.
     PopupPtr GameStatusPopupWindow;
 
@@ -136,5 +146,6 @@ private:
     void RegisterDriverHooks();
 
     std::weak_ptr<Popup> mPausePopup;
+    int mAppEventsSubscription = 0;
 };
 } // namespace game

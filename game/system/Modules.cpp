@@ -30,6 +30,7 @@
 #include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
 #include "game/system/JsonHelper.h"
+#include "game/system/KeyboardHelper.h"
 #include "game/system/PushNotificationHelper.h"
 #include "game/system/SceneManager.h"
 #include "game/system/ScoreHelper.h"
@@ -74,6 +75,7 @@ void LoadModules()
     LoadModule<FacebookHelper>();
     LoadModule<ScoreHelper>();
     LoadModule<SoundFactory>();
+    LoadModule<KeyboardHelper>();
     // LoadModule<RateHelper>();
     LoadModule<PushNotificationHelper>();
     LoadModule<MenuSceneFactory>();

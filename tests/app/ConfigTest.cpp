@@ -55,6 +55,11 @@ TEST(ConfigTest, ReadsEveryOption)
     EXPECT_EQ(config->settings, "s.json");
     EXPECT_EQ(config->assets, "a");
     EXPECT_TRUE(Parse({"--help"})->help);
+    EXPECT_FALSE(config->verbose);
+    EXPECT_TRUE(Parse({"--verbose"})->verbose);
+    // --version stands alone, as --help does: nothing else needs to make sense.
+    EXPECT_TRUE(Parse({"--version", "--headless"})->version);
+    EXPECT_TRUE(app::MakeEngineConfig(*Parse({"--verbose"}), 0, 1).verbose);
 }
 
 TEST(ConfigTest, RefusesBadOptionsWithAClearMessage)
@@ -74,6 +79,7 @@ TEST(ConfigTest, RefusesBadOptionsWithAClearMessage)
         {{"--script", "x"}, "only with --headless"},
         {{"--headless"}, "needs --script"},
         {{"--headless=yes", "--script", "-"}, "takes no value"},
+        {{"--verbose=1"}, "takes no value"},
     };
     for (const auto& [args, message] : cases)
     {

@@ -1,3 +1,5 @@
+#include "app/Config.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -106,6 +108,16 @@ TEST_F(MainTest, ExitStatusTwoForBadOptionsAndBadLines)
     r = Run("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--headless"), std::string::npos);
+    EXPECT_NE(r.out.find("--version"), std::string::npos);
+}
+
+TEST_F(MainTest, VersionIsOneLineOnStandardOutput)
+{
+    const auto r = Run("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, app::VersionLine() + "\n");
+    EXPECT_EQ(r.out.rfind("quillomat 1.", 0), 0u) << r.out;
+    EXPECT_TRUE(r.err.empty()) << r.err;
 }
 
 TEST_F(MainTest, TheWindowBuildWithoutADisplaySaysHowToRunHeadless)

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -206,4 +207,68 @@ TEST(Fonts, GameFontIsRegisteredUnderBothNamesAndLoads)
     if (font)
         TTF_CloseFont(font);
     TTF_Quit();
+}
+
+namespace
+{
+// Runs of marks along the centre of a line image, in grey: pixels well above the bar's
+// middle brightness (light beads) and well below it (dark notches).
+struct Marks
+{
+    int light = 0, dark = 0;
+};
+
+Marks MarksAlong(const std::string& path, bool vertical)
+{
+    const SurfacePtr s = LoadRgba(path);
+    if (!s)
+        return {};
+    const int along = vertical ? s->h : s->w;
+    std::vector<double> grey;
+    for (int i = 0; i < along; ++i)
+    {
+        // The middle of the bar across.
+        const int x = vertical ? s->w / 2 : i, y = vertical ? i : s->h / 2;
+        const Uint8* p = Pixel(s.get(), x, y);
+        grey.push_back(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]);
+    }
+    std::vector<double> sorted(grey.begin() + along / 4, grey.end() - along / 4);
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    Marks marks;
+    int state = 0; // -1 in a dark run, 1 in a light run
+    for (int i = along / 8; i < along - along / 8; ++i)
+    {
+        const double g = grey[static_cast<size_t>(i)];
+        const int now = g > median + 40 ? 1 : g < median - 40 ? -1 : 0;
+        if (now != state && now == 1)
+            ++marks.light;
+        if (now != state && now == -1)
+            ++marks.dark;
+        state = now;
+    }
+    return marks;
+}
+} // namespace
+
+// The players' lines differ by more than green and red: the player's carry light beads, the
+// computer's dark notches, which a greyscale picture still shows.
+TEST_F(Images, PlayersLinesCarryMarksThatSurviveGreyscale)
+{
+    for (const bool hd : {false, true})
+        for (const bool vertical : {true, false})
+        {
+            const std::string align = vertical ? "Vertical" : "Horizontal";
+            auto path = [&](const std::string& who)
+            {
+                const std::string p = "images/" + who + "Line-" + align + ".png";
+                return hd ? HdPath(p) : p;
+            };
+            SCOPED_TRACE(path("player"));
+            const Marks player = MarksAlong(path("player"), vertical);
+            const Marks computer = MarksAlong(path("computer"), vertical);
+            EXPECT_GE(player.light, 4); // each bead has a thin dark rim, so dark runs may show too
+            EXPECT_GE(computer.dark, 4);
+            EXPECT_EQ(computer.light, 0);
+        }
 }

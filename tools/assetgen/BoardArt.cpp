@@ -7,10 +7,20 @@ namespace assetgen
 {
 namespace
 {
-// A drawn line: a rounded bar along the long axis, shaded across it, with a small drop shadow.
-DrawFn LineArt(const Color& base, bool vertical)
+// What tells the two players' lines apart without their colours (in greyscale, or to a
+// player who does not see green and red apart): a row of light beads, or dark notches across
+// the bar. The boxes carry the players' faces for the same reason.
+enum class LineMark
 {
-    return [base, vertical](Canvas& c)
+    Beads,
+    Notches,
+};
+
+// A drawn line: a rounded bar along the long axis, shaded across it, with a small drop shadow,
+// and its owner's mark along it.
+DrawFn LineArt(const Color& base, bool vertical, LineMark mark)
+{
+    return [base, vertical, mark](Canvas& c)
     {
         const double across = vertical ? c.W() : c.H();
         const double along = vertical ? c.H() : c.W();
@@ -37,6 +47,32 @@ DrawFn LineArt(const Color& base, bool vertical)
         else
             c.RoundRect(3, o + t * 0.2, along - 6, t * 0.2, t * 0.1);
         c.Fill(Color::Hex(0xffffff, 0.45));
+
+        // The marks keep clear of the rounded ends and of the dots drawn over both ends.
+        const double mid = o + t / 2;
+        const double margin = 22, step = 19;
+        const int count = static_cast<int>((along - 2 * margin) / step) + 1;
+        const double first = (along - step * (count - 1)) / 2;
+        for (int i = 0; i < count; ++i)
+        {
+            const double a = first + step * i;
+            const double x = vertical ? mid : a, y = vertical ? a : mid;
+            if (mark == LineMark::Beads)
+            {
+                c.Circle(x, y, t * 0.24);
+                c.FillPreserve(Color::Hex(0xffffff, 0.85));
+                c.Stroke(base.Darker(0.45), 0.8);
+            }
+            else
+            {
+                const double len = t - 2.2, thick = 2.6;
+                if (vertical)
+                    c.RoundRect(x - len / 2, y - thick / 2, len, thick, thick / 2);
+                else
+                    c.RoundRect(x - thick / 2, y - len / 2, thick, len, thick / 2);
+                c.Fill(base.Darker(0.6));
+            }
+        }
     };
 }
 
@@ -123,7 +159,7 @@ void MenuBackground(Canvas& c)
         bool vertical;
         bool player;
     };
-    const Seg segs[] = {{0, 0, false, true}, {1, 0, true, true},  {0, 1, false, false}, {0, 0, true, true},
+    const Seg segs[] = {{0, 0, false, true},  {1, 0, true, true},  {0, 1, false, false}, {0, 0, true, true},
                         {8, 1, false, false}, {9, 1, true, false}, {8, 2, false, true},  {8, 1, true, false}};
     for (const Seg& s : segs)
     {
@@ -144,7 +180,8 @@ void PopupBackdrop(Canvas& c)
 {
     const double w = c.W(), h = c.H();
     cairo_rectangle(c.Cr(), 0, 0, w, h);
-    c.FillRadial(w / 2, h / 2, 0, std::hypot(w, h) / 2, Color::Hex(0x06121f, 0.55), Color::Hex(0x06121f, 0.78));
+    c.FillRadial(w / 2, h / 2, 0, std::hypot(w, h) / 2, Color::Hex(0x06121f, 0.55),
+                 Color::Hex(0x06121f, 0.78));
 }
 
 // The board surface: warm cream with a faint grain that runs across, so stretching the image
@@ -269,10 +306,10 @@ std::vector<ImageAsset> BoardImages()
 {
     return {
         {"images/corner.png", 30, 30, CornerArt},
-        {"images/playerLine-Vertical.png", 17, 152, LineArt(pal::Green, true)},
-        {"images/playerLine-Horizontal.png", 140, 19, LineArt(pal::Green, false)},
-        {"images/computerLine-Vertical.png", 17, 152, LineArt(pal::Red, true)},
-        {"images/computerLine-Horizontal.png", 140, 19, LineArt(pal::Red, false)},
+        {"images/playerLine-Vertical.png", 17, 152, LineArt(pal::Green, true, LineMark::Beads)},
+        {"images/playerLine-Horizontal.png", 140, 19, LineArt(pal::Green, false, LineMark::Beads)},
+        {"images/computerLine-Vertical.png", 17, 152, LineArt(pal::Red, true, LineMark::Notches)},
+        {"images/computerLine-Horizontal.png", 140, 19, LineArt(pal::Red, false, LineMark::Notches)},
         {"images/highlightLine-Vertical.png", 17, 152,
          GlowArt(Color::Hex(0xff7a00, 0.95), Color::Hex(0xffb23d), true, 0.95)},
         {"images/highlightLine-Horizontal.png", 140, 19,

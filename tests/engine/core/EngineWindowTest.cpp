@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace
@@ -148,6 +150,82 @@ TEST_F(EngineWindowTest, MouseFingerAndWindowEventsBecomeTouchesAndAppEvents)
     EXPECT_EQ(touches[2].id, touches[0].id);
     EXPECT_EQ(app, (std::vector<AppEvent>{AppEvent::Suspend, AppEvent::Resume, AppEvent::Exit}));
     EXPECT_GT(mEngine->GetClock().NowMs(), 0);
+}
+
+// Keys reach the key listeners by SDL's names; losing the focus suspends like minimising,
+// once, and getting it back resumes; a mouse moving with no button held is the pointer.
+TEST_F(EngineWindowTest, KeysFocusAndThePointer)
+{
+    std::vector<std::string> keys;
+    mEngine->GetKeys().Subscribe(
+        [&](const engine::KeyEvent& e)
+        {
+            keys.push_back((e.phase == engine::KeyPhase::Pressed ? "+" : "-") +
+                           std::string(e.shift ? "Shift+" : "") + e.name);
+            return true;
+        });
+    std::vector<AppEvent> app;
+    mEngine->GetAppEvents().Subscribe([&](AppEvent e) { app.push_back(e); });
+    SDL_Window* window = WindowOf(*mEngine);
+    ASSERT_NE(window, nullptr);
+    std::optional<engine::Point> pointer;
+    int frame = 0;
+    auto key = [](Uint32 type, SDL_Keycode code, Uint16 mod)
+    {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.key.keysym.sym = code;
+        ev.key.keysym.mod = mod;
+        SDL_PushEvent(&ev);
+    };
+    auto windowEvent = [](SDL_WindowEventID id)
+    {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = id;
+        SDL_PushEvent(&ev);
+    };
+    mEngine->GetFrameListeners().Add(
+        [&]
+        {
+            ++frame;
+            if (frame == 1)
+            {
+                key(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT);
+                key(SDL_KEYUP, SDLK_TAB, KMOD_LSHIFT);
+                key(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_NONE);
+                windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+                windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+                SDL_Event motion{};
+                motion.type = SDL_MOUSEMOTION;
+                int wx = 0, wy = 0;
+                SDL_RenderLogicalToWindow(SDL_GetRenderer(window), 300, 500, &wx, &wy);
+                motion.motion.windowID = SDL_GetWindowID(window);
+                motion.motion.x = wx;
+                motion.motion.y = wy;
+                SDL_PushEvent(&motion);
+            }
+            else if (frame == 2)
+            {
+                pointer = mEngine->PointerPosition();
+                windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+                windowEvent(SDL_WINDOWEVENT_RESTORED);
+                windowEvent(SDL_WINDOWEVENT_LEAVE);
+            }
+            else if (frame == 3)
+            {
+                EXPECT_FALSE(mEngine->PointerPosition().has_value());
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        });
+    mEngine->RunWindowLoop();
+    EXPECT_EQ(keys, (std::vector<std::string>{"+Shift+Tab", "-Shift+Tab", "+Escape"}));
+    EXPECT_EQ(app, (std::vector<AppEvent>{AppEvent::Suspend, AppEvent::Resume, AppEvent::Exit}));
+    ASSERT_TRUE(pointer.has_value());
+    EXPECT_NEAR(pointer->x, 300, PIXEL);
+    EXPECT_NEAR(pointer->y, 500, PIXEL);
 }
 
 TEST_F(EngineWindowTest, AFingerIsMappedThroughTheLetterbox)

@@ -1,0 +1,176 @@
+#include "engine/ui/FocusRing.h"
+
+#include "engine/core/Engine.h"
+#include "engine/display/Group.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+namespace
+{
+// A backdrop: hit-testable with a handler, covering the whole content area. What was drawn
+// before it cannot be touched while it is there, whatever its alpha.
+bool TakesEveryTouch(const DisplayObject& object, const Bounds& content)
+{
+    if (!object.IsHitTestable() || !object.GetTouchHandler())
+        return false;
+    const Bounds b = object.ContentBounds();
+    constexpr double SLACK = 0.5;
+    return b.left <= content.left + SLACK && b.top <= content.top + SLACK &&
+           b.left + b.width >= content.left + content.width - SLACK &&
+           b.top + b.height >= content.top + content.height - SLACK;
+}
+
+void Collect(DisplayObject* object, const Bounds& content, std::vector<DisplayObject*>& out)
+{
+    if (object->IsRemoved())
+        return;
+    if (TakesEveryTouch(*object, content))
+        out.clear();
+    if (!object->IsVisible() || object->Alpha() <= 0)
+        return;
+    if (object->IsFocusable() && object->GetTouchHandler() && !object->ContentBounds().Empty())
+        out.push_back(object);
+    if (object->IsGroup())
+        for (const auto& child : static_cast<Group*>(object)->Children())
+            Collect(child.get(), content, out);
+}
+} // namespace
+
+FocusRing::FocusRing(Stage& stage) : mStage(stage) {}
+
+std::vector<DisplayObject*> FocusRing::Candidates() const
+{
+    std::vector<DisplayObject*> found;
+    if (!HasCurrent())
+        return found;
+    const auto& area = Current().Content();
+    const Bounds content{0, 0, static_cast<double>(area.width), static_cast<double>(area.height)};
+    Collect(&mStage.Root(), content, found);
+    Collect(&mStage.Overlay(), content, found);
+    // Reading order. Rows are compared on a coarse grid so that buttons of one row whose
+    // centres differ by a few units still count as side by side.
+    constexpr double ROW = 24;
+    auto key = [](const DisplayObject* o)
+    {
+        const Bounds b = o->ContentBounds();
+        return std::pair{std::floor((b.top + b.height / 2) / ROW), b.left + b.width / 2};
+    };
+    std::stable_sort(found.begin(), found.end(),
+                     [&](const DisplayObject* a, const DisplayObject* b) { return key(a) < key(b); });
+    return found;
+}
+
+DisplayObject* FocusRing::Move(int step)
+{
+    const auto candidates = Candidates();
+    if (candidates.empty())
+    {
+        Clear();
+        return nullptr;
+    }
+    const auto n = static_cast<int>(candidates.size());
+    int index = -1;
+    for (int i = 0; i < n; ++i)
+        if (candidates[static_cast<size_t>(i)]->Id() == mFocusedId)
+            index = i;
+    if (index < 0)
+        index = step > 0 ? 0 : n - 1;
+    else
+        index = ((index + step) % n + n) % n;
+    DisplayObject* target = candidates[static_cast<size_t>(index)];
+    mFocusedId = target->Id();
+    PlaceRing(target);
+    return target;
+}
+
+DisplayObject* FocusRing::Next()
+{
+    return Move(1);
+}
+
+DisplayObject* FocusRing::Previous()
+{
+    return Move(-1);
+}
+
+DisplayObject* FocusRing::Focused()
+{
+    if (mFocusedId == 0)
+        return nullptr;
+    for (DisplayObject* candidate : Candidates())
+        if (candidate->Id() == mFocusedId)
+            return candidate;
+    return nullptr;
+}
+
+void FocusRing::Clear()
+{
+    mFocusedId = 0;
+    RemoveRing();
+}
+
+bool FocusRing::Press()
+{
+    DisplayObject* target = Focused();
+    if (!target || !HasCurrent())
+        return false;
+    Tap(*target);
+    return true;
+}
+
+void FocusRing::Tap(const DisplayObject& target)
+{
+    if (!HasCurrent())
+        return;
+    const Bounds b = target.ContentBounds();
+    const double x = b.left + b.width / 2, y = b.top + b.height / 2;
+    Current().QueueTouch(Phase::Began, x, y, KEYBOARD_TOUCH_ID);
+    Current().QueueTouch(Phase::Ended, x, y, KEYBOARD_TOUCH_ID);
+}
+
+void FocusRing::Step()
+{
+    if (mFocusedId == 0 && mRingId == 0)
+        return;
+    DisplayObject* target = Focused();
+    if (!target)
+    {
+        Clear();
+        return;
+    }
+    PlaceRing(target);
+}
+
+void FocusRing::PlaceRing(const DisplayObject* target)
+{
+    const Bounds b = target->ContentBounds();
+    const double w = b.width + 2 * MARGIN, h = b.height + 2 * MARGIN;
+    auto* ring = static_cast<RoundedRect*>(mRingId ? mStage.Find(mRingId) : nullptr);
+    Group& overlay = mStage.Overlay();
+    if (!ring || std::abs(ring->Width() - w) > 0.01 || std::abs(ring->Height() - h) > 0.01)
+    {
+        RemoveRing();
+        ring = overlay.New<RoundedRect>(w, h, 16);
+        ring->SetFillColor(0, 0, 0, 0);
+        ring->SetStrokeColor(255, 214, 10, 255);
+        ring->SetStrokeWidth(5);
+        mRingId = ring->Id();
+    }
+    else if (overlay.NumChildren() > 0 && overlay.Child(overlay.NumChildren() - 1) != ring)
+        overlay.Adopt(ring); // an alert shown since stays below the ring
+    ring->SetPosition(b.left + b.width / 2, b.top + b.height / 2);
+}
+
+void FocusRing::RemoveRing()
+{
+    if (mRingId)
+        if (DisplayObject* ring = mStage.Find(mRingId))
+            ring->RemoveSelf();
+    mRingId = 0;
+}
+} // namespace engine

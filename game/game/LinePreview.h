@@ -1,0 +1,54 @@
+#pragma once
+
+#include "game/game/Forward.h"
+
+#include "engine/core/Handle.h"
+
+#include <optional>
+
+namespace engine
+{
+class DisplayObject;
+class Group;
+class Image;
+} // namespace engine
+
+namespace game
+{
+// A faint preview of the line under the mouse: on the player's turn, while the board takes
+// touches, over the touch area of an undrawn line that a press there would reach. It lives
+// in a group of its own above the board and only ever adds or removes its own image: the
+// board's press, slide and release rules, its hover and its moves never see it.
+//
+// Which line is "under the mouse" is decided as a press would be: the objects at the
+// mouse position top-most first, used lines letting it through, and anything else that
+// takes touches (the board's container, a popup's backdrop, an alert) stopping it.
+class LinePreview
+{
+  public:
+    // Puts the preview's group into `parent`, on top, over the board's display group, and
+    // follows the mouse from the next frame on. A board without presentation gets nothing.
+    LinePreview(GameBoard& board, engine::Group& parent);
+    ~LinePreview();
+    LinePreview(const LinePreview&) = delete;
+    LinePreview& operator=(const LinePreview&) = delete;
+
+    // The move whose line is previewed now, if any.
+    std::optional<int> MoveId() const;
+    // Looks at the mouse and the board again (run every frame).
+    void Update();
+
+    static constexpr double ALPHA = 0.4;
+
+  private:
+    // The move that a press at the mouse position would reach, if it should be previewed.
+    Move* Target() const;
+    void Show(Move* move);
+
+    GameBoard& mBoard;
+    engine::Group* mGroup = nullptr;
+    engine::Image* mDisplay = nullptr;
+    Move* mShown = nullptr;
+    engine::ListenerHandle mListener;
+};
+} // namespace game

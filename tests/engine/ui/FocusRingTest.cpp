@@ -1,0 +1,91 @@
+#include "engine/ui/FocusRing.h"
+
+#include "engine/display/Shapes.h"
+#include "engine/ui/Button.h"
+
+#include "engine/display/DisplayTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace engine::test
+{
+namespace
+{
+class FocusRingTest : public DisplayTest
+{
+  protected:
+    std::vector<std::string> pressed;
+
+    Button* AddButton(Group& parent, const std::string& name, double x, double y)
+    {
+        auto sheet = ImageSheet::FromGrid("images/buttons/btn.png", 100, 40, 2, 100, 80);
+        auto* b = parent.New<Button>(sheet, 1, 2, 100, 40,
+                                     [this, name](const TouchEvent& e)
+                                     {
+                                         if (e.phase == Phase::Ended)
+                                             pressed.push_back(name);
+                                     });
+        b->SetName(name);
+        b->SetPosition(x, y);
+        return b;
+    }
+    std::string FocusedName() { return Ring().Focused() ? Ring().Focused()->Name() : std::string("none"); }
+    FocusRing& Ring() { return Eng().GetFocusRing(); }
+};
+
+TEST_F(FocusRingTest, VisitsReachableButtonsInReadingOrderAndPressesByTouch)
+{
+    AddButton(Root(), "bottom", 300, 900);
+    AddButton(Root(), "right", 500, 300);
+    AddButton(Root(), "left", 200, 305); // a few units off the row still counts as in it
+    AddButton(Root(), "hidden", 300, 600)->SetVisible(false);
+
+    EXPECT_EQ(FocusedName(), "none");
+    Ring().Next();
+    EXPECT_EQ(FocusedName(), "left");
+    Ring().Next();
+    EXPECT_EQ(FocusedName(), "right");
+    Ring().Next();
+    Ring().Next();
+    EXPECT_EQ(FocusedName(), "left"); // round the ring
+    Ring().Previous();
+    EXPECT_EQ(FocusedName(), "bottom");
+
+    EXPECT_TRUE(Ring().Press());
+    EXPECT_TRUE(pressed.empty()); // the tap goes in with the next frame
+    Eng().Advance(17);
+    EXPECT_EQ(pressed, std::vector<std::string>{"bottom"});
+}
+
+// A full-screen backdrop that takes touches hides everything drawn before it from the ring,
+// as it does from touches; the focus on a covered or removed button is dropped.
+TEST_F(FocusRingTest, BackdropKeepsTheRingOnWhatIsAboveIt)
+{
+    Button* beneath = AddButton(Root(), "beneath", 400, 200);
+    Ring().Next();
+    EXPECT_EQ(FocusedName(), "beneath");
+
+    Group* popup = Root().New<Group>();
+    auto* backdrop = popup->New<Rect>(Eng().Content().width, Eng().Content().height);
+    backdrop->SetPosition(Eng().Content().width / 2.0, Eng().Content().height / 2.0);
+    backdrop->SetHitTestable(true);
+    backdrop->SetTouchHandler([](const TouchEvent&) { return true; });
+    Button* resume = AddButton(*popup, "resume", 400, 600);
+    Eng().Advance(17);
+    EXPECT_EQ(FocusedName(), "none");
+    EXPECT_FALSE(Ring().Press());
+
+    Ring().Next();
+    Ring().Next();
+    EXPECT_EQ(FocusedName(), "resume");
+    resume->RemoveSelf();
+    Eng().Advance(17);
+    EXPECT_EQ(FocusedName(), "none");
+
+    popup->RemoveSelf();
+    Ring().Previous();
+    EXPECT_EQ(Ring().Focused(), beneath);
+}
+} // namespace
+} // namespace engine::test
