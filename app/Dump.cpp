@@ -7,12 +7,14 @@
 #include "game/system/GameDataHelper.h"
 #include "game/system/Helper.h"
 
+#include "services/Services.h"
+
 #include "engine/core/Engine.h"
 
 #include <fstream>
 #include <map>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -89,7 +91,11 @@ const std::map<std::string, KeyOrder>& MemberOrders()
         {"alert", {{"title", "message", "buttons"}, {}}},
         {"music", {{"playing", "remembered"}, {}}},
         {"notifications", {{"in_s", "text", "badge", "sound"}, {}}},
-        {"rate", {{"id"}, {}}},
+        {"rate",
+         {{"id", "kMorvanelFirstUseDate", "kMorvanelUseCount", "kMorvanelSignificantEventCount",
+           "kMorvanelCurrentVersion", "kMorvanelRatedCurrentVersion", "kMorvanelDeclinedToRate",
+           "kMorvanelReminderRequestDate"},
+          {}}},
         {"keyboard", {{"focus", "fullscreen"}, {{"focus", {{"name", "bounds"}, {}}}}}},
     };
     return orders;
@@ -131,6 +137,35 @@ nlohmann::json Alert(engine::Engine& engine)
     return {{"title", top->title}, {"message", top->message}, {"buttons", top->buttons}};
 }
 
+services::LocalNotificationClient* Notifications()
+{
+    return services::HasCurrent() ? services::Current().notifications.get() : nullptr;
+}
+
+// Null on a platform without a badge.
+nlohmann::json Badge()
+{
+    const auto* client = Notifications();
+    const auto badge = client ? client->Badge() : std::nullopt;
+    return badge ? nlohmann::json(*badge) : nlohmann::json(nullptr);
+}
+
+// What is still to come, earliest first, each with the seconds left until it arrives.
+nlohmann::json ScheduledNotifications(engine::Engine& engine)
+{
+    const auto* client = Notifications();
+    if (!client)
+        return nullptr;
+    const int64_t now = engine.GetClock().TimeSeconds();
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& pending : client->Pending())
+        list.push_back({{"in_s", pending.dueSeconds - now},
+                        {"text", pending.notification.alert},
+                        {"badge", pending.notification.badge},
+                        {"sound", pending.notification.sound}});
+    return list;
+}
+
 nlohmann::json Keyboard(engine::Engine& engine)
 {
     nlohmann::json focus = nullptr;
@@ -138,8 +173,9 @@ nlohmann::json Keyboard(engine::Engine& engine)
     {
         const engine::Bounds b = focused->ContentBounds();
         auto r = [](double v) { return game::Helper::Round(v, 1); };
-        focus = {{"name", focused->Name().empty() ? nlohmann::json(nullptr) : nlohmann::json(focused->Name())},
-                 {"bounds", {r(b.left), r(b.top), r(b.width), r(b.height)}}};
+        focus = {
+            {"name", focused->Name().empty() ? nlohmann::json(nullptr) : nlohmann::json(focused->Name())},
+            {"bounds", {r(b.left), r(b.top), r(b.width), r(b.height)}}};
     }
     return {{"focus", focus}, {"fullscreen", engine.IsFullscreen()}};
 }
@@ -228,8 +264,8 @@ std::string DumpState(engine::Engine& engine)
     member("buttons", NamedObjectBounds(engine.GetStage()));
     member("keyboard", Keyboard(engine));
     member("music", Hook("music"));
-    member("badge", Hook("badge"));
-    member("notifications", Hook("notifications"));
+    member("badge", Badge());
+    member("notifications", ScheduledNotifications(engine));
     member("save", ReadSaveFile(files.Document(game::GameDataHelper::DATAFILE)));
     member("rate", ReadRateRow(files.Document(RATE_DATABASE)));
     nlohmann::json log = engine.GetJournal().Drain();

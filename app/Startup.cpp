@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "game/libs/RateHelper.h"
 #include "game/system/AnalyticsHelper.h"
 #include "game/system/AppStatsHelper.h"
 #include "game/system/DeviceHelper.h"
@@ -8,6 +9,7 @@
 #include "game/system/Helper.h"
 #include "game/system/KeyboardHelper.h"
 #include "game/system/Modules.h"
+#include "game/system/NotificationHelper.h"
 #include "game/system/SceneManager.h"
 #include "game/system/Settings.h"
 #include "game/system/Sheets.h"
@@ -65,7 +67,8 @@ void RunStartupRoutine()
     // 8.
     game::AnalyticsHelper::Get().Init();
 
-    // 9. Reminder notifications: NotificationHelper::Init.
+    // 9. Every start replaces the reminders, counted from now.
+    game::NotificationHelper::Get().Init();
 
     // 10. Its start-event listener reconnects a player who connected before.
     game::GameNetworkHelper::Get().Initialize();
@@ -82,7 +85,8 @@ void RunStartupRoutine()
     // Keyboard play, once there is a screen to play on.
     game::KeyboardHelper::Get().Init();
 
-    // 14. Rating prompt: RateHelper::Init.
+    // 14. Its listener counts this start at the application-start event after the routine.
+    game::RateHelper::Get().Init();
 }
 
 void StartApplication()

@@ -316,6 +316,11 @@ void Engine::RunWindowLoop()
             switch (ev.type)
             {
             case SDL_QUIT:
+                // A closed window is a program that goes to the background and is then
+                // ended: what the program writes when it leaves the screen must not be
+                // lost because the player closed the window instead of minimising it.
+                if (!suspended)
+                    mAppEvents.Emit(AppEvent::Suspend);
                 mAppEvents.Emit(AppEvent::Exit);
                 return;
             case SDL_WINDOWEVENT:

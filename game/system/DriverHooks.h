@@ -14,9 +14,8 @@ namespace game
 // "does not apply now" (its dump member is null, its command is a bad line).
 struct DriverHooks
 {
-    // Dump members by name ("scene", "menu", "game", "popups", "music", "badge",
-    // "notifications", "rate", ...). Each returns the member's JSON value (null if it does
-    // not apply at the moment).
+    // Dump members by name ("scene", "menu", "game", "popups", "music", ...). Each returns the member's JSON
+    // value (null if it does not apply at the moment).
     std::map<std::string, std::function<nlohmann::json()>> members;
 
     // tap-line ID: the centre of line ID's touch area in content units, if a match is shown.

@@ -11,6 +11,7 @@
 #include "game/game/PlayerFactory.h"
 #include "game/game/ScoreBoardFactory.h"
 #include "game/game/TimerFactory.h"
+#include "game/libs/RateHelper.h"
 #include "game/popups/BasePopupFactory.h"
 #include "game/popups/ExtremeModeTutPopup.h"
 #include "game/popups/FacebookPopupFactory.h"
@@ -31,6 +32,7 @@
 #include "game/system/Helper.h"
 #include "game/system/JsonHelper.h"
 #include "game/system/KeyboardHelper.h"
+#include "game/system/NotificationHelper.h"
 #include "game/system/PushNotificationHelper.h"
 #include "game/system/SceneManager.h"
 #include "game/system/ScoreHelper.h"
@@ -71,12 +73,12 @@ void LoadModules()
     LoadModule<DeviceHelper>();
     LoadModule<AnalyticsHelper>();
     LoadModule<GameNetworkHelper>();
-    // LoadModule<NotificationHelper>();
+    LoadModule<NotificationHelper>();
     LoadModule<FacebookHelper>();
     LoadModule<ScoreHelper>();
     LoadModule<SoundFactory>();
     LoadModule<KeyboardHelper>();
-    // LoadModule<RateHelper>();
+    LoadModule<RateHelper>();
     LoadModule<PushNotificationHelper>();
     LoadModule<MenuSceneFactory>();
     LoadModule<GameSceneFactory>();

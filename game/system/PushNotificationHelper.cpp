@@ -8,12 +8,15 @@ namespace game
 {
 QUILLO_SINGLETON_IMPL(PushNotificationHelper)
 
-// The desktop has no notification that could have launched the program, so none is passed.
 PushNotificationHelper::PushNotificationHelper()
 {
     if (!services::HasCurrent() || !services::Current().push)
         return;
+    auto& services = services::Current();
     const std::string appId = Settings::IsLoaded() ? Settings::Get().String("push.appId") : std::string();
-    services::Current().push->Start(appId, std::nullopt);
+    std::optional<nlohmann::json> launchedBy;
+    if (services.notifications)
+        launchedBy = services.notifications->LaunchNotification();
+    services.push->Start(appId, launchedBy);
 }
 } // namespace game

@@ -1,8 +1,10 @@
 #include "services/Services.h"
 
+#include "services/DeviceStoreClient.h"
 #include "services/desktop/DesktopAnalyticsClient.h"
 #include "services/desktop/DesktopFacebookClient.h"
 #include "services/desktop/DesktopGameNetworkClient.h"
+#include "services/desktop/DesktopNotificationClient.h"
 #include "services/desktop/DesktopPushClient.h"
 
 #include <system_error>
@@ -25,6 +27,8 @@ std::unique_ptr<Services> MakeDesktopServices(const DesktopOptions& options)
     s->push = std::make_unique<DesktopPushClient>(docs / "push-tags.json");
     s->gameNetwork = std::make_unique<DesktopGameNetworkClient>(docs / "gamenet.db");
     s->facebook = std::make_unique<DesktopFacebookClient>(options.facebookDialogUrl);
+    s->notifications = std::make_unique<DesktopNotificationClient>(docs / NOTIFICATIONS_FILE);
+    s->store = std::make_unique<DeviceStoreClient>();
     return s;
 }
 } // namespace services

@@ -4,7 +4,13 @@
 
 namespace services
 {
-void HeadlessPushClient::Start(const std::string&, const std::optional<nlohmann::json>&) {}
+void HeadlessPushClient::Start(const std::string& appId,
+                               const std::optional<nlohmann::json>& launchNotification)
+{
+    mStarted = true;
+    mAppId = appId;
+    mLaunch = launchNotification;
+}
 
 void HeadlessPushClient::Tag(const std::string& key, int value)
 {

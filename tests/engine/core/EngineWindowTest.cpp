@@ -148,8 +148,29 @@ TEST_F(EngineWindowTest, MouseFingerAndWindowEventsBecomeTouchesAndAppEvents)
     EXPECT_NEAR(touches[1].x, 420, PIXEL);
     EXPECT_EQ(touches[2].phase, Phase::Ended);
     EXPECT_EQ(touches[2].id, touches[0].id);
-    EXPECT_EQ(app, (std::vector<AppEvent>{AppEvent::Suspend, AppEvent::Resume, AppEvent::Exit}));
+    // Closing the window leaves the screen first, as a minimise does.
+    EXPECT_EQ(
+        app, (std::vector<AppEvent>{AppEvent::Suspend, AppEvent::Resume, AppEvent::Suspend, AppEvent::Exit}));
     EXPECT_GT(mEngine->GetClock().NowMs(), 0);
+}
+
+TEST_F(EngineWindowTest, ClosingAMinimisedWindowDoesNotLeaveTheScreenTwice)
+{
+    std::vector<AppEvent> app;
+    mEngine->GetAppEvents().Subscribe([&](AppEvent e) { app.push_back(e); });
+    mEngine->GetFrameListeners().Add(
+        [&]
+        {
+            SDL_Event minimised{};
+            minimised.type = SDL_WINDOWEVENT;
+            minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+            SDL_PushEvent(&minimised);
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+    mEngine->RunWindowLoop();
+    EXPECT_EQ(app, (std::vector<AppEvent>{AppEvent::Suspend, AppEvent::Exit}));
 }
 
 // Keys reach the key listeners by SDL's names; losing the focus suspends like minimising,
@@ -222,7 +243,9 @@ TEST_F(EngineWindowTest, KeysFocusAndThePointer)
         });
     mEngine->RunWindowLoop();
     EXPECT_EQ(keys, (std::vector<std::string>{"+Shift+Tab", "-Shift+Tab", "+Escape"}));
-    EXPECT_EQ(app, (std::vector<AppEvent>{AppEvent::Suspend, AppEvent::Resume, AppEvent::Exit}));
+    // The last suspend is the window's closing, which leaves the screen before the exit.
+    EXPECT_EQ(
+        app, (std::vector<AppEvent>{AppEvent::Suspend, AppEvent::Resume, AppEvent::Suspend, AppEvent::Exit}));
     ASSERT_TRUE(pointer.has_value());
     EXPECT_NEAR(pointer->x, 300, PIXEL);
     EXPECT_NEAR(pointer->y, 500, PIXEL);

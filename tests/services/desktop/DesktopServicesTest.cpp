@@ -25,7 +25,8 @@ TEST(DesktopServicesTest, TheClientsKeepTheirRecordsInTheDocumentsFolder)
     const auto docs = eng.Docs() / "nested";
     {
         auto s = services::MakeDesktopServices({docs, "", ""});
-        ASSERT_TRUE(s->analytics && s->push && s->gameNetwork && s->facebook);
+        ASSERT_TRUE(s->analytics && s->push && s->gameNetwork && s->facebook && s->notifications && s->store);
+        s->notifications->Schedule(172800, {"Bored? Come play!", 1, "alarm.caf"});
         s->push->Start("00000000-0000-4000-8000-000000000000", std::nullopt);
         s->push->Tag("won:easy", 1);
         s->push->Tag("won:easy", 2);
@@ -38,6 +39,7 @@ TEST(DesktopServicesTest, TheClientsKeepTheirRecordsInTheDocumentsFolder)
     EXPECT_EQ(ReadJson(docs / "push-tags.json")["tags"], (json{{"won:easy", 2}, {"lost:hard", 1}}));
     EXPECT_TRUE(std::filesystem::exists(docs / "analytics-queue.jsonl"));
     EXPECT_TRUE(std::filesystem::exists(docs / "gamenet.db"));
+    EXPECT_EQ(ReadJson(docs / "notifications.json")["scheduled"].size(), 1u);
 
     // The tags are still there for the next run's client.
     services::DesktopPushClient again(docs / "push-tags.json");

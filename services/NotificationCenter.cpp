@@ -1,0 +1,159 @@
+#include "services/NotificationCenter.h"
+
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace services
+{
+NotificationCenter::NotificationCenter(std::filesystem::path file) : mFile(std::move(file))
+{
+    if (engine::HasCurrent())
+        mEngine = &engine::Current();
+    Read();
+    if (mEngine)
+        mFrame = mEngine->GetFrameListeners().Add([this] { Poll(); });
+}
+
+NotificationCenter::~NotificationCenter()
+{
+    // Tests may drop the engine first; its listeners went with it.
+    if (engine::HasCurrent() && &engine::Current() == mEngine)
+        mFrame.Cancel();
+}
+
+int64_t NotificationCenter::Now() const
+{
+    return mEngine ? mEngine->GetClock().TimeSeconds() : 0;
+}
+
+void NotificationCenter::SetBadge(int number)
+{
+    mBadge = number;
+    Write();
+}
+
+void NotificationCenter::CancelAll()
+{
+    mPending.clear();
+    Write();
+}
+
+bool NotificationCenter::Schedule(int64_t inSeconds, const LocalNotification& notification)
+{
+    if (inSeconds < 0)
+        return false;
+    ScheduledNotification entry{Now() + inSeconds, notification};
+    // After every entry due at the same time, so equal times keep the order they came in.
+    const auto at =
+        std::upper_bound(mPending.begin(), mPending.end(), entry.dueSeconds,
+                         [](int64_t due, const ScheduledNotification& e) { return due < e.dueSeconds; });
+    mPending.insert(at, std::move(entry));
+    Write();
+    return true;
+}
+
+void NotificationCenter::Poll()
+{
+    // Everything due is taken off before anyone hears of it: a listener may schedule or
+    // cancel, and what it schedules arrives on a later frame at the earliest, as a timer made
+    // during a frame does.
+    const int64_t now = Now();
+    const auto due =
+        std::find_if(mPending.begin(), mPending.end(), [now](const auto& e) { return e.dueSeconds > now; });
+    if (due == mPending.begin())
+        return;
+    std::vector<ScheduledNotification> arrived(std::make_move_iterator(mPending.begin()),
+                                               std::make_move_iterator(due));
+    mPending.erase(mPending.begin(), due);
+    Write();
+    for (const auto& entry : arrived)
+    {
+        Present(entry.notification);
+        if (mListener)
+        {
+            const Listener listener = mListener;
+            listener(entry.notification);
+        }
+    }
+}
+
+// A missing or damaged record is an empty one: the game replaces the schedule at every start.
+void NotificationCenter::Read()
+{
+    if (mFile.empty())
+        return;
+    std::ifstream in(mFile);
+    if (!in)
+        return;
+    const auto record = nlohmann::json::parse(in, nullptr, false);
+    if (!record.is_object())
+        return;
+    if (const auto it = record.find("badge"); it != record.end() && it->is_number_integer())
+        mBadge = it->get<int>();
+    if (const auto it = record.find("scheduled"); it != record.end() && it->is_array())
+        for (const auto& item : *it)
+        {
+            if (!item.is_object() || !item.value("at", nlohmann::json()).is_number_integer())
+                continue;
+            ScheduledNotification entry;
+            entry.dueSeconds = item["at"].get<int64_t>();
+            const auto text = [&](const char* key) {
+                return item.contains(key) && item[key].is_string() ? item[key].get<std::string>()
+                                                                   : std::string();
+            };
+            entry.notification.alert = text("alert");
+            entry.notification.sound = text("sound");
+            if (item.contains("badge") && item["badge"].is_number_integer())
+                entry.notification.badge = item["badge"].get<int>();
+            mPending.push_back(std::move(entry));
+        }
+    std::stable_sort(mPending.begin(), mPending.end(),
+                     [](const auto& a, const auto& b) { return a.dueSeconds < b.dueSeconds; });
+
+    const int64_t now = Now();
+    bool arrivedMeanwhile = false;
+    while (!mPending.empty() && mPending.front().dueSeconds <= now)
+    {
+        mBadge = mPending.front().notification.badge;
+        mPending.erase(mPending.begin());
+        arrivedMeanwhile = true;
+    }
+    if (arrivedMeanwhile)
+        Write();
+}
+
+// Replaced as a whole through a temporary file; a record that cannot be written keeps this
+// run's schedule in memory, and the caller never hears of it.
+void NotificationCenter::Write() const
+{
+    if (mFile.empty())
+        return;
+    nlohmann::json scheduled = nlohmann::json::array();
+    for (const auto& e : mPending)
+        scheduled.push_back({{"at", e.dueSeconds},
+                             {"alert", e.notification.alert},
+                             {"badge", e.notification.badge},
+                             {"sound", e.notification.sound}});
+    const nlohmann::json record = {{"badge", mBadge}, {"scheduled", std::move(scheduled)}};
+    auto temp = mFile;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << record.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        if (!out.flush())
+        {
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, mFile, ec);
+    if (ec)
+        std::filesystem::remove(temp, ec);
+}
+} // namespace services

@@ -1,0 +1,325 @@
+#include "game/libs/RateHelper.h"
+#include "game/system/AnalyticsHelper.h"
+#include "game/system/Settings.h"
+
+#include "services/Services.h"
+
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using game::RateHelper;
+using nlohmann::json;
+
+constexpr int64_t EPOCH = 1714989600;
+constexpr double FRAME_MS = testsupport::FRAME_MS;
+
+// Starts of the program on one documents folder: each a new engine at a wall-clock time the
+// test names, the headless services, and the rating prompt started as start-up starts it,
+// followed by the application-start event.
+class RateHelperTest : public ::testing::Test
+{
+  protected:
+    void TearDown() override { Stop(); }
+
+    void StartAt(int64_t epochSeconds, engine::Store store = engine::Store::None)
+    {
+        Stop();
+        engine::EngineConfig cfg;
+        cfg.startEpochSeconds = epochSeconds;
+        cfg.store = store;
+        mEngine.Start(cfg);
+        game::Settings::Load();
+        ASSERT_TRUE(
+            game::Settings::Get().LoadFile(std::string(QUILLO_SOURCE_DIR) + "/settings/settings.json"));
+        mServices = services::MakeHeadlessServices();
+        services::SetCurrent(mServices.get());
+        game::AnalyticsHelper::Load();
+        RateHelper::Load();
+        RateHelper::Get().Init();
+        mEngine->GetAppEvents().Emit(engine::AppEvent::Start);
+    }
+    void Stop()
+    {
+        if (!mEngine.Running())
+            return;
+        RateHelper::Unload();
+        game::AnalyticsHelper::Unload();
+        game::Settings::Unload();
+        services::SetCurrent(nullptr);
+        mServices.reset();
+        mEngine.Stop();
+    }
+    // A whole start: one second and a little for the count, then off to the background.
+    void StartAndLeave(int64_t epochSeconds)
+    {
+        StartAt(epochSeconds);
+        Wait(1100);
+        ASSERT_FALSE(mEngine->GetAlerts().Top()) << "no prompt expected at " << epochSeconds;
+        Suspend();
+    }
+
+    void Wait(double ms) { mEngine->Advance(ms); }
+    void Suspend() { mEngine->GetAppEvents().Emit(engine::AppEvent::Suspend); }
+    void Resume() { mEngine->GetAppEvents().Emit(engine::AppEvent::Resume); }
+    bool Prompting() const { return mEngine->GetAlerts().Top().has_value(); }
+    void Answer(int button) { ASSERT_TRUE(mEngine->GetAlerts().Press(button)); }
+
+    // The journal's analytics events, alerts and opened addresses since the last call.
+    std::vector<json> Log()
+    {
+        std::vector<json> out;
+        for (const auto& e : mEngine.Drain())
+            if (e[0] == "analytics" || e[0] == "alert" || e[0] == "alert-cancel" || e[0] == "url")
+                out.push_back(e);
+        return out;
+    }
+
+    std::filesystem::path Database() const { return mEngine.Docs() / RateHelper::DATABASE; }
+    void Exec(const std::string& sql) const
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
+    }
+    // Every row, each as its column values in table order.
+    std::vector<std::vector<json>> Rows(const std::string& sql = "SELECT * FROM NSUserDefaults") const
+    {
+        std::vector<std::vector<json>> rows;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(Database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        {
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK)
+                while (sqlite3_step(s) == SQLITE_ROW)
+                {
+                    std::vector<json> row;
+                    for (int c = 0; c < sqlite3_column_count(s); ++c)
+                        if (sqlite3_column_type(s, c) == SQLITE_INTEGER)
+                            row.emplace_back(sqlite3_column_int64(s, c));
+                        else if (sqlite3_column_type(s, c) == SQLITE_NULL)
+                            row.emplace_back(nullptr);
+                        else
+                            row.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
+                    rows.push_back(std::move(row));
+                }
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(db);
+        return rows;
+    }
+    std::vector<json> Row() const
+    {
+        const auto rows = Rows();
+        return rows.empty() ? std::vector<json>{} : rows.front();
+    }
+    // A record that has been counted `uses` times since `firstUse`, nothing answered.
+    void SeedRecord(int64_t uses, int64_t firstUse = EPOCH - 3600)
+    {
+        Exec("CREATE TABLE NSUserDefaults (id INTEGER PRIMARY KEY, kMorvanelFirstUseDate INTEGER, "
+             "kMorvanelUseCount INTEGER, kMorvanelSignificantEventCount INTEGER, kMorvanelCurrentVersion, "
+             "kMorvanelRatedCurrentVersion INTEGER, kMorvanelDeclinedToRate INTEGER, "
+             "kMorvanelReminderRequestDate INTEGER);"
+             "INSERT INTO NSUserDefaults VALUES (1, " +
+             std::to_string(firstUse) + ", " + std::to_string(uses) + ", 0, '', 0, 0, 0);");
+    }
+
+    testsupport::TestEngine mEngine{"quillo-rate"};
+    std::unique_ptr<services::Services> mServices;
+};
+
+const json IMPRESSION = json::array({"analytics", "rate:impression", nullptr, nullptr});
+const json RATE_ALERT = json::array({"alert", "Rate"});
+
+TEST_F(RateHelperTest, TheFirstThreeStartsCountAndTheFourthPromptsOneSecondIn)
+{
+    for (int start = 1; start <= 3; ++start)
+    {
+        SCOPED_TRACE(start);
+        StartAndLeave(EPOCH + start * 3600);
+        EXPECT_EQ(Row(), (std::vector<json>{1, EPOCH + 3600, start, 0, "", 0, 0, 0}));
+        EXPECT_TRUE(Log().empty());
+    }
+    // The table has exactly its columns, in order, with their declared types.
+    EXPECT_EQ(Rows("SELECT name, type FROM pragma_table_info('NSUserDefaults')"),
+              (std::vector<std::vector<json>>{{"id", "INTEGER"},
+                                              {"kMorvanelFirstUseDate", "INTEGER"},
+                                              {"kMorvanelUseCount", "INTEGER"},
+                                              {"kMorvanelSignificantEventCount", "INTEGER"},
+                                              {"kMorvanelCurrentVersion", ""},
+                                              {"kMorvanelRatedCurrentVersion", "INTEGER"},
+                                              {"kMorvanelDeclinedToRate", "INTEGER"},
+                                              {"kMorvanelReminderRequestDate", "INTEGER"}}));
+
+    StartAt(EPOCH + 4 * 3600);
+    Wait(1000 - FRAME_MS);
+    EXPECT_FALSE(Prompting());
+    Wait(FRAME_MS);
+    const auto alert = mEngine->GetAlerts().Top();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "Rate");
+    EXPECT_EQ(alert->message,
+              "If you enjoy using Quillomat, would you mind taking a moment to rate it? It won't "
+              "take more than a minute. Thanks for your support!");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"Yes - I Love It", "No, Thanks", "Remind Me Later"}));
+    EXPECT_EQ(Log(), (std::vector<json>{IMPRESSION, RATE_ALERT}));
+    EXPECT_EQ(RateHelper::Get().State().kMorvanelUseCount, 4);
+}
+
+TEST_F(RateHelperTest, AgreeingOrDecliningEndsThePromptForGood)
+{
+    const std::string apple = "itms-apps://apps.example/app/100000001";
+    const std::string google = "market://details?id=com.example.quillomat";
+    const json post = json::array({"analytics", "rate:post", nullptr, nullptr});
+    struct Case
+    {
+        const char* name;
+        int button;
+        engine::Store store;
+        std::vector<json> log;
+        int rated, declined;
+    } cases[] = {
+        {"yes, App Store", 1, engine::Store::Apple, {post, json::array({"url", apple})}, 1, 0},
+        {"yes, Google Play", 1, engine::Store::Google, {post, json::array({"url", google})}, 1, 0},
+        {"yes, another store", 1, engine::Store::None, {post}, 1, 0},
+        {"no", 2, engine::Store::Google, {}, 0, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Stop();
+        mEngine.NewFolder();
+        SeedRecord(3);
+        StartAt(EPOCH, c.store);
+        Wait(1000);
+        ASSERT_TRUE(Prompting());
+        Log();
+        Answer(c.button);
+        EXPECT_EQ(Log(), c.log);
+        Suspend();
+        EXPECT_EQ(Row(), (std::vector<json>{1, EPOCH - 3600, 4, 0, "", c.rated, c.declined, 0}));
+
+        for (int later = 1; later <= 2; ++later)
+        {
+            StartAt(EPOCH + later * 86400, c.store);
+            Wait(2000);
+            EXPECT_FALSE(Prompting());
+            Suspend();
+        }
+        EXPECT_EQ(Row()[2], 6);
+    }
+}
+
+TEST_F(RateHelperTest, RemindMeLaterHoldsThePromptBackFor864Seconds)
+{
+    SeedRecord(3);
+    StartAt(EPOCH);
+    Wait(1000);
+    Answer(3);
+    const int64_t answeredAt = mEngine->GetClock().TimeSeconds();
+    Suspend();
+    EXPECT_EQ(Row()[7], answeredAt);
+
+    StartAt(answeredAt + 10 * 60 - 1); // counted at 10 minutes after the answer
+    Wait(1000);
+    EXPECT_FALSE(Prompting());
+    Suspend();
+
+    StartAt(answeredAt + 15 * 60 - 1);
+    Wait(1000);
+    EXPECT_TRUE(Prompting());
+}
+
+TEST_F(RateHelperTest, LeavingWithThePromptOpenTakesItAwayUnansweredAndTheNextStartAsksAgain)
+{
+    SeedRecord(4);
+    StartAt(EPOCH);
+    Wait(1000);
+    ASSERT_TRUE(Prompting());
+    Log();
+    Suspend();
+    EXPECT_FALSE(Prompting());
+    EXPECT_EQ(Log(), (std::vector<json>{json::array({"alert-cancel"})}));
+    EXPECT_EQ(Row(), (std::vector<json>{1, EPOCH - 3600, 5, 0, "", 0, 0, 0}));
+
+    // Coming back from the background neither counts nor asks again in this run.
+    Resume();
+    Wait(2000);
+    EXPECT_FALSE(Prompting());
+    Suspend();
+    EXPECT_EQ(Row()[2], 5);
+
+    StartAt(EPOCH + 60);
+    Wait(1000);
+    EXPECT_TRUE(Prompting());
+}
+
+TEST_F(RateHelperTest, LeavingBeforeTheCountWritesTheRecordAsItWasAndTheCountGoesWithTheNextLeave)
+{
+    StartAt(EPOCH);
+    Wait(500);
+    Suspend();
+    EXPECT_EQ(Row(), (std::vector<json>{1, EPOCH, 0, 0, "", 0, 0, 0}));
+    Resume();
+    Wait(600);
+    Suspend();
+    EXPECT_EQ(Row()[2], 1);
+
+    // A run that ends without leaving for the background loses its count.
+    StartAt(EPOCH + 60);
+    Wait(1100);
+    StartAndLeave(EPOCH + 120);
+    EXPECT_EQ(Row()[2], 2);
+}
+
+TEST_F(RateHelperTest, ARecordWithoutAFirstUseDateGetsOneWhenCounted)
+{
+    SeedRecord(1, 0);
+    StartAndLeave(EPOCH);
+    EXPECT_EQ(Row()[1], EPOCH + 1); // the time of the count, one second after the start
+    EXPECT_EQ(Row()[2], 2);
+}
+
+TEST_F(RateHelperTest, ADatabaseThatCannotBeOpenedLeavesTheGameWithoutAPrompt)
+{
+    for (const bool directory : {true, false})
+    {
+        SCOPED_TRACE(directory ? "a folder in its place" : "not a database");
+        Stop();
+        mEngine.NewFolder();
+        const std::string garbage = "this is not a database, and it stays as it is\n";
+        if (directory)
+            std::filesystem::create_directory(Database());
+        else
+            std::ofstream(Database()) << garbage;
+        for (int start = 1; start <= 5; ++start)
+        {
+            StartAt(EPOCH + start * 3600);
+            Wait(1100);
+            EXPECT_FALSE(Prompting());
+            Suspend();
+        }
+        EXPECT_TRUE(Log().empty());
+        if (!directory)
+        {
+            std::ifstream in(Database());
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+        }
+    }
+}
+} // namespace

@@ -1,0 +1,145 @@
+#include "services/NotificationCenter.h"
+
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using nlohmann::json;
+using services::LocalNotification;
+using services::NotificationCenter;
+
+constexpr int64_t EPOCH = 1700000000;
+
+// Runs of the program on one documents folder, each starting at a wall-clock time the test
+// names.
+class NotificationCenterTest : public ::testing::Test
+{
+  protected:
+    void StartAt(int64_t epochSeconds)
+    {
+        engine::EngineConfig cfg;
+        cfg.startEpochSeconds = epochSeconds;
+        mEngine.Start(cfg);
+    }
+    std::filesystem::path Record() const { return mEngine.Docs() / "notifications.json"; }
+    json RecordOnDisk() const
+    {
+        std::ifstream in(Record());
+        return json::parse(in, nullptr, false);
+    }
+    // Moves the clock to `seconds` after the start of the run, in one frame.
+    void StepToSecond(double seconds) { mEngine->StepTo(seconds * 1000.0); }
+
+    testsupport::TestEngine mEngine{"quillo-notifications"};
+};
+
+std::vector<int64_t> DueTimes(const services::LocalNotificationClient& client)
+{
+    std::vector<int64_t> due;
+    for (const auto& p : client.Pending())
+        due.push_back(p.dueSeconds);
+    return due;
+}
+
+TEST_F(NotificationCenterTest, TheScheduleOutlivesTheRunAndCancellingClearsIt)
+{
+    StartAt(EPOCH);
+    {
+        NotificationCenter center(Record());
+        center.SetBadge(3);
+        EXPECT_TRUE(center.Schedule(600, {"later", 2, "alarm.caf"}));
+        EXPECT_TRUE(center.Schedule(60, {"sooner", 1, "alarm.caf"}));
+        EXPECT_TRUE(center.Schedule(600, {"same time, scheduled after", 3, "alarm.caf"}));
+        EXPECT_FALSE(center.Schedule(-1, {"in the past", 4, "alarm.caf"}));
+        EXPECT_EQ(DueTimes(center), (std::vector<int64_t>{EPOCH + 60, EPOCH + 600, EPOCH + 600}));
+    }
+    EXPECT_EQ(RecordOnDisk()["scheduled"][0],
+              json({{"at", EPOCH + 60}, {"alert", "sooner"}, {"badge", 1}, {"sound", "alarm.caf"}}));
+
+    // Thirty seconds later the next run finds the same absolute times, and the badge.
+    StartAt(EPOCH + 30);
+    NotificationCenter again(Record());
+    EXPECT_EQ(again.Badge(), 3);
+    ASSERT_EQ(again.Pending().size(), 3u);
+    EXPECT_EQ(again.Pending()[1].notification.alert, "later");
+    EXPECT_EQ(again.Pending()[2].notification.alert, "same time, scheduled after");
+    again.CancelAll();
+    EXPECT_TRUE(again.Pending().empty());
+    EXPECT_TRUE(RecordOnDisk()["scheduled"].empty());
+}
+
+TEST_F(NotificationCenterTest, WhileRunningANotificationArrivesOnTheFirstFrameAtItsTime)
+{
+    StartAt(EPOCH);
+    NotificationCenter center(Record());
+    std::vector<std::string> arrived;
+    center.SetListener([&](const LocalNotification& n) { arrived.push_back(n.alert); });
+    center.Schedule(10, {"a", 1, "alarm.caf"});
+    center.Schedule(10, {"b", 2, "alarm.caf"});
+    center.Schedule(20, {"c", 3, "alarm.caf"});
+
+    StepToSecond(9.99);
+    EXPECT_TRUE(arrived.empty());
+    StepToSecond(10);
+    EXPECT_EQ(arrived, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(RecordOnDisk()["scheduled"].size(), 1u);
+    // What a listener schedules for now arrives on the next frame, not in the same pass.
+    center.SetListener(
+        [&](const LocalNotification& n)
+        {
+            arrived.push_back(n.alert);
+            center.Schedule(0, {n.alert + "+", 4, "alarm.caf"});
+        });
+    StepToSecond(25);
+    EXPECT_EQ(arrived, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(center.Pending().size(), 1u);
+    StepToSecond(25.1);
+    EXPECT_EQ(arrived, (std::vector<std::string>{"a", "b", "c", "c+"}));
+}
+
+TEST_F(NotificationCenterTest, NotificationsDueWhileTheProgramWasClosedArrivedThenAndLeaveTheirBadge)
+{
+    StartAt(EPOCH);
+    {
+        NotificationCenter center(Record());
+        center.SetBadge(0);
+        for (int badge = 1; badge <= 3; ++badge)
+            center.Schedule(badge * 100, {"r" + std::to_string(badge), badge, "alarm.caf"});
+    }
+    StartAt(EPOCH + 250);
+    NotificationCenter center(Record());
+    int heard = 0;
+    center.SetListener([&](const LocalNotification&) { ++heard; });
+    EXPECT_EQ(center.Badge(), 2);
+    ASSERT_EQ(center.Pending().size(), 1u);
+    EXPECT_EQ(center.Pending()[0].notification.alert, "r3");
+    EXPECT_EQ(RecordOnDisk()["scheduled"].size(), 1u);
+    mEngine.Frame();
+    EXPECT_EQ(heard, 0);
+}
+
+TEST_F(NotificationCenterTest, ADamagedRecordIsAnEmptyOne)
+{
+    StartAt(EPOCH);
+    for (const char* text :
+         {"{not json", "[1, 2]", R"({"badge": "x", "scheduled": [{"alert": "no time"}, 7]})"})
+    {
+        SCOPED_TRACE(text);
+        std::ofstream(Record()) << text;
+        NotificationCenter center(Record());
+        EXPECT_EQ(center.Badge(), 0);
+        EXPECT_TRUE(center.Pending().empty());
+    }
+    // Entries that carry a time are kept, their missing fields empty.
+    std::ofstream(Record()) << R"({"scheduled": [{"at": 1800000000, "badge": 2}, {"at": 1700000100}]})";
+    NotificationCenter center(Record());
+    EXPECT_EQ(DueTimes(center), (std::vector<int64_t>{1700000100, 1800000000}));
+    EXPECT_EQ(center.Pending()[1].notification.badge, 2);
+}
+} // namespace
