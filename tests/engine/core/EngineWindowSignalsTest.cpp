@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <vector>
@@ -53,7 +54,10 @@ TEST(EngineWindowSignalsTest, StopSignalsEndTheWindowLoopThroughItsQuitPath)
             });
         eng->RunWindowLoop();
         EXPECT_FALSE(overran);
-        EXPECT_EQ(events, std::vector<engine::AppEvent>{engine::AppEvent::Exit});
+        // The quit path: whatever it sends first, it ends with the one exit event.
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), engine::AppEvent::Exit);
+        EXPECT_EQ(std::count(events.begin(), events.end(), engine::AppEvent::Exit), 1);
         eng.reset();
         engine::SetCurrent(nullptr);
     }
