@@ -1,12 +1,18 @@
-// The computer's choice of move (Player::ChooseMove) on the 5 x 7 board: the speculative
-// copies, the capture scan and the safe-line search, with the engine's generator and the
-// game's own search order.
+// The computer's choice of move on the 5 x 7 board, the game's indexed choice beside the
+// reference it replaced, timed on the same seeded positions in one run; and whole matches of
+// the computer against itself on the headless model.
+//
+// Positions, 200 per class: "early" (5 random lines), "mid" (30 random lines that leave no
+// box with three sides) and "nosafe" (such lines until none is left, so every line hands a
+// box over). Each BM_Choice_<class>_<New|Reference> sweeps all 200 positions per iteration
+// and reports, over the positions, the median and 90th percentile of one choice in
+// microseconds ("median_us", "p90_us") and "ratio", the reference's median over the new
+// one's. BM_Match_<Easy|Hard|Extreme> reports "matches_per_min" on one core.
 #include "game/game/BoxFactory.h"
 #include "game/game/CornerFactory.h"
 #include "game/game/GameBoard.h"
 #include "game/game/GameBoardFactory.h"
 #include "game/game/GameStatusFactory.h"
-#include "game/game/Line.h"
 #include "game/game/LineFactory.h"
 #include "game/game/Move.h"
 #include "game/game/MoveFactory.h"
@@ -15,21 +21,35 @@
 #include "game/system/Constants.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+
+#include "tests/game/game/RandomPositions.h"
+#include "tests/game/game/ReferenceChoice.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
 using namespace game;
 
-// A headless engine (for the generator) and a Hard 5 x 7 board without display.
-class BenchBoard
+constexpr int POSITIONS = 200;
+constexpr size_t SAMPLES_PER_POSITION = 64;
+
+// A headless engine for the generator and the search order, as the game has them, and the
+// board modules loaded.
+class BenchEngine
 {
   public:
-    BenchBoard()
+    BenchEngine()
     {
         engine::EngineConfig cfg;
         cfg.headless = true;
@@ -44,55 +64,222 @@ class BenchBoard
         BoxFactory::Load();
         GameStatusFactory::Load();
         PlayerFactory::Load();
-        mBoard = GameBoardFactory::Get().Create(5, 7, nullptr, DIFFICULTY_HARD);
-        mBoard->PlaySFX = [](const std::string&) {};
     }
-    ~BenchBoard()
+    ~BenchEngine() { engine::SetCurrent(nullptr); }
+    BenchEngine(const BenchEngine&) = delete;
+    BenchEngine& operator=(const BenchEngine&) = delete;
+
+    std::unique_ptr<GameBoard> Board(int across, int down, int difficulty)
     {
-        mBoard.reset();
-        engine::SetCurrent(nullptr);
+        auto board = GameBoardFactory::Get().Create(across, down, nullptr, difficulty);
+        board->PlaySFX = [](const std::string&) {};
+        return board;
     }
-    GameBoard& Board() { return *mBoard; }
-    Player& Computer() { return *mBoard->Players[2]; }
+    // The board's console lines gather in the engine's journal; a long run drops them.
+    void DropJournal() { mEngine->GetJournal().Drain(); }
 
   private:
     std::unique_ptr<engine::Engine> mEngine;
-    std::unique_ptr<GameBoard> mBoard;
 };
 
-// No capture and no safe line: every box has its top and bottom, so each of the 42 open
-// vertical lines hands a box over and every candidate is tried against the replies until one
-// captures. The choice then falls back to a random line.
-void BM_ChooseMove_NoSafeLine(benchmark::State& state)
+BenchEngine& Bench()
 {
-    BenchBoard bench;
-    for (Move* move : bench.Board().Moves)
-        if (move->mLine->Align == LineAlign::Horizontal)
-            move->Use(bench.Board().Players[1].get());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bench.Computer().ChooseMove());
+    static BenchEngine bench;
+    return bench;
 }
-BENCHMARK(BM_ChooseMove_NoSafeLine)->Unit(benchmark::kMicrosecond);
 
-// A typical mid-game: 30 lines drawn by the computer's own rules playing both sides, with
-// safe lines still left.
-void BM_ChooseMove_MidGame(benchmark::State& state)
+enum class Kind
 {
-    BenchBoard bench;
-    GameBoard& board = bench.Board();
-    while (board.MovesLeft() > static_cast<int>(board.Moves.size()) - 30)
-        board.UseMove(bench.Computer().ChooseMove());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bench.Computer().ChooseMove());
-}
-BENCHMARK(BM_ChooseMove_MidGame)->Unit(benchmark::kMicrosecond);
+    Early,
+    Mid,
+    NoSafe,
+};
 
-// The opening move: 82 open lines, the first candidate of the order is safe.
-void BM_ChooseMove_Opening(benchmark::State& state)
+// The 200 positions of a class, the same in every run.
+const std::vector<std::unique_ptr<GameBoard>>& Positions(Kind kind)
 {
-    BenchBoard bench;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bench.Computer().ChooseMove());
+    static std::map<Kind, std::vector<std::unique_ptr<GameBoard>>> made;
+    auto& boards = made[kind];
+    if (!boards.empty())
+        return boards;
+    std::mt19937 gen(static_cast<unsigned>(kind) * 1000 + 1);
+    while (static_cast<int>(boards.size()) < POSITIONS)
+    {
+        auto board = Bench().Board(5, 7, DIFFICULTY_HARD);
+        switch (kind)
+        {
+        case Kind::Early:
+            positions::PlayRandomLines(*board, 5, gen);
+            break;
+        case Kind::Mid:
+            positions::PlaySafeLines(*board, 30, gen);
+            if (board->MovesLeft() != static_cast<int>(board->Moves().size()) - 30)
+                continue; // safe lines ran out before 30
+            break;
+        case Kind::NoSafe:
+            positions::PlaySafeLines(*board, -1, gen);
+            break;
+        }
+        boards.push_back(std::move(board));
+    }
+    Bench().DropJournal();
+    return boards;
 }
-BENCHMARK(BM_ChooseMove_Opening)->Unit(benchmark::kMicrosecond);
+
+using Choice = Move* (*)(Player&);
+Move* NewChoice(Player& computer)
+{
+    return computer.ChooseMove();
+}
+Move* ReferenceChoice(Player& computer)
+{
+    return reference::ChooseMove(computer);
+}
+
+struct Figures
+{
+    double median = 0, p90 = 0; // us
+};
+
+// One sweep over the positions, each choice timed on its own.
+void Sweep(const std::vector<std::unique_ptr<GameBoard>>& boards, Choice choose,
+           std::vector<std::vector<double>>& samples)
+{
+    using Clock = std::chrono::steady_clock;
+    for (size_t i = 0; i < boards.size(); ++i)
+    {
+        Player& computer = *boards[i]->Players()[2];
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(choose(computer));
+        const auto stop = Clock::now();
+        if (samples[i].size() < SAMPLES_PER_POSITION)
+            samples[i].push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+    }
+}
+
+// Per position its median sample, then the median and 90th percentile over the positions.
+Figures Summarise(std::vector<std::vector<double>>& samples)
+{
+    std::vector<double> perPosition;
+    for (auto& s : samples)
+        if (!s.empty())
+        {
+            std::nth_element(s.begin(), s.begin() + static_cast<long>(s.size() / 2), s.end());
+            perPosition.push_back(s[s.size() / 2]);
+        }
+    if (perPosition.empty())
+        return {};
+    std::sort(perPosition.begin(), perPosition.end());
+    const auto at = [&](double q)
+    { return perPosition[std::min(perPosition.size() - 1, static_cast<size_t>(q * perPosition.size()))]; };
+    return {at(0.5), at(0.9)};
+}
+
+// The reference's figures per class, kept for the new choice's ratio; measured on demand when
+// the reference's own benchmark was filtered out.
+std::map<Kind, Figures>& ReferenceFigures()
+{
+    static std::map<Kind, Figures> figures;
+    return figures;
+}
+
+Figures MeasureReference(Kind kind)
+{
+    const auto& boards = Positions(kind);
+    std::vector<std::vector<double>> samples(boards.size());
+    for (int sweep = 0; sweep < 16; ++sweep)
+        Sweep(boards, ReferenceChoice, samples);
+    return Summarise(samples);
+}
+
+void RunChoice(benchmark::State& state, Kind kind, bool isNew)
+{
+    const auto& boards = Positions(kind);
+    if (isNew && !ReferenceFigures().count(kind))
+        ReferenceFigures()[kind] = MeasureReference(kind);
+    std::vector<std::vector<double>> samples(boards.size());
+    for (auto _ : state)
+        Sweep(boards, isNew ? NewChoice : ReferenceChoice, samples);
+    Bench().DropJournal();
+    const Figures figures = Summarise(samples);
+    if (!isNew)
+        ReferenceFigures()[kind] = figures;
+    state.counters["median_us"] = figures.median;
+    state.counters["p90_us"] = figures.p90;
+    state.counters["ratio"] = figures.median > 0 ? ReferenceFigures()[kind].median / figures.median : 0;
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(boards.size()));
+}
+
+void BM_Choice_early_Reference(benchmark::State& state)
+{
+    RunChoice(state, Kind::Early, false);
+}
+void BM_Choice_early_New(benchmark::State& state)
+{
+    RunChoice(state, Kind::Early, true);
+}
+void BM_Choice_mid_Reference(benchmark::State& state)
+{
+    RunChoice(state, Kind::Mid, false);
+}
+void BM_Choice_mid_New(benchmark::State& state)
+{
+    RunChoice(state, Kind::Mid, true);
+}
+void BM_Choice_nosafe_Reference(benchmark::State& state)
+{
+    RunChoice(state, Kind::NoSafe, false);
+}
+void BM_Choice_nosafe_New(benchmark::State& state)
+{
+    RunChoice(state, Kind::NoSafe, true);
+}
+// The reference first, so that the new choice's ratio uses its figures from the same run.
+BENCHMARK(BM_Choice_early_Reference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Choice_early_New)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Choice_mid_Reference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Choice_mid_New)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Choice_nosafe_Reference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Choice_nosafe_New)->Unit(benchmark::kMicrosecond);
+
+// Whole matches on the headless model: a fresh board, then both sides chosen by the
+// computer's rules at the match's difficulty and used through the board's turn flow.
+void RunMatches(benchmark::State& state, int across, int down, int difficulty)
+{
+    BenchEngine& bench = Bench();
+    int64_t moves = 0;
+    for (auto _ : state)
+    {
+        auto board = bench.Board(across, down, difficulty);
+        Player& computer = *board->Players()[2];
+        while (board->MovesLeft() > 0)
+        {
+            board->UseMove(computer.ChooseMove());
+            ++moves;
+        }
+        benchmark::DoNotOptimize(board->BoxesString());
+        bench.DropJournal();
+    }
+    state.counters["matches_per_min"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 60, benchmark::Counter::kIsRate);
+    state.counters["moves"] =
+        benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
+}
+
+// Easy is the mode shown as Easy: the Normal computer on the 4 x 5 board.
+void BM_Match_Easy(benchmark::State& state)
+{
+    RunMatches(state, 4, 5, DIFFICULTY_NORMAL);
+}
+void BM_Match_Hard(benchmark::State& state)
+{
+    RunMatches(state, 5, 7, DIFFICULTY_HARD);
+}
+void BM_Match_Extreme(benchmark::State& state)
+{
+    RunMatches(state, 5, 7, DIFFICULTY_EXTREME);
+}
+BENCHMARK(BM_Match_Easy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Match_Hard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Match_Extreme)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -18,7 +18,7 @@ ctest --test-dir build/test --output-on-failure -j"$jobs"
 scripts/asan-configure.sh >/dev/null
 cmake --build build/asan -j"$jobs"
 status=0 passed=0 failed=0
-for suite in engine_tests services_tests game_tests app_tests assets_tests; do
+for suite in engine_tests services_tests game_tests app_tests assets_tests rules_tests; do
   echo "== sanitized $suite"
   log=build/asan/$suite.log
   if (cd build/asan/tests &&

@@ -15,11 +15,11 @@ namespace game
 {
 BoardCursor::BoardCursor(GameBoard& board, engine::Group& parent) : mBoard(board)
 {
-    if (!board.VisualGroup)
+    if (!board.VisualGroup())
         return;
     mGroup = parent.New<engine::Group>();
-    mGroup->SetPosition(board.VisualGroup->X(), board.VisualGroup->Y());
-    mGroup->SetScale(board.VisualGroup->XScale(), board.VisualGroup->YScale());
+    mGroup->SetPosition(board.VisualGroup()->X(), board.VisualGroup()->Y());
+    mGroup->SetScale(board.VisualGroup()->XScale(), board.VisualGroup()->YScale());
 }
 
 // The group belongs to the display tree and goes with it.
@@ -52,7 +52,7 @@ int BoardCursor::MoveIdAt(Slot slot) const
 {
     const int x = slot.col + 1, y = slot.row / 2 + 1;
     const bool vertical = slot.row % 2 == 1;
-    for (const Move* move : mBoard.Moves)
+    for (const Move* move : mBoard.Moves())
     {
         const Line& line = *move->mLine;
         if ((line.Align == LineAlign::Vertical) == vertical && line.mFirstCorner->mX == x &&
@@ -67,7 +67,7 @@ int BoardCursor::CentreMoveId() const
     const double cx = mBoard.mXCount * SEGMENT_WIDTH / 2, cy = mBoard.mYCount * SEGMENT_HEIGHT / 2;
     int best = 0;
     double bestDistance = std::numeric_limits<double>::max();
-    for (const Move* move : mBoard.Moves)
+    for (const Move* move : mBoard.Moves())
     {
         const engine::Point mid = move->mLine->TouchAreaCentre();
         const double d = std::hypot(mid.x - cx, mid.y - cy);
@@ -83,7 +83,7 @@ int BoardCursor::CentreMoveId() const
 
 void BoardCursor::Step(CursorStep step)
 {
-    if (mBoard.Moves.empty())
+    if (mBoard.Moves().empty())
         return;
     if (!mMoveId)
     {
@@ -152,7 +152,7 @@ bool BoardCursor::Press()
         return false;
     Move* move = mBoard.MoveAt(mMoveId);
     // A used line lets a touch through to what lies below it; on the board that draws nothing.
-    if (move && !move->mUsed)
+    if (move && !move->IsUsed())
     {
         mBoard.OnMoveHovered(move);
         mBoard.OnMoveTouched(move);

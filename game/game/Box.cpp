@@ -13,6 +13,8 @@ void Box::Captured(Player* player)
 {
     mCaptured = true;
     mCapturedBy = player;
+    if (mGameStatus)
+        mGameStatus->OnBoxCaptured(*this);
 }
 
 void Box::Render()
@@ -23,8 +25,8 @@ void Box::Render()
     GameBoard* board = mGameStatus->mGameBoard;
     if (!board || !board->IsGameActive() || !mCapturedBy)
         return;
-    mDisplay =
-        board->Layer1->New<engine::Image>("images/" + mCapturedBy->mName + "Box.png", BOX_WIDTH, BOX_HEIGHT);
+    mDisplay = board->Layer1()->New<engine::Image>("images/" + mCapturedBy->mName + "Box.png", BOX_WIDTH,
+                                                   BOX_HEIGHT);
     mDisplay->SetPosition((mX - 0.5) * SEGMENT_WIDTH, (mY - 0.5) * SEGMENT_HEIGHT);
 }
 } // namespace game

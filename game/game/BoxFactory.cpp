@@ -6,11 +6,7 @@ namespace game
 {
 Box BoxFactory::Create(int x, int y, GameStatus* status)
 {
-    Box box;
-    box.mX = x;
-    box.mY = y;
-    box.mGameStatus = status;
-    return box;
+    return Box(x, y, status);
 }
 
 BoxTable BoxFactory::CreateBoxes(int across, int down, GameStatus* status)
@@ -31,7 +27,7 @@ std::vector<const Box*> BoxFactory::GetPlayerBoxes(const BoxTable& boxes, const 
     std::vector<const Box*> owned;
     for (const auto& column : boxes)
         for (const Box& box : column)
-            if (box.mCaptured && box.mCapturedBy == player)
+            if (box.IsCaptued() && box.CapturedBy() == player)
                 owned.push_back(&box);
     return owned;
 }
@@ -40,7 +36,7 @@ void BoxFactory::RenderCapturedBoxes(BoxTable& boxes)
 {
     for (auto& column : boxes)
         for (Box& box : column)
-            if (box.mCaptured)
+            if (box.IsCaptued())
                 box.Render();
 }
 } // namespace game

@@ -12,13 +12,24 @@ namespace game
 // One dot of the grid.
 struct Corner
 {
-    int mX = 0; // column, from 1
-    int mY = 0; // row, from 1
-    GameBoard* mGameBoard = nullptr;
-    double mActualX = 0; // board units; corner (1, 1) is the origin
-    double mActualY = 0;
-    engine::Image* mDisplay = nullptr; // the dot in Layer3; null on a board without presentation
+    Corner(int x, int y, GameBoard* board, double actualX, double actualY)
+        : mX(x), mY(y), mGameBoard(board), mActualX(actualX), mActualY(actualY)
+    {
+    }
+
+    const int mX; // column, from 1
+    const int mY; // row, from 1
+    GameBoard* const mGameBoard;
+    const double mActualX; // board units; corner (1, 1) is the origin
+    const double mActualY;
+    // The dot in Layer3; null on a board without presentation.
+    engine::Image* Display() const { return mDisplay; }
 
     bool Compare(const Corner& other) const { return mX == other.mX && mY == other.mY; }
+
+  private:
+    friend class CornerFactory; // draws the dot when it makes the corner
+
+    engine::Image* mDisplay = nullptr;
 };
 } // namespace game

@@ -12,15 +12,10 @@ namespace game
 {
 std::unique_ptr<Corner> CornerFactory::Create(int x, int y, GameBoard* board)
 {
-    auto corner = std::make_unique<Corner>();
-    corner->mX = x;
-    corner->mY = y;
-    corner->mGameBoard = board;
-    corner->mActualX = (x - 1) * SEGMENT_WIDTH;
-    corner->mActualY = (y - 1) * SEGMENT_HEIGHT;
+    auto corner = std::make_unique<Corner>(x, y, board, (x - 1) * SEGMENT_WIDTH, (y - 1) * SEGMENT_HEIGHT);
     if (board->HasPresentation())
     {
-        corner->mDisplay = board->Layer3->New<engine::Image>("images/corner.png", 30, 30);
+        corner->mDisplay = board->Layer3()->New<engine::Image>("images/corner.png", 30, 30);
         corner->mDisplay->SetPosition(corner->mActualX, corner->mActualY);
     }
     return corner;

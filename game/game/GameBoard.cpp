@@ -23,7 +23,10 @@
 
 namespace game
 {
-GameBoard::GameBoard() : mLifeToken(std::make_shared<int>(0))
+GameBoard::GameBoard(int across, int down, int difficulty)
+    : mDifficulty(difficulty), mXCount(across), mYCount(down), mXCornersCount(across + 1),
+      mYCornersCount(down + 1), mWidth(SEGMENT_WIDTH * across), mHeight(SEGMENT_HEIGHT * down),
+      mModel(across, down), mLifeToken(std::make_shared<int>(0))
 {
     SwitchTurnHook = [this] { BaseSwitchTurn(); };
     PlaySFX = [](const std::string& name)
@@ -40,12 +43,9 @@ GameBoard::~GameBoard()
     // The guarded callbacks would do nothing from now on anyway; cancelling them spares the
     // engine from keeping them until the display group goes.
     if (engine::HasCurrent())
-        for (auto& player : Players)
+        for (auto& player : mPlayers)
             if (player)
-            {
-                player->mTurnClock.Cancel();
-                player->mPendingStep.Cancel();
-            }
+                player->CancelPending();
 }
 
 bool GameBoard::HasCornerOnBoard(int x, int y) const
@@ -55,37 +55,50 @@ bool GameBoard::HasCornerOnBoard(int x, int y) const
 
 Corner* GameBoard::CornerAt(int x, int y) const
 {
-    if (!HasCornerOnBoard(x, y) || static_cast<size_t>(x) >= Corners.size() ||
-        static_cast<size_t>(y) >= Corners[static_cast<size_t>(x)].size())
+    if (!HasCornerOnBoard(x, y) || static_cast<size_t>(x) >= mCorners.size() ||
+        static_cast<size_t>(y) >= mCorners[static_cast<size_t>(x)].size())
         return nullptr;
-    return Corners[static_cast<size_t>(x)][static_cast<size_t>(y)].get();
+    return mCorners[static_cast<size_t>(x)][static_cast<size_t>(y)].get();
 }
 
 Move* GameBoard::MoveAt(int id) const
 {
-    if (id < 1 || static_cast<size_t>(id) > Moves.size())
+    if (id < 1 || static_cast<size_t>(id) > mMoves.size())
         return nullptr;
-    return Moves[static_cast<size_t>(id - 1)];
+    return mMoves[static_cast<size_t>(id - 1)];
+}
+
+int GameBoard::PlayerNumber(const Player* player) const
+{
+    if (player && player == mPlayers[1].get())
+        return 1;
+    if (player && player == mPlayers[2].get())
+        return 2;
+    return BoardModel::NOBODY;
 }
 
 void GameBoard::UseMove(Move* move)
 {
     // A used line stays as it is: its touch area passes touches on, so only a caller error
     // could get here, and drawing it twice would corrupt the scores.
-    if (!move || move->mUsed)
+    if (!move || move->IsUsed())
         return;
-    Player* mover = Turn;
+    Player* mover = Turn();
+    // The model applies the rule; the board's objects follow it: the move is marked and its
+    // line drawn, then the boxes are credited and, once for both, drawn and scored.
+    const BoardModel::Outcome outcome = mModel.UseLine(move->mMoveID);
     move->Use(mover);
-    const bool captured = MoveFactory::Get().CheckBoxCaptured(*move, *GameStatus, *this, Moves);
-    const bool isHuman = mover == Players[1].get();
-    if (!captured)
+    for (int box : outcome.captured)
+        if (box != BoardModel::NO_BOX)
+            mGameStatus->BoxCaptured(mModel.BoxX(box), mModel.BoxY(box), mover);
+    if (outcome.Captured())
+        mGameStatus->UpdateBoard();
+    const bool isHuman = mover == mPlayers[1].get();
+    if (!outcome.Captured())
     {
         PlaySFX(isHuman ? "PlayerMove" : "ComputerMove");
-        if (mover->TurnsStack <= 0)
-            mover->TurnsStack = 1;
-        --mover->TurnsStack;
         Console("Stack Turns: " + mover->mName);
-        if (mover->TurnsStack == 0)
+        if (outcome.passes)
             SwitchTurn();
         else
             mover->Play();
@@ -107,16 +120,16 @@ void GameBoard::SwitchTurn()
 
 void GameBoard::BaseSwitchTurn()
 {
-    Turn = Turn == Players[1].get() ? Players[2].get() : Players[1].get();
-    Console("Move " + Turn->mName);
-    Turn->Play();
+    mModel.SwitchTurn();
+    Console("Move " + Turn()->mName);
+    Turn()->Play();
 }
 
 void GameBoard::RefreshScores()
 {
-    BoxFactory::Get().RenderCapturedBoxes(GameStatus->mBoxes);
-    const int playerScore = GameStatus->GetScore(Players[1].get());
-    const int computerScore = GameStatus->GetScore(Players[2].get());
+    mGameStatus->RenderCapturedBoxes();
+    const int playerScore = mGameStatus->GetScore(mPlayers[1].get());
+    const int computerScore = mGameStatus->GetScore(mPlayers[2].get());
     if (UpdateScoreBoard)
         UpdateScoreBoard(playerScore, computerScore, MovesLeft());
 }
@@ -125,33 +138,33 @@ void GameBoard::OnMoveHovered(Move* move)
 {
     if (!mInteractive)
         return;
-    if (HoveredMove)
-        HoveredMove->OnHoverOut();
-    HoveredMove = move;
+    if (mHoveredMove)
+        mHoveredMove->OnHoverOut();
+    mHoveredMove = move;
     move->OnHoverIn();
 }
 
 void GameBoard::OnMoveTouched(Move* move)
 {
-    if (!mInteractive || move != HoveredMove)
+    if (!mInteractive || move != mHoveredMove)
         return;
     move->OnHoverOut();
-    HoveredMove = nullptr;
+    mHoveredMove = nullptr;
     UseMove(move);
 }
 
 bool GameBoard::BoardTouchedOutside(const engine::TouchEvent&)
 {
-    if (HoveredMove)
-        HoveredMove->OnHoverOut();
-    HoveredMove = nullptr;
+    if (mHoveredMove)
+        mHoveredMove->OnHoverOut();
+    mHoveredMove = nullptr;
     return true;
 }
 
 bool GameBoard::IsGameActive() const
 {
-    return VisualGroup && Layer2 && mVisualGroupAlive && *mVisualGroupAlive && mLayer2Alive &&
-           *mLayer2Alive && !VisualGroup->IsRemoved() && !Layer2->IsRemoved();
+    return mVisualGroup && mLayer2 && mVisualGroupAlive && *mVisualGroupAlive && mLayer2Alive &&
+           *mLayer2Alive && !mVisualGroup->IsRemoved() && !mLayer2->IsRemoved();
 }
 
 std::unique_ptr<engine::Group> GameBoard::TakeVisualGroup()
@@ -161,23 +174,22 @@ std::unique_ptr<engine::Group> GameBoard::TakeVisualGroup()
 
 int GameBoard::MovesLeft() const
 {
-    return static_cast<int>(
-        std::count_if(Moves.begin(), Moves.end(), [](const Move* m) { return !m->mUsed; }));
+    return mModel.LinesLeft();
 }
 
 std::optional<engine::Point> GameBoard::LineTouchCentre(int id) const
 {
     const Move* move = MoveAt(id);
-    if (!move || !move->mLine->mTouchArea || !IsGameActive())
+    if (!move || !move->mLine->TouchArea() || !IsGameActive())
         return std::nullopt;
     // The area is anchored at its centre, so its local origin is the centre.
-    return move->mLine->mTouchArea->LocalToContent(0, 0);
+    return move->mLine->TouchArea()->LocalToContent(0, 0);
 }
 
 std::optional<int> GameBoard::HighlightedMoveID() const
 {
-    for (const Move* move : Moves)
-        if (move->mLine->mHighlightLine)
+    for (const Move* move : mMoves)
+        if (move->mLine->HighlightLine())
             return move->mMoveID;
     return std::nullopt;
 }
@@ -188,15 +200,15 @@ char Letter(const GameBoard& board, const Player* player)
 {
     if (!player)
         return '.';
-    return player == board.Players[1].get() ? 'P' : 'C';
+    return player == board.Players()[1].get() ? 'P' : 'C';
 }
 } // namespace
 
 std::string GameBoard::LinesString() const
 {
     std::string text;
-    for (const Move* move : Moves)
-        text += move->mUsed ? Letter(*this, move->mUsedBy) : '.';
+    for (const Move* move : mMoves)
+        text += move->IsUsed() ? Letter(*this, move->UsedBy()) : '.';
     return text;
 }
 
@@ -206,9 +218,9 @@ std::string GameBoard::BoxesString() const
     for (int x = 1; x <= mXCount; ++x)
         for (int y = 1; y <= mYCount; ++y)
         {
-            const Box& box = GameStatus->BoxAt(x, y);
-            if (box.mCaptured)
-                text[static_cast<size_t>((y - 1) * mXCount + (x - 1))] = Letter(*this, box.mCapturedBy);
+            const Box& box = mGameStatus->BoxAt(x, y);
+            if (box.IsCaptued())
+                text[static_cast<size_t>((y - 1) * mXCount + (x - 1))] = Letter(*this, box.CapturedBy());
         }
     return text;
 }
@@ -221,28 +233,28 @@ nlohmann::json GameBoard::Dump() const
         {"difficulty", mDifficulty},
         {"size", {mXCount, mYCount}},
         {"state", mGameState == GAMESTATE_PAUSED ? "paused" : "running"},
-        {"turn", Turn ? Turn->mName : ""},
-        {"scores", {GameStatus->GetScore(Players[1].get()), GameStatus->GetScore(Players[2].get())}},
+        {"turn", Turn() ? Turn()->mName : ""},
+        {"scores", {mGameStatus->GetScore(mPlayers[1].get()), mGameStatus->GetScore(mPlayers[2].get())}},
         {"moves_left", MovesLeft()},
         {"lines", LinesString()},
         {"boxes", BoxesString()},
-        {"hover", idOrNull(HoveredMove ? std::optional<int>(HoveredMove->mMoveID) : std::nullopt)},
+        {"hover", idOrNull(mHoveredMove ? std::optional<int>(mHoveredMove->mMoveID) : std::nullopt)},
         {"highlight", idOrNull(HighlightedMoveID())},
         {"interactive", mInteractive},
-        {"turn_stack", {Players[1]->TurnsStack, Players[2]->TurnsStack}},
+        {"turn_stack", {mPlayers[1]->TurnsStack(), mPlayers[2]->TurnsStack()}},
     };
 }
 
 std::optional<std::string> GameBoard::ApplyPosition(const std::string& lines, const std::string& boxes)
 {
-    if (MovesLeft() != static_cast<int>(Moves.size()))
+    if (MovesLeft() != static_cast<int>(mMoves.size()))
         return "the match has begun";
     // The computer chose its line when it got the turn; a position drawn under it could use
     // that line, and the pending move would then never land.
-    if (Turn != Players[1].get())
+    if (Turn() != mPlayers[1].get())
         return "the computer has the turn";
-    if (lines.size() != Moves.size())
-        return "LINES needs " + std::to_string(Moves.size()) + " characters";
+    if (lines.size() != mMoves.size())
+        return "LINES needs " + std::to_string(mMoves.size()) + " characters";
     if (boxes.size() != static_cast<size_t>(mXCount * mYCount))
         return "BOXES needs " + std::to_string(mXCount * mYCount) + " characters";
     const auto owner = [this](char c) -> std::optional<Player*>
@@ -252,9 +264,9 @@ std::optional<std::string> GameBoard::ApplyPosition(const std::string& lines, co
         case '.':
             return nullptr;
         case 'P':
-            return Players[1].get();
+            return mPlayers[1].get();
         case 'C':
-            return Players[2].get();
+            return mPlayers[2].get();
         default:
             return std::nullopt;
         }
@@ -265,7 +277,7 @@ std::optional<std::string> GameBoard::ApplyPosition(const std::string& lines, co
 
     const auto drawn = [&](int ax, int ay, int bx, int by)
     {
-        const Move* side = MoveFactory::Get().SearchMove(Moves, *CornerAt(ax, ay), *CornerAt(bx, by));
+        const Move* side = MoveFactory::Get().SearchMove(mMoves, *CornerAt(ax, ay), *CornerAt(bx, by));
         return side && lines[static_cast<size_t>(side->mMoveID - 1)] != '.';
     };
     for (int x = 1; x <= mXCount; ++x)
@@ -281,13 +293,13 @@ std::optional<std::string> GameBoard::ApplyPosition(const std::string& lines, co
                 return where + " has four sides and no owner";
         }
 
-    for (Move* move : Moves)
+    for (Move* move : mMoves)
         if (Player* player = *owner(lines[static_cast<size_t>(move->mMoveID - 1)]))
             move->Use(player);
     for (int x = 1; x <= mXCount; ++x)
         for (int y = 1; y <= mYCount; ++y)
             if (Player* player = *owner(boxes[static_cast<size_t>((y - 1) * mXCount + (x - 1))]))
-                GameStatus->BoxCaptured(x, y, player);
+                mGameStatus->BoxCaptured(x, y, player);
     RefreshScores();
     return std::nullopt;
 }
@@ -317,21 +329,21 @@ void GameBoard::CreatePresentation()
 {
     auto group = std::make_unique<BoardGroup>();
     mVisualGroupAlive = group->Token();
-    VisualGroup = group.get();
-    Layer1 = VisualGroup->New<engine::Group>();
+    mVisualGroup = group.get();
+    mLayer1 = mVisualGroup->New<engine::Group>();
     auto layer2 = std::make_unique<BoardGroup>();
     mLayer2Alive = layer2->Token();
-    Layer2 = VisualGroup->Add(std::move(layer2));
-    Layer3 = VisualGroup->New<engine::Group>();
+    mLayer2 = mVisualGroup->Add(std::move(layer2));
+    mLayer3 = mVisualGroup->New<engine::Group>();
     mOwnedVisualGroup = std::move(group);
 }
 
 void GameBoard::FitIntoContainer()
 {
-    if (!VisualGroup || !VisualGroupRelative)
+    if (!mVisualGroup || !mVisualGroupRelative)
         return;
-    const engine::DisplayObject& container = *VisualGroupRelative;
-    // The container's rectangle in the coordinates of its parent, where VisualGroup goes.
+    const engine::DisplayObject& container = *mVisualGroupRelative;
+    // The container's rectangle in the coordinates of its parent, where the display group goes.
     const engine::Bounds local = container.LocalBounds();
     const double width = local.width * container.XScale();
     const double height = local.height * container.YScale();
@@ -345,8 +357,8 @@ void GameBoard::FitIntoContainer()
         scale = availableHeight / mHeight;
     if (availableWidth < mWidth && availableWidth / mWidth < scale)
         scale = availableWidth / mWidth;
-    VisualGroup->SetScale(scale, scale);
-    VisualGroup->SetPosition(left + width / 2 - SEGMENT_WIDTH * scale * mXCount / 2,
-                             top + height / 2 - SEGMENT_HEIGHT * scale * mYCount / 2);
+    mVisualGroup->SetScale(scale, scale);
+    mVisualGroup->SetPosition(left + width / 2 - SEGMENT_WIDTH * scale * mXCount / 2,
+                              top + height / 2 - SEGMENT_HEIGHT * scale * mYCount / 2);
 }
 } // namespace game

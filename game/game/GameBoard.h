@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/game/BoardModel.h"
 #include "game/game/Forward.h"
 
 #include "engine/core/Geometry.h"
@@ -32,8 +33,12 @@ constexpr double BOX_HEIGHT = 122;
 constexpr double CORNER_WIDTH = 32;  // thickness across a vertical line's touch area, less 20
 constexpr double CORNER_HEIGHT = 32; // thickness across a horizontal line's touch area, less 20
 
-// The board of one match: the model (corners, lines, moves, the real status, the players and
-// whose turn it is) and its presentation. Made by GameBoardFactory::Create.
+// The board of one match: the turn flow and the presentation around its rules. The rules'
+// state (drawn lines, held boxes, whose turn it is, the turn stacks) lives in a BoardModel;
+// UseMove applies a move there and then makes the board's objects follow it (the move and its
+// drawn line, the credited and drawn boxes, the scores, sounds and the next Play). The
+// corners, lines, moves, status and players are the objects the rules name, for the hooks,
+// the driver and the speculative copies. Made by GameBoardFactory::Create.
 //
 // Presentation. With a container the board builds VisualGroup with Layer1 (drawn lines, then
 // boxes), Layer2 (highlight and hover lines) and Layer3 (dots, then touch areas in move-id
@@ -50,39 +55,49 @@ constexpr double CORNER_HEIGHT = 32; // thickness across a horizontal line's tou
 // may be destroyed in either order. A board must not outlive its engine.
 struct GameBoard
 {
-    GameBoard();
+  public:
+    GameBoard(int across, int down, int difficulty);
     ~GameBoard();
     GameBoard(const GameBoard&) = delete;
     GameBoard& operator=(const GameBoard&) = delete;
 
-    int mDifficulty = 0;
-    int mXCount = 0; // boxes across
-    int mYCount = 0; // boxes down
-    int mXCornersCount = 0;
-    int mYCornersCount = 0;
-    double mWidth = 0; // board units
-    double mHeight = 0;
+    // Fixed when the board is made.
+    const int mDifficulty;
+    const int mXCount; // boxes across
+    const int mYCount; // boxes down
+    const int mXCornersCount;
+    const int mYCornersCount;
+    const double mWidth; // board units
+    const double mHeight;
 
-    // Corners[x][y] for x in 1 ... mXCornersCount, y in 1 ... mYCornersCount; index 0 is empty.
-    std::vector<std::vector<std::unique_ptr<Corner>>> Corners;
-    // Lines[i - 1] is line i; Moves[i - 1] is its move, with mMoveID i.
-    std::vector<std::unique_ptr<Line>> Lines;
-    MoveList Moves;
-    std::vector<std::unique_ptr<Move>> mOwnedMoves;
-    // Players[1] the human, Players[2] the computer; Players[0] is empty.
-    std::array<std::unique_ptr<Player>, 3> Players;
-    std::unique_ptr<game::GameStatus> GameStatus;
-    Player* Turn = nullptr;
+    // Corners()[x][y] for x in 1 ... mXCornersCount, y in 1 ... mYCornersCount; index 0 is empty.
+    const std::vector<std::vector<std::unique_ptr<Corner>>>& Corners() const { return mCorners; }
+    // Lines()[i - 1] is line i; Moves()[i - 1] is its move, with mMoveID i.
+    const std::vector<std::unique_ptr<Line>>& Lines() const { return mLines; }
+    const MoveList& Moves() const { return mMoves; }
+    // Players()[1] the human, Players()[2] the computer; Players()[0] is empty.
+    const std::array<std::unique_ptr<Player>, 3>& Players() const { return mPlayers; }
+    // The real status.
+    game::GameStatus* GameStatus() const { return mGameStatus.get(); }
+    // The player whose turn it is (the model's turn); the human at creation.
+    Player* Turn() const { return mPlayers[static_cast<std::size_t>(mModel.Turn())].get(); }
 
-    bool mInteractive = true; // whether touches on lines act
-    Move* HoveredMove = nullptr;
-    int mGameState = 0; // GAMESTATE_RESUME or GAMESTATE_PAUSED once the scene sets it; 0 before
+    // Whether touches on lines act.
+    bool IsInteractive() const { return mInteractive; }
+    // The move whose hover line is shown, or null.
+    Move* HoveredMove() const { return mHoveredMove; }
+    // GAMESTATE_RESUME or GAMESTATE_PAUSED once the scene sets it; 0 before. The scene copies
+    // its own state here; the turn clock reads it.
+    int GameState() const { return mGameState; }
+    void SetGameState(int state) { mGameState = state; }
 
-    engine::DisplayObject* VisualGroupRelative = nullptr; // the container given to Create
-    engine::Group* VisualGroup = nullptr;
-    engine::Group* Layer1 = nullptr;
-    engine::Group* Layer2 = nullptr;
-    engine::Group* Layer3 = nullptr;
+    // The container given to Create, and the board's display group with its three layers
+    // (all null without presentation).
+    engine::DisplayObject* VisualGroupRelative() const { return mVisualGroupRelative; }
+    engine::Group* VisualGroup() const { return mVisualGroup; }
+    engine::Group* Layer1() const { return mLayer1; }
+    engine::Group* Layer2() const { return mLayer2; }
+    engine::Group* Layer3() const { return mLayer3; }
 
     // Hooks. UpdateScoreBoard (player score, computer score, moves left) is called once after
     // every capturing move with all of its boxes counted; the call with 0 moves left is the
@@ -109,6 +124,18 @@ struct GameBoard
     // The real move with this id, or null.
     Move* MoveAt(int id) const;
 
+    // The rules' state of the real board. UseMove and SwitchTurn change it; a line drawn or a
+    // box credited on the board's objects by other means (a position set up by the driver, a
+    // test) reaches it through RecordLine and RecordBox, called by the real moves' Use and the
+    // real status's boxes.
+    const BoardModel& Model() const { return mModel; }
+    // 1 for Players()[1], 2 for Players()[2], BoardModel::NOBODY for anyone else.
+    int PlayerNumber(const Player* player) const;
+    void RecordLine(int id, const Player* by) { mModel.Draw(id, PlayerNumber(by)); }
+    void RecordBox(int x, int y, const Player* by) { mModel.Take(mModel.BoxIndex(x, y), PlayerNumber(by)); }
+    int TurnsStack(const Player* player) const { return mModel.TurnsStack(PlayerNumber(player)); }
+    void SetTurnsStack(const Player* player, int moves) { mModel.SetTurnsStack(PlayerNumber(player), moves); }
+
     // Uses the move for the player in Turn and carries the turn on.
     void UseMove(Move* move);
     void SwitchTurn();
@@ -121,7 +148,7 @@ struct GameBoard
     // Every phase of a touch on the container clears the hover, interactive or not.
     bool BoardTouchedOutside(const engine::TouchEvent& event);
 
-    bool HasPresentation() const { return VisualGroup != nullptr; }
+    bool HasPresentation() const { return mVisualGroup != nullptr; }
     bool IsGameActive() const;
     // Hands the display group to the caller (the game scene), which must put it in the tree.
     // The board keeps its pointers to the group and layers.
@@ -154,12 +181,32 @@ struct GameBoard
     engine::TouchHandler GuardTouch(engine::TouchHandler handler) const;
     std::function<void()> Guard(std::function<void()> fn) const;
 
-    // Builds VisualGroup and its layers (Create, before anything is drawn).
+  private:
+    friend class GameBoardFactory;
+
+    // Builds the display group and its layers (Create, before anything is drawn).
     void CreatePresentation();
-    // Scales VisualGroup to fit the container and centres the grid of corners in it.
+    // Scales the display group to fit the container and centres the grid of corners in it.
     void FitIntoContainer();
 
-  private:
+    std::vector<std::vector<std::unique_ptr<Corner>>> mCorners;
+    std::vector<std::unique_ptr<Line>> mLines;
+    MoveList mMoves;
+    std::vector<std::unique_ptr<Move>> mOwnedMoves;
+    std::array<std::unique_ptr<Player>, 3> mPlayers;
+    std::unique_ptr<game::GameStatus> mGameStatus;
+    // The rules' state of the real board; the objects above follow it.
+    BoardModel mModel;
+
+    bool mInteractive = true;
+    Move* mHoveredMove = nullptr;
+    int mGameState = 0;
+
+    engine::DisplayObject* mVisualGroupRelative = nullptr;
+    engine::Group* mVisualGroup = nullptr;
+    engine::Group* mLayer1 = nullptr;
+    engine::Group* mLayer2 = nullptr;
+    engine::Group* mLayer3 = nullptr;
     std::unique_ptr<engine::Group> mOwnedVisualGroup;
     std::shared_ptr<const bool> mVisualGroupAlive;
     std::shared_ptr<const bool> mLayer2Alive;

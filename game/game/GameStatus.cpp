@@ -21,18 +21,34 @@ void GameStatus::UpdateBoard()
         mGameBoard->RefreshScores();
 }
 
+void GameStatus::RenderCapturedBoxes()
+{
+    BoxFactory::Get().RenderCapturedBoxes(mBoxes);
+}
+
 void GameStatus::RestoreCaptures()
 {
-    for (size_t x = 0; x < CaptureState.size(); ++x)
-        for (size_t y = 0; y < CaptureState[x].size(); ++y)
-        {
-            const CaptureSnapshot& snapshot = CaptureState[x][y];
-            Box& box = mBoxes[x][y];
-            box.mCaptured = snapshot.Captured;
-            // The owner of a box that was open at the snapshot stays as it is: only captured
-            // boxes are counted or tested by owner.
-            if (snapshot.Captured)
-                box.mCapturedBy = snapshot.CapturedBy;
-        }
+    for (const auto& [bx, by] : mChanged)
+    {
+        const auto x = static_cast<size_t>(bx - 1), y = static_cast<size_t>(by - 1);
+        if (x >= mCaptureState.size() || y >= mCaptureState[x].size())
+            continue; // a logical status made without a snapshot has nothing to go back to
+        const CaptureSnapshot& snapshot = mCaptureState[x][y];
+        Box& box = mBoxes[x][y];
+        box.mCaptured = snapshot.Captured;
+        // The owner of a box that was open at the snapshot stays as it is: only captured
+        // boxes are counted or tested by owner.
+        if (snapshot.Captured)
+            box.mCapturedBy = snapshot.CapturedBy;
+    }
+    mChanged.clear();
+}
+
+void GameStatus::OnBoxCaptured(const Box& box)
+{
+    if (mLogical)
+        mChanged.emplace_back(box.mX, box.mY);
+    else if (mGameBoard)
+        mGameBoard->RecordBox(box.mX, box.mY, box.mCapturedBy);
 }
 } // namespace game

@@ -57,12 +57,6 @@ void Line::SetMove(Move* move)
         RegisterTouchArea();
 }
 
-bool Line::IsBetweenCorners(const Corner& a, const Corner& b) const
-{
-    return (mFirstCorner->Compare(a) && mSecondCorner->Compare(b)) ||
-           (mFirstCorner->Compare(b) && mSecondCorner->Compare(a));
-}
-
 void Line::RegisterTouchArea()
 {
     if (!mGameBoard->HasPresentation() || mTouchArea)
@@ -77,12 +71,12 @@ void Line::RegisterTouchArea()
     area->SetTouchHandler(
         mGameBoard->GuardTouch([this](const engine::TouchEvent& e) { return OnTouched(e); }));
     // Added in move-id order, so where two areas overlap at a corner the higher id is on top.
-    mTouchArea = mGameBoard->Layer3->Add(std::move(area));
+    mTouchArea = mGameBoard->Layer3()->Add(std::move(area));
 }
 
 bool Line::OnTouched(const engine::TouchEvent& event)
 {
-    if (!mMove || mMove->mUsed)
+    if (!mMove || mMove->IsUsed())
         return false;
     if (event.phase == engine::Phase::Began)
         mGameBoard->OnMoveHovered(mMove);
@@ -98,9 +92,9 @@ void Line::OnHoverIn()
     const bool vertical = Align == LineAlign::Vertical;
     // The hover line is longer than the segment and centred on its midpoint, so it reaches
     // past both corners.
-    auto* hover = mGameBoard->Layer2->New<engine::Image>(vertical ? "images/hoverLine-Vertical.png"
-                                                                  : "images/hoverLine-Horizontal.png",
-                                                         vertical ? 17 : 210, vertical ? 210 : 17);
+    auto* hover = mGameBoard->Layer2()->New<engine::Image>(vertical ? "images/hoverLine-Vertical.png"
+                                                                    : "images/hoverLine-Horizontal.png",
+                                                           vertical ? 17 : 210, vertical ? 210 : 17);
     hover->SetPosition(mFirstCorner->mActualX + (vertical ? 0 : SEGMENT_WIDTH / 2),
                        mFirstCorner->mActualY + (vertical ? SEGMENT_HEIGHT / 2 : 0));
     mHoverDisplay = hover;
@@ -116,7 +110,7 @@ void Line::OnHighlight()
 {
     if (!IsGameActive() || mHighlightLine)
         return;
-    mHighlightLine = AddSegmentImage(*mGameBoard->Layer2, *this,
+    mHighlightLine = AddSegmentImage(*mGameBoard->Layer2(), *this,
                                      std::string("images/highlightLine-") + AlignName(Align) + ".png");
 }
 
@@ -130,7 +124,7 @@ void Line::Render(const Player& user)
 {
     if (!IsGameActive() || mDrawnLine)
         return;
-    mDrawnLine = AddSegmentImage(*mGameBoard->Layer1, *this,
+    mDrawnLine = AddSegmentImage(*mGameBoard->Layer1(), *this,
                                  "images/" + user.mName + "Line-" + AlignName(Align) + ".png");
 }
 

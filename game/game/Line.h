@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/game/Corner.h"
 #include "game/game/Forward.h"
 
 #include "engine/core/Geometry.h"
@@ -25,21 +26,34 @@ const char* AlignName(LineAlign align);
 // The segment between two neighbouring corners, and everything drawn for it.
 struct Line
 {
+    // "Vertical" when both corners are in one column, otherwise "Horizontal".
+    Line(Corner* first, Corner* second, GameBoard* board)
+        : mFirstCorner(first), mSecondCorner(second),
+          Align(first->mX == second->mX ? LineAlign::Vertical : LineAlign::Horizontal), mGameBoard(board)
+    {
+    }
+
     // The upper corner first for a vertical line, the left one for a horizontal line.
-    Corner* mFirstCorner = nullptr;
-    Corner* mSecondCorner = nullptr;
-    LineAlign Align = LineAlign::Horizontal;
-    GameBoard* mGameBoard = nullptr;
-    Move* mMove = nullptr; // the board's real move; set once by SetMove
+    Corner* const mFirstCorner;
+    Corner* const mSecondCorner;
+    const LineAlign Align;
+    GameBoard* const mGameBoard;
+    // The board's real move of this line; set once by SetMove.
+    Move* GetMove() const { return mMove; }
 
     // Presentation, all in the board's layers and null until shown.
-    engine::Image* mHoverDisplay = nullptr;  // Layer2, while the human presses the line
-    engine::Image* mHighlightLine = nullptr; // Layer2, while the computer shows its choice
-    engine::Rect* mTouchArea = nullptr;      // Layer3, for renderable moves only
-    engine::Image* mDrawnLine = nullptr;     // Layer1, once the move is used
+    engine::Image* HoverDisplay() const { return mHoverDisplay; }   // Layer2, while the human presses it
+    engine::Image* HighlightLine() const { return mHighlightLine; } // Layer2, while the computer shows it
+    engine::Rect* TouchArea() const { return mTouchArea; }          // Layer3, for renderable moves only
+    engine::Image* DrawnLine() const { return mDrawnLine; }         // Layer1, once the move is used
 
     void SetMove(Move* move);
-    bool IsBetweenCorners(const Corner& a, const Corner& b) const;
+    // Inline: the capture test asks this for every side it looks up.
+    bool IsBetweenCorners(const Corner& a, const Corner& b) const
+    {
+        return (mFirstCorner->Compare(a) && mSecondCorner->Compare(b)) ||
+               (mFirstCorner->Compare(b) && mSecondCorner->Compare(a));
+    }
 
     void RegisterTouchArea();
     // Touch handler of the line's area: a used line lets every phase through to what lies
@@ -55,5 +69,12 @@ struct Line
 
     // Centre of the touch area in board units.
     engine::Point TouchAreaCentre() const;
+
+  private:
+    Move* mMove = nullptr;
+    engine::Image* mHoverDisplay = nullptr;
+    engine::Image* mHighlightLine = nullptr;
+    engine::Rect* mTouchArea = nullptr;
+    engine::Image* mDrawnLine = nullptr;
 };
 } // namespace game

@@ -9,11 +9,6 @@ namespace game
 {
 std::unique_ptr<Line> LineFactory::Create(Corner* first, Corner* second, GameBoard* board)
 {
-    auto line = std::make_unique<Line>();
-    line->mFirstCorner = first;
-    line->mSecondCorner = second;
-    line->Align = first->mX == second->mX ? LineAlign::Vertical : LineAlign::Horizontal;
-    line->mGameBoard = board;
-    return line;
+    return std::make_unique<Line>(first, second, board);
 }
 } // namespace game

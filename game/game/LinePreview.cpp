@@ -18,11 +18,11 @@ namespace game
 {
 LinePreview::LinePreview(GameBoard& board, engine::Group& parent) : mBoard(board)
 {
-    if (!board.VisualGroup)
+    if (!board.VisualGroup())
         return;
     mGroup = parent.New<engine::Group>();
-    mGroup->SetPosition(board.VisualGroup->X(), board.VisualGroup->Y());
-    mGroup->SetScale(board.VisualGroup->XScale(), board.VisualGroup->YScale());
+    mGroup->SetPosition(board.VisualGroup()->X(), board.VisualGroup()->Y());
+    mGroup->SetScale(board.VisualGroup()->XScale(), board.VisualGroup()->YScale());
     // Bound to the group, so the listener ends with the scene; guarded by the board, so it
     // never looks at a board that is gone.
     mListener = engine::Current().GetFrameListeners().Add(board.Guard([this] { Update(); }), mGroup);
@@ -42,8 +42,8 @@ std::optional<int> LinePreview::MoveId() const
 Move* LinePreview::Target() const
 {
     const GameBoard& b = mBoard;
-    if (!b.IsGameActive() || !b.mInteractive || b.Turn != b.Players[1].get() ||
-        b.mGameState == GAMESTATE_PAUSED)
+    if (!b.IsGameActive() || !b.IsInteractive() || b.Turn() != b.Players()[1].get() ||
+        b.GameState() == GAMESTATE_PAUSED)
         return nullptr;
     const auto& pointer = engine::Current().PointerPosition();
     if (!pointer)
@@ -53,14 +53,14 @@ Move* LinePreview::Target() const
         if (!object->GetTouchHandler())
             continue;
         Move* area = nullptr;
-        for (Move* move : b.Moves)
-            if (static_cast<const engine::DisplayObject*>(move->mLine->mTouchArea) == object)
+        for (Move* move : b.Moves())
+            if (static_cast<const engine::DisplayObject*>(move->mLine->TouchArea()) == object)
                 area = move;
         if (!area)
             return nullptr; // the container, a backdrop or a button takes the press here
-        if (!area->mUsed)
+        if (!area->IsUsed())
             // A pressed line already shows its hover; the preview would only sit under it.
-            return area == b.HoveredMove ? nullptr : area;
+            return area == b.HoveredMove() ? nullptr : area;
     }
     return nullptr;
 }
@@ -88,7 +88,7 @@ void LinePreview::Show(Move* move)
     const Line& line = *move->mLine;
     const bool vertical = line.Align == LineAlign::Vertical;
     // The line as the player would draw it, faint: anchored on its first dot like a drawn line.
-    mDisplay = mGroup->New<engine::Image>("images/" + mBoard.Players[1]->mName + "Line-" +
+    mDisplay = mGroup->New<engine::Image>("images/" + mBoard.Players()[1]->mName + "Line-" +
                                               AlignName(line.Align) + ".png",
                                           vertical ? 17 : SEGMENT_WIDTH, vertical ? SEGMENT_HEIGHT : 19);
     if (vertical)

@@ -1,5 +1,6 @@
 #include "game/game/Move.h"
 
+#include "game/game/GameBoard.h"
 #include "game/game/Line.h"
 #include "game/game/MoveFactory.h"
 #include "game/game/Player.h"
@@ -8,6 +9,10 @@ namespace game
 {
 void Move::Use(Player* player)
 {
+    // Only the board's own move of a line counts in the board's model; copies and moves made
+    // apart from a board do not.
+    if (!mUsed && mLine && mLine->GetMove() == this && mLine->mGameBoard)
+        mLine->mGameBoard->RecordLine(mMoveID, player);
     mUsed = true;
     mUsedBy = player;
     if (mRenderable && mLine && player)

@@ -4,16 +4,20 @@
 
 namespace game
 {
-// One move per line. The board's real moves are renderable; the computer tries lines on
-// speculative copies, which share the real move's line but never draw.
+// One move per line. The board's real moves are renderable; speculative copies share the real
+// move's line but never draw, and trying a line on them changes nothing of the board. (The
+// computer's own choice answers from the board's BoardModel, with the same results.)
 struct Move
 {
-    int mMoveID = 0; // index of its line in the board's Lines, from 1
-    Line* mLine = nullptr;
-    bool mUsed = false;
-    Player* mUsedBy = nullptr;
-    bool mRenderable = true;
-    bool Speculated = false; // copies only: true while the copy is being tried
+    Move(int id, Line* line, bool renderable) : mMoveID(id), mLine(line), mRenderable(renderable) {}
+
+    const int mMoveID; // index of its line in the board's Lines, from 1
+    Line* const mLine;
+    const bool mRenderable;
+
+    bool IsUsed() const { return mUsed; }
+    Player* UsedBy() const { return mUsedBy; }
+    bool IsSpeculated() const { return Speculated; } // copies only: true while the copy is tried
 
     void Use(Player* player);
     void OnHoverIn();
@@ -27,5 +31,12 @@ struct Move
     // every box alone.
     bool Speculate(Player* player, GameStatus& status, GameBoard& board, const MoveList& moves);
     void Reset();
+
+  private:
+    friend class MoveFactory; // DeepCopy takes over the state
+
+    bool mUsed = false;
+    Player* mUsedBy = nullptr;
+    bool Speculated = false;
 };
 } // namespace game

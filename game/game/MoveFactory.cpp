@@ -23,7 +23,7 @@ bool AllSidesUsed(const MoveList& moves, const GameBoard& board,
     {
         const Move* side = MoveFactory::Get().SearchMove(moves, *board.CornerAt(a.first, a.second),
                                                          *board.CornerAt(b.first, b.second));
-        if (!side || !side->mUsed)
+        if (!side || !side->IsUsed())
             return false;
     }
     return true;
@@ -37,22 +37,14 @@ std::unique_ptr<Move> MoveFactory::Create(int id, Line* line)
 
 std::unique_ptr<Move> MoveFactory::CreateInternal(int id, Line* line, bool renderable)
 {
-    auto move = std::make_unique<Move>();
-    move->mMoveID = id;
-    move->mLine = line;
-    move->mRenderable = renderable;
-    return move;
+    return std::make_unique<Move>(id, line, renderable);
 }
 
 Move MoveFactory::DeepCopy(const Move& move)
 {
-    Move copy;
-    copy.mMoveID = move.mMoveID;
-    copy.mLine = move.mLine;
+    Move copy(move.mMoveID, move.mLine, false);
     copy.mUsed = move.mUsed;
     copy.mUsedBy = move.mUsedBy;
-    copy.mRenderable = false;
-    copy.Speculated = false;
     return copy;
 }
 
@@ -72,7 +64,7 @@ MoveList MoveFactory::GetAvailableMoves(const MoveList& moves)
 {
     MoveList available;
     std::copy_if(moves.begin(), moves.end(), std::back_inserter(available),
-                 [](const Move* m) { return !m->mUsed; });
+                 [](const Move* m) { return !m->IsUsed(); });
     return available;
 }
 
@@ -84,6 +76,19 @@ Move* MoveFactory::GetMoveByMoveID(const MoveList& moves, int id)
 
 Move* MoveFactory::SearchMove(const MoveList& moves, const Corner& a, const Corner& b)
 {
+    // Every list a board makes (its moves, their copies) is in id order and holds each line
+    // once, so the move at the line's id is the one asked for; a shorter or reordered list is
+    // scanned.
+    if (a.mGameBoard)
+    {
+        const int id = a.mGameBoard->Model().LineBetween(a.mX, a.mY, b.mX, b.mY);
+        if (id >= 1 && static_cast<size_t>(id) <= moves.size())
+        {
+            Move* move = moves[static_cast<size_t>(id - 1)];
+            if (move->mLine && move->mLine->IsBetweenCorners(a, b))
+                return move;
+        }
+    }
     auto it = std::find_if(moves.begin(), moves.end(),
                            [&](const Move* m) { return m->mLine && m->mLine->IsBetweenCorners(a, b); });
     return it == moves.end() ? nullptr : *it;
@@ -95,7 +100,7 @@ bool MoveFactory::CheckBoxCaptured(Move& move, GameStatus& status, GameBoard& bo
     // The upper corner of a vertical line, the left corner of a horizontal one.
     const int x = std::min(line.mFirstCorner->mX, line.mSecondCorner->mX);
     const int y = std::min(line.mFirstCorner->mY, line.mSecondCorner->mY);
-    Player* mover = move.mUsedBy;
+    Player* mover = move.UsedBy();
     bool credited = false;
 
     if (line.Align == LineAlign::Vertical)

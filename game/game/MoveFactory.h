@@ -30,8 +30,9 @@ class MoveFactory
 
     MoveList GetAvailableMoves(const MoveList& moves);
     Move* GetMoveByMoveID(const MoveList& moves, int id);
-    // The first move of the list whose line joins a and b, in either order. A linear scan:
-    // at most 82 moves, and the capture test makes at most six of these.
+    // The first move of the list whose line joins a and b, in either order. A list in id order
+    // that holds each line once (the board's moves, their copies) answers by index; any other
+    // list is scanned.
     Move* SearchMove(const MoveList& moves, const Corner& a, const Corner& b);
 
     // Run right after `move` was marked used: credits to its mUsedBy every box beside the

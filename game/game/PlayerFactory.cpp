@@ -12,12 +12,7 @@ namespace game
 std::unique_ptr<Player> PlayerFactory::Create(const std::string& name, bool isComputer, GameBoard* board,
                                               int difficulty)
 {
-    auto player = std::make_unique<Player>();
-    player->mName = name;
-    player->mIsComputer = isComputer;
-    player->mGameBoard = board;
-    player->mDifficulty = difficulty;
-    return player;
+    return std::make_unique<Player>(name, isComputer, board, difficulty);
 }
 
 std::unique_ptr<Player> PlayerFactory::CreateUser(GameBoard* board)
@@ -27,7 +22,7 @@ std::unique_ptr<Player> PlayerFactory::CreateUser(GameBoard* board)
     {
         Player* raw = player.get();
         player->mTurnClock = engine::Current().GetFrameListeners().Add(
-            board->Guard([raw] { raw->TurnClockFrame(); }), board->VisualGroup);
+            board->Guard([raw] { raw->TurnClockFrame(); }), board->VisualGroup());
     }
     return player;
 }

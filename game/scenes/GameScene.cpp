@@ -145,8 +145,8 @@ void GameScene::Reset()
     Preview.reset();
     if (GameBoard)
     {
-        if (GameBoard->VisualGroup && !GameBoard->VisualGroup->IsRemoved())
-            GameBoard->VisualGroup->RemoveSelf();
+        if (GameBoard->VisualGroup() && !GameBoard->VisualGroup()->IsRemoved())
+            GameBoard->VisualGroup()->RemoveSelf();
         GameBoard.reset();
     }
     const auto [across, down] = BoardSize(mDifficulty);
@@ -182,8 +182,8 @@ std::unique_ptr<game::GameBoard> GameScene::CreateGame(int across, int down, eng
 
 void GameScene::FollowTurnSwitch()
 {
-    if (Indicator && GameBoard && GameBoard->Turn)
-        Indicator->OnTurnSwitched(GameBoard->Turn->mIsComputer);
+    if (Indicator && GameBoard && GameBoard->Turn())
+        Indicator->OnTurnSwitched(GameBoard->Turn()->mIsComputer);
 }
 
 void GameScene::SetScore(int card, int score)
@@ -196,14 +196,14 @@ void GameScene::Pause()
 {
     mGameState = GAMESTATE_PAUSED;
     if (GameBoard)
-        GameBoard->mGameState = GAMESTATE_PAUSED;
+        GameBoard->SetGameState(GAMESTATE_PAUSED);
 }
 
 void GameScene::Resume()
 {
     mGameState = GAMESTATE_RESUME;
     if (GameBoard)
-        GameBoard->mGameState = GAMESTATE_RESUME;
+        GameBoard->SetGameState(GAMESTATE_RESUME);
 }
 
 void GameScene::OnAppSuspended()
@@ -372,22 +372,22 @@ nlohmann::json GameScene::Dump() const
                         : nlohmann::json(nullptr);
     if (board)
     {
-        const Player* player = board->Players[1].get();
-        const Player* computer = board->Players[2].get();
-        game["turn"] = board->Turn && board->Turn->mIsComputer ? "computer" : "player";
-        game["scores"] = {board->GameStatus->GetScore(player), board->GameStatus->GetScore(computer)};
+        const Player* player = board->Players()[1].get();
+        const Player* computer = board->Players()[2].get();
+        game["turn"] = board->Turn() && board->Turn()->mIsComputer ? "computer" : "player";
+        game["scores"] = {board->GameStatus()->GetScore(player), board->GameStatus()->GetScore(computer)};
         game["moves_left"] = board->MovesLeft();
         game["lines"] = board->LinesString();
         game["boxes"] = board->BoxesString();
         game["hover"] =
-            board->HoveredMove ? nlohmann::json(board->HoveredMove->mMoveID) : nlohmann::json(nullptr);
+            board->HoveredMove() ? nlohmann::json(board->HoveredMove()->mMoveID) : nlohmann::json(nullptr);
         const auto highlight = board->HighlightedMoveID();
         game["highlight"] = highlight ? nlohmann::json(*highlight) : nlohmann::json(nullptr);
-        game["interactive"] = board->mInteractive;
+        game["interactive"] = board->IsInteractive();
     }
     game["indicator"] = Indicator ? Indicator->Dump() : nlohmann::json(nullptr);
     if (board)
-        game["turn_stack"] = {board->Players[1]->TurnsStack, board->Players[2]->TurnsStack};
+        game["turn_stack"] = {board->Players()[1]->TurnsStack(), board->Players()[2]->TurnsStack()};
     const auto idOrNull = [](std::optional<int> id)
     { return id ? nlohmann::json(*id) : nlohmann::json(nullptr); };
     game["cursor"] = idOrNull(Cursor ? Cursor->MoveId() : std::nullopt);
@@ -419,7 +419,7 @@ std::optional<std::string> GameScene::PassTurnToComputer()
         return "no board";
     if (GameStatusPopupWindow || GameBoard->MovesLeft() == 0)
         return "the match is over";
-    if (GameBoard->Turn && GameBoard->Turn->mIsComputer)
+    if (GameBoard->Turn() && GameBoard->Turn()->mIsComputer)
         return "the computer has the turn already";
     GameBoard->SwitchTurn();
     return std::nullopt;

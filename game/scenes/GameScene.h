@@ -2,10 +2,10 @@
 
 #include "game/game/BoardCursor.h"
 #include "game/game/GameBoard.h"
-#include "game/game/GameContainerFactory.h"
+#include "game/scenes/GameContainerFactory.h"
 #include "game/game/LinePreview.h"
-#include "game/game/ScoreBoardFactory.h"
-#include "game/game/TimerFactory.h"
+#include "game/scenes/ScoreBoardFactory.h"
+#include "game/scenes/TimerFactory.h"
 #include "game/popups/BasePopupFactory.h"
 #include "game/scenes/TurnIndicator.h"
 #include "game/system/Constants.h"

@@ -72,8 +72,8 @@ TEST_F(BoardCursorTest, CursorShowsTheHoverImageWithoutTouchingTheBoard)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     BoardCursor cursor(b, eng->Root());
     cursor.Step(CursorStep::Up);
-    EXPECT_EQ(b.HoveredMove, nullptr);
-    EXPECT_EQ(b.Layer2->NumChildren(), 0u);
+    EXPECT_EQ(b.HoveredMove(), nullptr);
+    EXPECT_EQ(b.Layer2()->NumChildren(), 0u);
     EXPECT_EQ(b.LinesString(), std::string(49, '.'));
 }
 
@@ -87,23 +87,23 @@ TEST_F(BoardCursorTest, PressDrawsThroughTheTouchPath)
 
     cursor.Step(CursorStep::Up);
     EXPECT_TRUE(cursor.Press());
-    EXPECT_EQ(b.MoveAt(27)->mUsedBy, Human());
+    EXPECT_EQ(b.MoveAt(27)->UsedBy(), Human());
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerMove"});
-    EXPECT_EQ(b.Turn, Computer());
+    EXPECT_EQ(b.Turn(), Computer());
 
     // The computer's turn: the board takes no touch, so the press draws nothing.
     cursor.Step(CursorStep::Right);
     cursor.Press();
-    EXPECT_FALSE(b.MoveAt(38)->mUsed);
-    EXPECT_EQ(b.HoveredMove, nullptr);
+    EXPECT_FALSE(b.MoveAt(38)->IsUsed());
+    EXPECT_EQ(b.HoveredMove(), nullptr);
 
     Frames(60); // the computer moves, the turn comes back
-    ASSERT_EQ(b.Turn, Human());
+    ASSERT_EQ(b.Turn(), Human());
     const std::string before = b.LinesString();
     cursor.Step(CursorStep::Left); // back on the drawn line 27
     cursor.Press();
     EXPECT_EQ(b.LinesString(), before);
-    EXPECT_EQ(b.Turn, Human());
+    EXPECT_EQ(b.Turn(), Human());
 }
 } // namespace
 } // namespace boardtest

@@ -52,7 +52,8 @@ inline void LoadBoardModules()
 // The real move joining corners (ax, ay) and (bx, by).
 inline Move* MoveBetween(const GameBoard& board, int ax, int ay, int bx, int by)
 {
-    Move* move = MoveFactory::Get().SearchMove(board.Moves, *board.CornerAt(ax, ay), *board.CornerAt(bx, by));
+    Move* move =
+        MoveFactory::Get().SearchMove(board.Moves(), *board.CornerAt(ax, ay), *board.CornerAt(bx, by));
     EXPECT_NE(move, nullptr) << "no line (" << ax << ", " << ay << ")-(" << bx << ", " << by << ")";
     return move;
 }
@@ -68,7 +69,7 @@ inline std::array<Move*, 4> BoxSides(const GameBoard& board, int x, int y)
 inline void Draw(GameBoard& board, std::initializer_list<Move*> moves, int player = 1)
 {
     for (Move* move : moves)
-        move->Use(board.Players[static_cast<size_t>(player)].get());
+        move->Use(board.Players()[static_cast<size_t>(player)].get());
 }
 
 // Brute-force checks of captures and safety, from the lines' corners alone, independent of
@@ -92,8 +93,8 @@ inline std::vector<std::vector<int>> DrawnSides(const GameBoard& board)
 {
     std::vector<std::vector<int>> count(static_cast<size_t>(board.mXCount),
                                         std::vector<int>(static_cast<size_t>(board.mYCount), 0));
-    for (const Move* m : board.Moves)
-        if (m->mUsed)
+    for (const Move* m : board.Moves())
+        if (m->IsUsed())
             for (auto [x, y] : BoxesBeside(board, *m->mLine))
                 ++count[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)];
     return count;
@@ -120,12 +121,16 @@ inline bool AnyLineCaptures(const GameBoard& board)
 }
 
 // Whether drawing `move` leaves the opponent no capturing reply.
-inline bool IsSafe(GameBoard& board, Move* move)
+inline bool IsSafe(const GameBoard& board, const Move* move)
 {
-    move->mUsed = true;
-    const bool safe = !AnyLineCaptures(board);
-    move->mUsed = false;
-    return safe;
+    auto count = DrawnSides(board);
+    for (auto [x, y] : BoxesBeside(board, *move->mLine))
+        ++count[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)];
+    for (const auto& column : count)
+        for (int sides : column)
+            if (sides == 3)
+                return false;
+    return true;
 }
 
 // A board with no display whose hooks record what the board does and whose chance is
@@ -154,8 +159,8 @@ class ModelBoardTest : public testing::Test
         return *board;
     }
 
-    Player* Human() const { return board->Players[1].get(); }
-    Player* Computer() const { return board->Players[2].get(); }
+    Player* Human() const { return board->Players()[1].get(); }
+    Player* Computer() const { return board->Players()[2].get(); }
 
     std::unique_ptr<GameBoard> board;
     std::vector<std::string> sounds;
@@ -196,19 +201,16 @@ class BoardEngineTest : public testing::Test
         board->UpdateScoreBoard = [this](int p, int c, int left) { scoreCalls.emplace_back(p, c, left); };
         board->TurnTimerProcess = [this](bool isComputer, std::optional<double> fraction)
         { clockCalls.emplace_back(isComputer, fraction); };
-        board->mGameState = GAMESTATE_RESUME;
+        board->SetGameState(GAMESTATE_RESUME);
         return *board;
     }
-    Player* Human() const { return board->Players[1].get(); }
-    Player* Computer() const { return board->Players[2].get(); }
-    void Frames(int n = 1)
-    {
-        eng.Frames(n);
-    }
+    Player* Human() const { return board->Players()[1].get(); }
+    Player* Computer() const { return board->Players()[2].get(); }
+    void Frames(int n = 1) { eng.Frames(n); }
     // A touch phase at a point of the board (board units), dispatched on the next frame.
     void TouchBoard(engine::Phase phase, double bx, double by)
     {
-        const engine::Point p = board->VisualGroup->LocalToContent(bx, by);
+        const engine::Point p = board->VisualGroup()->LocalToContent(bx, by);
         eng->QueueTouch(phase, p.x, p.y);
         Frames();
     }

@@ -47,16 +47,16 @@ TEST_F(GameBoardFactoryTest, EveryIdFollowsTheClosedForm)
     {
         GameBoard& b = Make(across, down, DIFFICULTY_NORMAL);
         const int n = (across + 1) * down + across * (down + 1);
-        ASSERT_EQ(static_cast<int>(b.Moves.size()), n);
-        ASSERT_EQ(static_cast<int>(b.Lines.size()), n);
+        ASSERT_EQ(static_cast<int>(b.Moves().size()), n);
+        ASSERT_EQ(static_cast<int>(b.Lines().size()), n);
         const int c = b.mYCornersCount;
         for (int id = 1; id <= n; ++id)
         {
             const Move& move = *b.MoveAt(id);
             const Line& line = *move.mLine;
             EXPECT_EQ(move.mMoveID, id);
-            EXPECT_EQ(b.Lines[static_cast<size_t>(id - 1)].get(), &line);
-            EXPECT_EQ(line.mMove, &move);
+            EXPECT_EQ(b.Lines()[static_cast<size_t>(id - 1)].get(), &line);
+            EXPECT_EQ(line.GetMove(), &move);
             EXPECT_TRUE(move.mRenderable);
             const int x = line.mFirstCorner->mX, y = line.mFirstCorner->mY;
             const int base = (x - 1) * (2 * c - 1);
@@ -89,23 +89,23 @@ TEST_F(GameBoardFactoryTest, BuildsCornersBoxesAndPlayers)
     ASSERT_NE(corner, nullptr);
     EXPECT_DOUBLE_EQ(corner->mActualX, 700);
     EXPECT_DOUBLE_EQ(corner->mActualY, 1064);
-    EXPECT_EQ(b.GameStatus->mBoxes.size(), 5u);
-    EXPECT_EQ(b.GameStatus->mBoxes[0].size(), 7u);
-    EXPECT_FALSE(b.GameStatus->mLogical);
-    EXPECT_EQ(b.GameStatus->GetScore(Human()), 0);
-    EXPECT_EQ(b.GameStatus->GetScore(Computer()), 0);
+    EXPECT_EQ(b.GameStatus()->Boxes().size(), 5u);
+    EXPECT_EQ(b.GameStatus()->Boxes()[0].size(), 7u);
+    EXPECT_FALSE(b.GameStatus()->mLogical);
+    EXPECT_EQ(b.GameStatus()->GetScore(Human()), 0);
+    EXPECT_EQ(b.GameStatus()->GetScore(Computer()), 0);
 
     EXPECT_EQ(Human()->mName, "player");
     EXPECT_FALSE(Human()->mIsComputer);
     EXPECT_EQ(Computer()->mName, "computer");
     EXPECT_TRUE(Computer()->mIsComputer);
     EXPECT_EQ(Computer()->mDifficulty, DIFFICULTY_EXTREME);
-    EXPECT_EQ(Human()->mOpponent, Computer());
-    EXPECT_EQ(Computer()->mOpponent, Human());
-    EXPECT_EQ(b.Turn, Human());
-    EXPECT_TRUE(b.mInteractive);
-    EXPECT_EQ(Human()->TurnsStack, 1);
-    EXPECT_EQ(b.mGameState, 0);
+    EXPECT_EQ(Human()->Opponent(), Computer());
+    EXPECT_EQ(Computer()->Opponent(), Human());
+    EXPECT_EQ(b.Turn(), Human());
+    EXPECT_TRUE(b.IsInteractive());
+    EXPECT_EQ(Human()->TurnsStack(), 1);
+    EXPECT_EQ(b.GameState(), 0);
 }
 
 TEST_F(GameBoardFactoryTest, HasCornerOnBoardOnlyInsideTheGrid)
@@ -120,11 +120,11 @@ TEST_F(GameBoardFactoryTest, HasCornerOnBoardOnlyInsideTheGrid)
 TEST_F(GameBoardFactoryTest, WithoutContainerThereIsNoDisplay)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
-    EXPECT_EQ(b.VisualGroup, nullptr);
+    EXPECT_EQ(b.VisualGroup(), nullptr);
     EXPECT_EQ(b.TakeVisualGroup(), nullptr);
     EXPECT_FALSE(b.IsGameActive());
-    EXPECT_EQ(b.CornerAt(1, 1)->mDisplay, nullptr);
-    EXPECT_EQ(b.MoveAt(1)->mLine->mTouchArea, nullptr);
+    EXPECT_EQ(b.CornerAt(1, 1)->Display(), nullptr);
+    EXPECT_EQ(b.MoveAt(1)->mLine->TouchArea(), nullptr);
     EXPECT_FALSE(b.LineTouchCentre(1).has_value());
 }
 
@@ -137,32 +137,32 @@ TEST_F(GameBoardFactoryTest, FitsAndCentresTheGridInItsContainer)
     for (auto [across, down, scale] : {std::tuple{4, 5, 1.0}, std::tuple{5, 7, 900.0 / 1064}})
     {
         GameBoard& b = Make(across, down, DIFFICULTY_HARD, &container);
-        ASSERT_NE(b.VisualGroup, nullptr);
-        EXPECT_DOUBLE_EQ(b.VisualGroup->XScale(), scale);
-        EXPECT_DOUBLE_EQ(b.VisualGroup->YScale(), scale);
+        ASSERT_NE(b.VisualGroup(), nullptr);
+        EXPECT_DOUBLE_EQ(b.VisualGroup()->XScale(), scale);
+        EXPECT_DOUBLE_EQ(b.VisualGroup()->YScale(), scale);
         const double gridW = SEGMENT_WIDTH * across * scale, gridH = SEGMENT_HEIGHT * down * scale;
-        EXPECT_NEAR(b.VisualGroup->X() + gridW / 2, 400, 1e-9);
-        EXPECT_NEAR(b.VisualGroup->Y() + gridH / 2, 650, 1e-9);
+        EXPECT_NEAR(b.VisualGroup()->X() + gridW / 2, 400, 1e-9);
+        EXPECT_NEAR(b.VisualGroup()->Y() + gridH / 2, 650, 1e-9);
     }
     engine::Rect narrow(500, 2000);
     GameBoard& b = Make(5, 7, DIFFICULTY_HARD, &narrow);
-    EXPECT_DOUBLE_EQ(b.VisualGroup->XScale(), 500.0 / 700);
+    EXPECT_DOUBLE_EQ(b.VisualGroup()->XScale(), 500.0 / 700);
 }
 
 TEST_F(GameBoardFactoryTest, LaysOutDotsAndTouchAreasInLayers)
 {
     engine::Rect container(760, 920);
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL, &container);
-    ASSERT_EQ(b.VisualGroup->NumChildren(), 3u);
-    EXPECT_EQ(b.VisualGroup->Child(0), b.Layer1);
-    EXPECT_EQ(b.VisualGroup->Child(1), b.Layer2);
-    EXPECT_EQ(b.VisualGroup->Child(2), b.Layer3);
+    ASSERT_EQ(b.VisualGroup()->NumChildren(), 3u);
+    EXPECT_EQ(b.VisualGroup()->Child(0), b.Layer1());
+    EXPECT_EQ(b.VisualGroup()->Child(1), b.Layer2());
+    EXPECT_EQ(b.VisualGroup()->Child(2), b.Layer3());
     EXPECT_TRUE(b.IsGameActive());
-    EXPECT_EQ(b.Layer1->NumChildren(), 0u);
-    EXPECT_EQ(b.Layer2->NumChildren(), 0u);
+    EXPECT_EQ(b.Layer1()->NumChildren(), 0u);
+    EXPECT_EQ(b.Layer2()->NumChildren(), 0u);
     // 30 dots, then the 49 areas in id order.
-    ASSERT_EQ(b.Layer3->NumChildren(), 30u + 49u);
-    auto* dot = dynamic_cast<engine::Image*>(b.Layer3->Child(29));
+    ASSERT_EQ(b.Layer3()->NumChildren(), 30u + 49u);
+    auto* dot = dynamic_cast<engine::Image*>(b.Layer3()->Child(29));
     ASSERT_NE(dot, nullptr);
     EXPECT_EQ(dot->Path(), "images/corner.png");
     EXPECT_DOUBLE_EQ(dot->Width(), 30);
@@ -171,8 +171,8 @@ TEST_F(GameBoardFactoryTest, LaysOutDotsAndTouchAreasInLayers)
     for (int id = 1; id <= 49; ++id)
     {
         const Line& line = *b.MoveAt(id)->mLine;
-        EXPECT_EQ(b.Layer3->Child(static_cast<size_t>(29 + id)), line.mTouchArea);
-        const engine::Rect& area = *line.mTouchArea;
+        EXPECT_EQ(b.Layer3()->Child(static_cast<size_t>(29 + id)), line.TouchArea());
+        const engine::Rect& area = *line.TouchArea();
         EXPECT_FALSE(area.IsVisible());
         EXPECT_TRUE(area.IsHitTestable());
         const bool vertical = line.Align == LineAlign::Vertical;
@@ -182,7 +182,7 @@ TEST_F(GameBoardFactoryTest, LaysOutDotsAndTouchAreasInLayers)
         EXPECT_DOUBLE_EQ(area.Y(), line.mFirstCorner->mActualY + (vertical ? 76 : 0));
     }
     auto group = b.TakeVisualGroup();
-    EXPECT_EQ(group.get(), b.VisualGroup);
+    EXPECT_EQ(group.get(), b.VisualGroup());
     EXPECT_TRUE(b.IsGameActive());
 }
 } // namespace

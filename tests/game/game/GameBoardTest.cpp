@@ -1,4 +1,5 @@
 #include "BoardTestSupport.h"
+#include "RandomPositions.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,19 +15,19 @@ TEST_F(GameBoardTest, MoveWithoutCapturePassesTheTurn)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     b.UseMove(b.MoveAt(7));
-    EXPECT_TRUE(b.MoveAt(7)->mUsed);
-    EXPECT_EQ(b.MoveAt(7)->mUsedBy, Human());
+    EXPECT_TRUE(b.MoveAt(7)->IsUsed());
+    EXPECT_EQ(b.MoveAt(7)->UsedBy(), Human());
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerMove"});
-    EXPECT_EQ(Human()->TurnsStack, 0);
-    EXPECT_EQ(b.Turn, Computer());
-    EXPECT_FALSE(b.mInteractive);
+    EXPECT_EQ(Human()->TurnsStack(), 0);
+    EXPECT_EQ(b.Turn(), Computer());
+    EXPECT_FALSE(b.IsInteractive());
     EXPECT_TRUE(scoreCalls.empty());
 
     b.UseMove(b.MoveAt(8));
-    EXPECT_EQ(b.MoveAt(8)->mUsedBy, Computer());
+    EXPECT_EQ(b.MoveAt(8)->UsedBy(), Computer());
     EXPECT_EQ(sounds.back(), "ComputerMove");
-    EXPECT_EQ(b.Turn, Human());
-    EXPECT_TRUE(b.mInteractive);
+    EXPECT_EQ(b.Turn(), Human());
+    EXPECT_TRUE(b.IsInteractive());
     EXPECT_EQ(b.LinesString().substr(0, 9), "......PC.");
 }
 
@@ -35,8 +36,8 @@ TEST_F(GameBoardTest, UsedMoveIsNotUsedAgain)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     b.UseMove(b.MoveAt(7));
     b.UseMove(b.MoveAt(7));
-    EXPECT_EQ(b.MoveAt(7)->mUsedBy, Human());
-    EXPECT_EQ(b.Turn, Computer());
+    EXPECT_EQ(b.MoveAt(7)->UsedBy(), Human());
+    EXPECT_EQ(b.Turn(), Computer());
     EXPECT_EQ(sounds.size(), 1u);
 }
 
@@ -47,19 +48,19 @@ TEST_F(GameBoardTest, StackOfTwoGivesTwoMovesWithoutCapture)
     GameBoard& b = Make(4, 5, DIFFICULTY_EXTREME);
     auto sides = BoxSides(b, 1, 1);
     Draw(b, {sides[0], sides[1]});
-    b.Turn = Computer();
-    Computer()->TurnsStack = 2;
+    b.SwitchTurn();
+    Computer()->SetTurnsStack(2);
 
     b.UseMove(sides[2]);
-    EXPECT_EQ(Computer()->TurnsStack, 1);
-    EXPECT_EQ(b.Turn, Computer());
+    EXPECT_EQ(Computer()->TurnsStack(), 1);
+    EXPECT_EQ(b.Turn(), Computer());
     b.UseMove(sides[3]); // closes box (1, 1)
-    EXPECT_EQ(Computer()->TurnsStack, 1);
-    EXPECT_EQ(b.Turn, Computer());
-    EXPECT_EQ(b.GameStatus->GetScore(Computer()), 1);
+    EXPECT_EQ(Computer()->TurnsStack(), 1);
+    EXPECT_EQ(b.Turn(), Computer());
+    EXPECT_EQ(b.GameStatus()->GetScore(Computer()), 1);
     b.UseMove(b.MoveAt(30));
-    EXPECT_EQ(Computer()->TurnsStack, 0);
-    EXPECT_EQ(b.Turn, Human());
+    EXPECT_EQ(Computer()->TurnsStack(), 0);
+    EXPECT_EQ(b.Turn(), Human());
     EXPECT_EQ(sounds, (std::vector<std::string>{"ComputerMove", "ComputerCapture", "ComputerMove"}));
 }
 
@@ -71,7 +72,7 @@ TEST_F(GameBoardTest, SceneCanFollowTheBoardsOwnSwitch)
     b.SwitchTurnHook = [&, own]
     {
         own();
-        seen.push_back(b.Turn->mName);
+        seen.push_back(b.Turn()->mName);
     };
     b.UseMove(b.MoveAt(1));
     b.UseMove(b.MoveAt(2));
@@ -92,7 +93,7 @@ TEST_F(GameBoardTest, PositionDrawsLinesAndBoxesBeforeTheFirstMove)
     EXPECT_EQ(b.BoxesString(), boxes);
     ASSERT_EQ(scoreCalls.size(), 1u);
     EXPECT_EQ(scoreCalls[0], std::make_tuple(0, 1, 44));
-    EXPECT_EQ(b.Turn, Human());
+    EXPECT_EQ(b.Turn(), Human());
     EXPECT_TRUE(sounds.empty());
     EXPECT_TRUE(b.ApplyPosition(lines, boxes).has_value()) << "a second position after lines are drawn";
 }
@@ -116,9 +117,9 @@ TEST_F(GameBoardTest, PositionRefusesWhatCannotBe)
         EXPECT_TRUE(b.ApplyPosition(lines, boxes).has_value()) << lines << " / " << boxes;
     EXPECT_EQ(b.MovesLeft(), 49);
     EXPECT_TRUE(scoreCalls.empty());
-    b.Turn = b.Players[2].get();
+    b.SwitchTurn();
     EXPECT_TRUE(b.ApplyPosition(closed, owned).has_value()) << "with the computer to move";
-    b.Turn = Human();
+    b.SwitchTurn();
     EXPECT_EQ(b.ApplyPosition(closed, owned), std::nullopt);
 }
 } // namespace
@@ -149,22 +150,22 @@ TEST_F(BoardTouchTest, PressAndReleaseOnALineDrawsIt)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     Console();
     TouchLine(Phase::Began, 20);
-    EXPECT_EQ(b.HoveredMove, b.MoveAt(20));
-    ASSERT_NE(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
-    EXPECT_EQ(b.MoveAt(20)->mLine->mHoverDisplay->Path(), "images/hoverLine-Vertical.png");
-    EXPECT_FALSE(b.MoveAt(20)->mUsed);
+    EXPECT_EQ(b.HoveredMove(), b.MoveAt(20));
+    ASSERT_NE(b.MoveAt(20)->mLine->HoverDisplay(), nullptr);
+    EXPECT_EQ(b.MoveAt(20)->mLine->HoverDisplay()->Path(), "images/hoverLine-Vertical.png");
+    EXPECT_FALSE(b.MoveAt(20)->IsUsed());
 
     TouchLine(Phase::Ended, 20);
-    EXPECT_EQ(b.MoveAt(20)->mUsedBy, Human());
-    EXPECT_EQ(b.HoveredMove, nullptr);
-    EXPECT_EQ(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
-    const engine::Image* drawn = b.MoveAt(20)->mLine->mDrawnLine;
+    EXPECT_EQ(b.MoveAt(20)->UsedBy(), Human());
+    EXPECT_EQ(b.HoveredMove(), nullptr);
+    EXPECT_EQ(b.MoveAt(20)->mLine->HoverDisplay(), nullptr);
+    const engine::Image* drawn = b.MoveAt(20)->mLine->DrawnLine();
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->Path(), "images/playerLine-Vertical.png");
-    EXPECT_EQ(drawn->Parent(), b.Layer1);
+    EXPECT_EQ(drawn->Parent(), b.Layer1());
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerMove"});
-    EXPECT_EQ(b.Turn, Computer());
-    EXPECT_FALSE(b.mInteractive);
+    EXPECT_EQ(b.Turn(), Computer());
+    EXPECT_FALSE(b.IsInteractive());
     const auto lines = Console();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Move computer"), lines.end());
 }
@@ -176,21 +177,21 @@ TEST_F(BoardTouchTest, ReleaseOnAnotherLineUsesNeither)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     TouchLine(Phase::Began, 20);
     TouchLine(Phase::Ended, 25);
-    EXPECT_FALSE(b.MoveAt(20)->mUsed);
-    EXPECT_FALSE(b.MoveAt(25)->mUsed);
-    EXPECT_EQ(b.HoveredMove, b.MoveAt(20));
-    EXPECT_NE(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
+    EXPECT_FALSE(b.MoveAt(20)->IsUsed());
+    EXPECT_FALSE(b.MoveAt(25)->IsUsed());
+    EXPECT_EQ(b.HoveredMove(), b.MoveAt(20));
+    EXPECT_NE(b.MoveAt(20)->mLine->HoverDisplay(), nullptr);
 
     TouchLine(Phase::Began, 25);
-    EXPECT_EQ(b.HoveredMove, b.MoveAt(25));
-    EXPECT_EQ(b.MoveAt(20)->mLine->mHoverDisplay, nullptr);
-    EXPECT_EQ(b.Layer2->NumChildren(), 1u);
+    EXPECT_EQ(b.HoveredMove(), b.MoveAt(25));
+    EXPECT_EQ(b.MoveAt(20)->mLine->HoverDisplay(), nullptr);
+    EXPECT_EQ(b.Layer2()->NumChildren(), 1u);
 
     TouchContainer(Phase::Began);
-    EXPECT_EQ(b.HoveredMove, nullptr);
-    EXPECT_EQ(b.Layer2->NumChildren(), 0u);
+    EXPECT_EQ(b.HoveredMove(), nullptr);
+    EXPECT_EQ(b.Layer2()->NumChildren(), 0u);
     EXPECT_EQ(b.MovesLeft(), 49);
-    EXPECT_EQ(b.Turn, Human());
+    EXPECT_EQ(b.Turn(), Human());
 }
 
 TEST_F(BoardTouchTest, SlidingOffOntoTheContainerCancels)
@@ -198,10 +199,10 @@ TEST_F(BoardTouchTest, SlidingOffOntoTheContainerCancels)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     TouchLine(Phase::Began, 20);
     TouchContainer(Phase::Moved);
-    EXPECT_EQ(b.HoveredMove, nullptr);
+    EXPECT_EQ(b.HoveredMove(), nullptr);
     TouchContainer(Phase::Ended);
     EXPECT_EQ(b.MovesLeft(), 49);
-    EXPECT_EQ(b.Layer2->NumChildren(), 0u);
+    EXPECT_EQ(b.Layer2()->NumChildren(), 0u);
     EXPECT_TRUE(sounds.empty());
 }
 
@@ -210,8 +211,8 @@ TEST_F(BoardTouchTest, CornerOverlapGoesToTheHigherIdThenToTheLineBelow)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     TouchBoard(Phase::Began, OVERLAP_X, OVERLAP_Y);
     TouchBoard(Phase::Ended, OVERLAP_X, OVERLAP_Y);
-    EXPECT_EQ(b.MoveAt(15)->mUsedBy, Human());
-    EXPECT_FALSE(b.MoveAt(14)->mUsed);
+    EXPECT_EQ(b.MoveAt(15)->UsedBy(), Human());
+    EXPECT_FALSE(b.MoveAt(14)->IsUsed());
 
     // With 15 drawn, the same point reaches 14 below it.
     std::string lines(49, '.');
@@ -219,9 +220,9 @@ TEST_F(BoardTouchTest, CornerOverlapGoesToTheHigherIdThenToTheLineBelow)
     GameBoard& next = Make(4, 5, DIFFICULTY_NORMAL);
     ASSERT_EQ(next.ApplyPosition(lines, std::string(20, '.')), std::nullopt);
     TouchBoard(Phase::Began, OVERLAP_X, OVERLAP_Y);
-    EXPECT_EQ(next.HoveredMove, next.MoveAt(14));
+    EXPECT_EQ(next.HoveredMove(), next.MoveAt(14));
     TouchBoard(Phase::Ended, OVERLAP_X, OVERLAP_Y);
-    EXPECT_EQ(next.MoveAt(14)->mUsedBy, Human());
+    EXPECT_EQ(next.MoveAt(14)->UsedBy(), Human());
 }
 
 TEST_F(BoardTouchTest, TouchOnADrawnLinePassesToTheContainer)
@@ -232,22 +233,22 @@ TEST_F(BoardTouchTest, TouchOnADrawnLinePassesToTheContainer)
     ASSERT_EQ(b.ApplyPosition(lines, std::string(20, '.')), std::nullopt);
     TouchLine(Phase::Began, 25);
     TouchLine(Phase::Began, 20);
-    EXPECT_EQ(b.HoveredMove, nullptr);
+    EXPECT_EQ(b.HoveredMove(), nullptr);
     TouchLine(Phase::Ended, 20);
     EXPECT_EQ(b.MovesLeft(), 48);
-    EXPECT_EQ(b.Turn, Human());
+    EXPECT_EQ(b.Turn(), Human());
 }
 
 TEST_F(BoardTouchTest, TouchesDuringTheComputersTurnDoNothing)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     TapLine(20);
-    ASSERT_EQ(b.Turn, Computer());
+    ASSERT_EQ(b.Turn(), Computer());
     TouchLine(Phase::Began, 30);
-    EXPECT_EQ(b.HoveredMove, nullptr);
-    EXPECT_EQ(b.Layer2->NumChildren(), 0u);
+    EXPECT_EQ(b.HoveredMove(), nullptr);
+    EXPECT_EQ(b.Layer2()->NumChildren(), 0u);
     TouchLine(Phase::Ended, 30);
-    EXPECT_NE(b.MoveAt(30)->mUsedBy, Human());
+    EXPECT_NE(b.MoveAt(30)->UsedBy(), Human());
     EXPECT_EQ(b.MovesLeft(), 48);
 }
 
@@ -263,24 +264,24 @@ TEST_F(BoardLifetimeTest, NothingRunsAfterTheGroupIsRemoved)
     {
         GameBoard& b = Make(5, 7, DIFFICULTY_EXTREME);
         TapLine(20);
-        ASSERT_EQ(b.Turn, Computer());
+        ASSERT_EQ(b.Turn(), Computer());
         if (clockRunning)
         {
-            while (b.Turn != Human())
+            while (b.Turn() != Human())
                 Frames();
             Frames(30);
             ASSERT_FALSE(clockCalls.empty());
         }
         const std::string lines = b.LinesString();
         const size_t sounded = sounds.size(), reported = clockCalls.size(), scored = scoreCalls.size();
-        b.VisualGroup->RemoveSelf();
+        b.VisualGroup()->RemoveSelf();
         EXPECT_FALSE(b.IsGameActive());
         Frames(600);
         EXPECT_EQ(b.LinesString(), lines);
         EXPECT_EQ(sounds.size(), sounded);
         EXPECT_EQ(clockCalls.size(), reported);
         EXPECT_EQ(scoreCalls.size(), scored);
-        EXPECT_EQ(b.Turn, clockRunning ? Human() : Computer());
+        EXPECT_EQ(b.Turn(), clockRunning ? Human() : Computer());
         EXPECT_EQ(eng->Stats().timers, 0u);
         EXPECT_EQ(eng->Stats().frameListeners, 0u);
     }
@@ -291,7 +292,7 @@ TEST_F(BoardLifetimeTest, BoardDestroyedBeforeItsGroup)
 {
     Make(4, 5, DIFFICULTY_HARD);
     TapLine(20);
-    auto group = board->VisualGroup;
+    auto group = board->VisualGroup();
     board.reset();
     Frames(60);
     container->GetTouchHandler()(engine::TouchEvent{});
@@ -310,13 +311,13 @@ class MatchTest : public BoardEngineTest
         MakeEngine(seed);
         GameBoard& b = Make(across, down, difficulty);
         std::vector<int> order;
-        std::vector<bool> seen(b.Moves.size() + 1, false);
+        std::vector<bool> seen(b.Moves().size() + 1, false);
         // Every use of a move plays exactly one sound: record the move that was just used.
         b.PlaySFX = [this, &order, &seen](const std::string& name)
         {
             sounds.push_back(name);
-            for (const Move* m : board->Moves)
-                if (m->mUsed && !seen[static_cast<size_t>(m->mMoveID)])
+            for (const Move* m : board->Moves())
+                if (m->IsUsed() && !seen[static_cast<size_t>(m->mMoveID)])
                 {
                     seen[static_cast<size_t>(m->mMoveID)] = true;
                     order.push_back(m->mMoveID);
@@ -324,7 +325,7 @@ class MatchTest : public BoardEngineTest
         };
         for (int guard = 0; b.MovesLeft() > 0 && guard < 200000; ++guard)
         {
-            if (b.Turn == Human() && b.mInteractive)
+            if (b.Turn() == Human() && b.IsInteractive())
                 b.UseMove(Computer()->ChooseMove());
             else
                 Frames();
@@ -344,7 +345,7 @@ TEST_F(MatchTest, EveryDifficultyPlaysToTheEnd)
                 scoreCalls.clear();
                 const std::vector<int> order = PlayMatch(across, down, difficulty, seed);
                 const GameBoard& b = *board;
-                const int n = static_cast<int>(b.Moves.size());
+                const int n = static_cast<int>(b.Moves().size());
                 const std::string label =
                     "difficulty " + std::to_string(difficulty) + " seed " + std::to_string(seed);
                 EXPECT_EQ(static_cast<int>(order.size()), n) << label;
@@ -352,12 +353,12 @@ TEST_F(MatchTest, EveryDifficultyPlaysToTheEnd)
                 EXPECT_EQ(b.LinesString().find('.'), std::string::npos) << label;
                 EXPECT_EQ(b.BoxesString().find('.'), std::string::npos) << label;
                 // One drawn image per line and per box, nothing drawn twice.
-                EXPECT_EQ(static_cast<int>(b.Layer1->NumChildren()), n + across * down) << label;
+                EXPECT_EQ(static_cast<int>(b.Layer1()->NumChildren()), n + across * down) << label;
                 ASSERT_FALSE(scoreCalls.empty()) << label;
                 const auto [p, c, left] = scoreCalls.back();
                 EXPECT_EQ(left, 0) << label;
                 EXPECT_EQ(p + c, across * down) << label;
-                EXPECT_EQ(p, b.GameStatus->GetScore(Human())) << label;
+                EXPECT_EQ(p, b.GameStatus()->GetScore(Human())) << label;
                 EXPECT_FALSE(b.HighlightedMoveID().has_value()) << label;
             }
 }
@@ -386,7 +387,7 @@ TEST_F(GameBoardTest, DumpsTheBoardForTheDriver)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
     b.UseMove(b.MoveAt(3));
-    b.mGameState = GAMESTATE_PAUSED;
+    b.SetGameState(GAMESTATE_PAUSED);
     const nlohmann::json dump = b.Dump();
     EXPECT_EQ(dump["difficulty"], 3);
     EXPECT_EQ(dump["size"], nlohmann::json({4, 5}));
@@ -400,5 +401,84 @@ TEST_F(GameBoardTest, DumpsTheBoardForTheDriver)
     EXPECT_TRUE(dump["highlight"].is_null());
     EXPECT_EQ(dump["interactive"], false);
     EXPECT_EQ(dump["turn_stack"], nlohmann::json({0, 1}));
+}
+
+// The model's tables agree with the board the factory builds: every line's id from its
+// corners (in either order), the boxes beside it and the four sides of every box.
+TEST_F(GameBoardTest, TablesMatchTheBoard)
+{
+    for (auto [across, down] : {std::pair{4, 5}, std::pair{5, 7}, std::pair{1, 1}, std::pair{3, 2}})
+    {
+        GameBoard& b = Make(across, down, DIFFICULTY_HARD);
+        const BoardModel& model = b.Model();
+        ASSERT_EQ(model.LineCount(), static_cast<int>(b.Moves().size()));
+        ASSERT_EQ(model.BoxCount(), across * down);
+        for (const Move* m : b.Moves())
+        {
+            const Corner& p = *m->mLine->mFirstCorner;
+            const Corner& q = *m->mLine->mSecondCorner;
+            EXPECT_EQ(model.LineBetween(p.mX, p.mY, q.mX, q.mY), m->mMoveID);
+            EXPECT_EQ(model.LineBetween(q.mX, q.mY, p.mX, p.mY), m->mMoveID);
+            std::vector<int> expected;
+            for (auto [x, y] : BoxesBeside(b, *m->mLine))
+                expected.push_back(model.BoxIndex(x, y));
+            std::vector<int> beside;
+            for (int box : model.BoxesBeside(m->mMoveID))
+                if (box != BoardModel::NO_BOX)
+                    beside.push_back(box);
+            std::sort(expected.begin(), expected.end());
+            std::sort(beside.begin(), beside.end());
+            EXPECT_EQ(beside, expected) << "line " << m->mMoveID;
+        }
+        for (int x = 1; x <= across; ++x)
+            for (int y = 1; y <= down; ++y)
+            {
+                const auto sides = BoxSides(b, x, y);
+                const auto& ids = model.SidesOf(model.BoxIndex(x, y));
+                for (size_t i = 0; i < 4; ++i)
+                    EXPECT_EQ(ids[i], sides[i]->mMoveID) << "box " << x << ", " << y << " side " << i;
+            }
+    }
+}
+
+// However lines and boxes change on the real board (the turn flow, a position set up by the
+// driver, moves used by hand), the model says the same as the board's own objects.
+TEST_F(GameBoardTest, StaysInStepWithTheBoard)
+{
+    const auto check = [](const GameBoard& b)
+    {
+        const BoardModel& model = b.Model();
+        for (const Move* m : b.Moves())
+            ASSERT_EQ(model.IsDrawn(m->mMoveID), m->IsUsed()) << m->mMoveID;
+        const std::string boxes = b.BoxesString();
+        for (int x = 1; x <= b.mXCount; ++x)
+            for (int y = 1; y <= b.mYCount; ++y)
+            {
+                const int held = model.HeldBy(model.BoxIndex(x, y));
+                const char c = boxes[static_cast<size_t>((y - 1) * b.mXCount + (x - 1))];
+                ASSERT_EQ(held, c == '.' ? 0 : c == 'P' ? 1 : 2) << x << ", " << y;
+            }
+        const auto sides = DrawnSides(b);
+        for (int x = 1; x <= b.mXCount; ++x)
+            for (int y = 1; y <= b.mYCount; ++y)
+                ASSERT_EQ(model.DrawnSides(model.BoxIndex(x, y)), sides[x - 1][y - 1]);
+        ASSERT_EQ(model.LinesLeft(), b.MovesLeft());
+    };
+    for (unsigned seed = 1; seed <= 20; ++seed)
+    {
+        GameBoard& b = Make(5, 7, DIFFICULTY_HARD);
+        std::mt19937 gen(seed);
+        positions::PlaySafeLines(b, 20, gen);
+        check(b);
+        positions::PlayRandomLines(b, 100, gen);
+        check(b);
+    }
+    GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
+    ASSERT_FALSE(
+        b.ApplyPosition("PC" + std::string(7, '.') + "PC" + std::string(38, '.'), std::string(20, '.')));
+    check(b);
+    Draw(b, {b.MoveAt(20), b.MoveAt(21)}, 2);
+    b.GameStatus()->BoxCaptured(3, 3, Human());
+    check(b);
 }
 } // namespace

@@ -11,7 +11,7 @@ class MoveFactoryTest : public ModelBoardTest
     bool UseAndTest(Move* move)
     {
         move->Use(Human());
-        return MoveFactory::Get().CheckBoxCaptured(*move, *board->GameStatus, *board, board->Moves);
+        return MoveFactory::Get().CheckBoxCaptured(*move, *board->GameStatus(), *board, board->Moves());
     }
 };
 
@@ -48,8 +48,8 @@ TEST_F(MoveFactoryTest, EdgeLinesTestOnlyTheirInnerBox)
                 others[i]->Use(Human());
             EXPECT_EQ(UseAndTest(edge), closed) << e.name;
             EXPECT_EQ(b.BoxesString().find_first_not_of('.') != std::string::npos, closed) << e.name;
-            EXPECT_EQ(b.GameStatus->BoxAt(e.boxX, e.boxY).mCaptured, closed) << e.name;
-            EXPECT_EQ(b.GameStatus->GetScore(Human()), closed ? 1 : 0) << e.name;
+            EXPECT_EQ(b.GameStatus()->BoxAt(e.boxX, e.boxY).IsCaptued(), closed) << e.name;
+            EXPECT_EQ(b.GameStatus()->GetScore(Human()), closed ? 1 : 0) << e.name;
         }
     }
 }
@@ -89,17 +89,16 @@ TEST_F(MoveFactoryTest, DoubleCaptureCreditsBothAndRefreshesOnce)
         for (Move* side : BoxSides(b, x, y))
             if (side != shared)
                 side->Use(Computer());
-    b.Turn = Human();
     b.UseMove(shared);
-    EXPECT_EQ(b.GameStatus->GetScore(Human()), 2);
-    EXPECT_EQ(b.GameStatus->BoxAt(2, 2).mCapturedBy, Human());
-    EXPECT_EQ(b.GameStatus->BoxAt(3, 2).mCapturedBy, Human());
+    EXPECT_EQ(b.GameStatus()->GetScore(Human()), 2);
+    EXPECT_EQ(b.GameStatus()->BoxAt(2, 2).CapturedBy(), Human());
+    EXPECT_EQ(b.GameStatus()->BoxAt(3, 2).CapturedBy(), Human());
     ASSERT_EQ(scoreCalls.size(), 1u);
     EXPECT_EQ(scoreCalls[0], std::make_tuple(2, 0, b.MovesLeft()));
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerCapture"});
-    EXPECT_EQ(b.Turn, Human());
-    EXPECT_EQ(Human()->TurnsStack, 1);
-    EXPECT_TRUE(b.mInteractive);
+    EXPECT_EQ(b.Turn(), Human());
+    EXPECT_EQ(Human()->TurnsStack(), 1);
+    EXPECT_TRUE(b.IsInteractive());
 }
 
 // A speculative status that has a box as captured skips it even with four sides drawn.
@@ -108,11 +107,11 @@ TEST_F(MoveFactoryTest, SkipsABoxTheStatusHasAsCaptured)
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
     auto sides = BoxSides(b, 1, 1);
     Draw(b, {sides[0], sides[1], sides[2]});
-    auto status = GameStatusFactory::Get().DeepCopy(*b.GameStatus);
+    auto status = GameStatusFactory::Get().DeepCopy(*b.GameStatus());
     status->BoxCaptured(1, 1, Computer());
     sides[3]->Use(Human());
-    EXPECT_FALSE(MoveFactory::Get().CheckBoxCaptured(*sides[3], *status, b, b.Moves));
-    EXPECT_EQ(status->BoxAt(1, 1).mCapturedBy, Computer());
+    EXPECT_FALSE(MoveFactory::Get().CheckBoxCaptured(*sides[3], *status, b, b.Moves()));
+    EXPECT_EQ(status->BoxAt(1, 1).CapturedBy(), Computer());
     EXPECT_TRUE(scoreCalls.empty());
 }
 
@@ -125,7 +124,7 @@ TEST_F(MoveFactoryTest, LastLineAlwaysCapturesAndScoresAddUp)
         {
             GameBoard& b = Make(across, down, DIFFICULTY_NORMAL);
             std::mt19937 order(seed);
-            MoveList moves = b.Moves;
+            MoveList moves = b.Moves();
             std::shuffle(moves.begin(), moves.end(), order);
             for (Move* move : moves)
                 b.UseMove(move);
@@ -148,16 +147,24 @@ TEST_F(MoveFactoryTest, ListLookups)
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
     MoveFactory& f = MoveFactory::Get();
     Draw(b, {b.MoveAt(1), b.MoveAt(3)});
-    const MoveList available = f.GetAvailableMoves(b.Moves);
+    const MoveList available = f.GetAvailableMoves(b.Moves());
     ASSERT_EQ(available.size(), 47u);
     EXPECT_EQ(available[0]->mMoveID, 2);
     EXPECT_EQ(available[1]->mMoveID, 4);
     EXPECT_EQ(f.GetMoveByMoveID(available, 3), nullptr);
     EXPECT_EQ(f.GetMoveByMoveID(available, 4), b.MoveAt(4));
-    EXPECT_EQ(f.GetMoveByMoveID(b.Moves, 50), nullptr);
+    EXPECT_EQ(f.GetMoveByMoveID(b.Moves(), 50), nullptr);
     // Either order of the corners finds the line; corners that are not neighbours find none.
-    EXPECT_EQ(f.SearchMove(b.Moves, *b.CornerAt(2, 1), *b.CornerAt(1, 1)), b.MoveAt(2));
-    EXPECT_EQ(f.SearchMove(b.Moves, *b.CornerAt(1, 1), *b.CornerAt(2, 2)), nullptr);
+    EXPECT_EQ(f.SearchMove(b.Moves(), *b.CornerAt(2, 1), *b.CornerAt(1, 1)), b.MoveAt(2));
+    EXPECT_EQ(f.SearchMove(b.Moves(), *b.CornerAt(1, 1), *b.CornerAt(2, 2)), nullptr);
+    // Lists out of id order are searched too: the available moves, the copies, a reversed list.
+    EXPECT_EQ(f.SearchMove(available, *b.CornerAt(1, 2), *b.CornerAt(2, 2)), b.MoveAt(4));
+    EXPECT_EQ(f.SearchMove(available, *b.CornerAt(1, 2), *b.CornerAt(1, 3)), nullptr); // move 3, drawn
+    const MoveCopies copies = f.DeepCopyMoves(b.Moves());
+    EXPECT_EQ(f.SearchMove(copies.Moves, *b.CornerAt(5, 6), *b.CornerAt(5, 5)), copies.Moves[48]);
+    const MoveList reversed(b.Moves().rbegin(), b.Moves().rend());
+    for (const Move* m : b.Moves())
+        EXPECT_EQ(f.SearchMove(reversed, *m->mLine->mSecondCorner, *m->mLine->mFirstCorner), m);
     EXPECT_TRUE(f.GetAvailableMoves({}).empty());
 }
 } // namespace

@@ -1,4 +1,6 @@
 #include "BoardTestSupport.h"
+#include "RandomPositions.h"
+#include "ReferenceChoice.h"
 
 #include <algorithm>
 #include <deque>
@@ -85,7 +87,7 @@ TEST_F(ComputerChoiceTest, NormalPicksAnyLineWithoutSearching)
     ForbidSearch();
     Move* chosen = Computer()->ChooseMove();
     EXPECT_EQ(randomCalls, (std::vector<std::pair<int, int>>{{1, 47}}));
-    EXPECT_EQ(chosen, MoveFactory::Get().GetAvailableMoves(b.Moves)[4]);
+    EXPECT_EQ(chosen, MoveFactory::Get().GetAvailableMoves(b.Moves())[4]);
 }
 
 TEST_F(ComputerChoiceTest, EasyPicksAnyLineEvenWithACapture)
@@ -94,7 +96,7 @@ TEST_F(ComputerChoiceTest, EasyPicksAnyLineEvenWithACapture)
     TwoCapturingLines();
     ScriptRandom({1});
     ForbidSearch();
-    EXPECT_EQ(Computer()->ChooseMove(), MoveFactory::Get().GetAvailableMoves(b.Moves)[0]);
+    EXPECT_EQ(Computer()->ChooseMove(), MoveFactory::Get().GetAvailableMoves(b.Moves())[0]);
     EXPECT_EQ(randomCalls, (std::vector<std::pair<int, int>>{{1, 40}}));
 }
 
@@ -126,7 +128,7 @@ TEST_F(ComputerChoiceTest, NoSafeLineMeansAnyLine)
     {
         GameBoard& b = Make(4, 5, difficulty);
         // Every box has its top and bottom: each vertical line hands a box over.
-        for (Move* move : b.Moves)
+        for (Move* move : b.Moves())
             if (move->mLine->Align == LineAlign::Horizontal)
                 move->Use(Human());
         std::vector<int> order(49);
@@ -157,8 +159,8 @@ TEST_F(ComputerChoiceTest, HardNeverHandsABoxWhenItNeedNot)
             for (int step = 0; step < depth; ++step)
             {
                 MoveList safe;
-                for (Move* m : b.Moves)
-                    if (!m->mUsed && IsSafe(b, m))
+                for (Move* m : b.Moves())
+                    if (!m->IsUsed() && IsSafe(b, m))
                         safe.push_back(m);
                 if (safe.empty())
                     break;
@@ -166,17 +168,17 @@ TEST_F(ComputerChoiceTest, HardNeverHandsABoxWhenItNeedNot)
             }
             if (gen() % 3 == 0)
             {
-                const MoveList open = MoveFactory::Get().GetAvailableMoves(b.Moves);
+                const MoveList open = MoveFactory::Get().GetAvailableMoves(b.Moves());
                 open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(gen)]->Use(Human());
             }
-            std::vector<int> order(b.Moves.size());
+            std::vector<int> order(b.Moves().size());
             std::iota(order.begin(), order.end(), 1);
             std::shuffle(order.begin(), order.end(), gen);
             b.SearchOrder = [order](int) { return order; };
 
             Move* chosen = Computer()->ChooseMove();
             ASSERT_NE(chosen, nullptr);
-            ASSERT_FALSE(chosen->mUsed);
+            ASSERT_FALSE(chosen->IsUsed());
             if (AnyLineCaptures(b))
             {
                 ++captureSeen;
@@ -185,7 +187,7 @@ TEST_F(ComputerChoiceTest, HardNeverHandsABoxWhenItNeedNot)
             }
             Move* firstSafe = nullptr;
             for (int id : order)
-                if (!b.MoveAt(id)->mUsed && IsSafe(b, b.MoveAt(id)))
+                if (!b.MoveAt(id)->IsUsed() && IsSafe(b, b.MoveAt(id)))
                 {
                     firstSafe = b.MoveAt(id);
                     break;
@@ -203,10 +205,109 @@ TEST_F(ComputerChoiceTest, HardNeverHandsABoxWhenItNeedNot)
     EXPECT_GT(captureSeen, 0);
 }
 
+// The indexed choice against the first implementation, kept as the reference: on thousands
+// of seeded positions of both boards, at every difficulty, both pick the same move, draw the
+// same numbers from the generator (the search order's own draws included) and leave the
+// board as they found it. The positions mix random play (captures open), safe play up to
+// and past the point where no safe line is left, and hand-made states that the turn flow
+// never makes: lines drawn without the capture test and boxes held without their sides.
+TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
+{
+    struct Draws
+    {
+        std::mt19937 gen;
+        std::vector<std::tuple<int, int, int>> log; // lo, hi, answer; lo 0 marks an order of hi
+    };
+    const auto hookUp = [this](Draws& draws)
+    {
+        board->RandomInt = [&draws](int lo, int hi)
+        {
+            const int v = std::uniform_int_distribution<int>(lo, hi)(draws.gen);
+            draws.log.emplace_back(lo, hi, v);
+            return v;
+        };
+        // The game's partly shuffled order, drawing through the same generator.
+        board->SearchOrder = [this, &draws](int n)
+        {
+            draws.log.emplace_back(0, n, 0);
+            std::vector<int> order(static_cast<size_t>(n));
+            std::iota(order.begin(), order.end(), 1);
+            for (int i = n; i >= (n + 1) / 2; --i)
+                std::swap(order[static_cast<size_t>(i - 1)],
+                          order[static_cast<size_t>(board->RandomInt(1, i) - 1)]);
+            return order;
+        };
+    };
+    // Positions seen: a capture open, a safe line left, no safe line, the board full.
+    std::array<int, 4> kinds{};
+    // The same position, made afresh from its seed on a board of each difficulty.
+    const auto makePosition = [this](int across, int down, int difficulty, unsigned seed) -> GameBoard&
+    {
+        GameBoard& b = Make(across, down, difficulty);
+        const int n = static_cast<int>(b.Moves().size());
+        std::mt19937 gen(seed);
+        switch (seed % 4)
+        {
+        case 0:
+            positions::PlayRandomLines(b, std::uniform_int_distribution<int>(0, n)(gen), gen);
+            break;
+        case 1:
+            positions::PlaySafeLines(b, -1, gen);
+            positions::PlayRandomLines(b, std::uniform_int_distribution<int>(0, 4)(gen), gen);
+            break;
+        case 2:
+            positions::PlaySafeLines(b, std::uniform_int_distribution<int>(0, n)(gen), gen);
+            break;
+        default:
+            for (Move* m : b.Moves())
+                if (gen() % 2)
+                    m->Use(gen() % 2 ? Human() : Computer());
+            for (int k = static_cast<int>(gen() % 3); k > 0; --k)
+                b.GameStatus()->BoxCaptured(static_cast<int>(gen() % static_cast<unsigned>(across)) + 1,
+                                            static_cast<int>(gen() % static_cast<unsigned>(down)) + 1,
+                                            Computer());
+        }
+        return b;
+    };
+    for (auto [across, down] : {std::pair{4, 5}, std::pair{5, 7}})
+        for (unsigned seed = 1; seed <= 1200; ++seed)
+            for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
+            {
+                GameBoard& b = makePosition(across, down, difficulty, seed);
+                const std::string lines = b.LinesString(), boxes = b.BoxesString();
+                if (difficulty == DIFFICULTY_EASY)
+                {
+                    if (b.MovesLeft() == 0)
+                        ++kinds[3];
+                    else if (AnyLineCaptures(b))
+                        ++kinds[0];
+                    else
+                        ++kinds[positions::SafeLines(b).empty() ? 2 : 1];
+                }
+                Draws ref{std::mt19937(seed * 7 + static_cast<unsigned>(difficulty)), {}};
+                Draws now{ref.gen, {}};
+                hookUp(ref);
+                Move* expected = reference::ChooseMove(*Computer());
+                ASSERT_EQ(b.LinesString(), lines);
+                hookUp(now);
+                Move* chosen = Computer()->ChooseMove();
+                const std::string label = std::to_string(across) + " x " + std::to_string(down) + " seed " +
+                                          std::to_string(seed) + " difficulty " + std::to_string(difficulty);
+                ASSERT_EQ(chosen, expected) << label;
+                ASSERT_EQ(now.log, ref.log) << label;
+                ASSERT_EQ(b.LinesString(), lines) << label;
+                ASSERT_EQ(b.BoxesString(), boxes) << label;
+            }
+    EXPECT_GT(kinds[0], 200);
+    EXPECT_GT(kinds[1], 200);
+    EXPECT_GT(kinds[2], 200);
+    EXPECT_GT(kinds[3], 0);
+}
+
 TEST_F(ComputerChoiceTest, NothingToChooseOnAFullBoard)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
-    for (Move* move : b.Moves)
+    for (Move* move : b.Moves())
         move->Use(Human());
     ScriptRandom({});
     ForbidSearch();
@@ -229,25 +330,25 @@ TEST_F(ComputerTurnTest, HighlightsThenMoves)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     TapLine(20);
     Console();
-    ASSERT_EQ(b.Turn, Computer());
+    ASSERT_EQ(b.Turn(), Computer());
     Frames(10); // 167 ms
     EXPECT_FALSE(b.HighlightedMoveID().has_value());
     Frames(4); // 233 ms
     const auto highlighted = b.HighlightedMoveID();
     ASSERT_TRUE(highlighted.has_value());
     const Line& line = *b.MoveAt(*highlighted)->mLine;
-    EXPECT_EQ(line.mHighlightLine->Parent(), b.Layer2);
-    EXPECT_EQ(line.mHighlightLine->Path(),
+    EXPECT_EQ(line.HighlightLine()->Parent(), b.Layer2());
+    EXPECT_EQ(line.HighlightLine()->Path(),
               std::string("images/highlightLine-") + AlignName(line.Align) + ".png");
-    EXPECT_FALSE(b.MoveAt(*highlighted)->mUsed);
+    EXPECT_FALSE(b.MoveAt(*highlighted)->IsUsed());
     Frames(8); // 367 ms
-    EXPECT_FALSE(b.MoveAt(*highlighted)->mUsed);
+    EXPECT_FALSE(b.MoveAt(*highlighted)->IsUsed());
     Frames(4); // 433 ms
-    EXPECT_EQ(b.MoveAt(*highlighted)->mUsedBy, Computer());
+    EXPECT_EQ(b.MoveAt(*highlighted)->UsedBy(), Computer());
     EXPECT_FALSE(b.HighlightedMoveID().has_value());
     EXPECT_EQ(sounds.back(), "ComputerMove");
-    EXPECT_EQ(b.Turn, Human());
-    EXPECT_TRUE(b.mInteractive);
+    EXPECT_EQ(b.Turn(), Human());
+    EXPECT_TRUE(b.IsInteractive());
     const auto lines = Console();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Player Move computer"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Move player"), lines.end());
@@ -258,10 +359,10 @@ TEST_F(ComputerTurnTest, MoveUnderWayCompletesBehindAPause)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
     TapLine(20);
-    b.mGameState = GAMESTATE_PAUSED;
+    b.SetGameState(GAMESTATE_PAUSED);
     Frames(30);
     EXPECT_EQ(b.MovesLeft(), 47);
-    EXPECT_EQ(b.Turn, Human());
+    EXPECT_EQ(b.Turn(), Human());
 }
 
 class TurnClockTest : public BoardEngineTest
@@ -271,12 +372,12 @@ class TurnClockTest : public BoardEngineTest
     void ToSecondHumanTurn()
     {
         TapLine(20);
-        while (board->Turn != Human())
+        while (board->Turn() != Human())
             Frames();
         clockCalls.clear();
         Console();
     }
-    bool Overrun() const { return board->Turn != Human(); }
+    bool Overrun() const { return board->Turn() != Human(); }
 };
 
 TEST_F(TurnClockTest, RunsOnlyInExtremeAndNotOnTheFirstTurn)
@@ -286,11 +387,11 @@ TEST_F(TurnClockTest, RunsOnlyInExtremeAndNotOnTheFirstTurn)
         GameBoard& b = Make(5, 7, difficulty);
         Frames(300);
         EXPECT_TRUE(clockCalls.empty());
-        EXPECT_EQ(b.Turn, Human());
+        EXPECT_EQ(b.Turn(), Human());
         ToSecondHumanTurn();
         Frames(60);
         EXPECT_EQ(clockCalls.empty(), difficulty != DIFFICULTY_EXTREME);
-        EXPECT_EQ(Human()->TurnStartTime.has_value(), difficulty == DIFFICULTY_EXTREME);
+        EXPECT_EQ(Human()->TurnStartTime().has_value(), difficulty == DIFFICULTY_EXTREME);
     }
 }
 
@@ -308,9 +409,9 @@ TEST_F(TurnClockTest, OverrunHandsTheComputerTwoMoves)
     }
     EXPECT_GE(frames, 120); // 2000 ms
     EXPECT_LE(frames, 122);
-    EXPECT_EQ(Computer()->TurnsStack, 2);
-    EXPECT_FALSE(Human()->TurnStartTime.has_value());
-    EXPECT_FALSE(b.mInteractive);
+    EXPECT_EQ(Computer()->TurnsStack(), 2);
+    EXPECT_FALSE(Human()->TurnStartTime().has_value());
+    EXPECT_FALSE(b.IsInteractive());
     const auto lines = Console();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Switching Turn"), lines.end());
     ASSERT_GE(clockCalls.size(), 2u);
@@ -323,7 +424,7 @@ TEST_F(TurnClockTest, OverrunHandsTheComputerTwoMoves)
     EXPECT_LT(*lastFraction->second, 1.02);
 
     sounds.clear();
-    while (b.Turn != Human())
+    while (b.Turn() != Human())
         Frames();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ComputerMove"), 2);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ComputerMove") +
@@ -338,13 +439,13 @@ TEST_F(TurnClockTest, PausedTimeDoesNotCount)
     GameBoard& b = Make(5, 7, DIFFICULTY_EXTREME);
     ToSecondHumanTurn();
     Frames(60); // 1 s running
-    b.mGameState = GAMESTATE_PAUSED;
+    b.SetGameState(GAMESTATE_PAUSED);
     Frames(300); // 5 s paused
     EXPECT_FALSE(Overrun());
-    b.mGameState = GAMESTATE_RESUME;
+    b.SetGameState(GAMESTATE_RESUME);
     Frames(57); // 1.95 s running in all
     EXPECT_FALSE(Overrun());
-    EXPECT_NEAR(Human()->TurnPassedTime, 1950, 20);
+    EXPECT_NEAR(Human()->TurnPassedTime(), 1950, 20);
     Frames(5);
     EXPECT_TRUE(Overrun());
 }
@@ -355,13 +456,13 @@ TEST_F(TurnClockTest, MoveInTimeIsAccepted)
     GameBoard& b = Make(5, 7, DIFFICULTY_EXTREME);
     ToSecondHumanTurn();
     Frames(114); // 1.9 s
-    Move* open = MoveFactory::Get().GetAvailableMoves(b.Moves).back();
+    Move* open = MoveFactory::Get().GetAvailableMoves(b.Moves()).back();
     TapLine(open->mMoveID);
-    EXPECT_EQ(open->mUsedBy, Human());
-    EXPECT_NE(Computer()->TurnsStack, 2);
-    while (b.Turn != Human())
+    EXPECT_EQ(open->UsedBy(), Human());
+    EXPECT_NE(Computer()->TurnsStack(), 2);
+    while (b.Turn() != Human())
         Frames();
-    ASSERT_TRUE(Human()->TurnStartTime.has_value());
-    EXPECT_DOUBLE_EQ(*Human()->TurnStartTime, eng->GetClock().NowMs());
+    ASSERT_TRUE(Human()->TurnStartTime().has_value());
+    EXPECT_DOUBLE_EQ(*Human()->TurnStartTime(), eng->GetClock().NowMs());
 }
 } // namespace

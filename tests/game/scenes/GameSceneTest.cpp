@@ -50,13 +50,13 @@ TEST_F(SceneTest, ANewMatchShowsBlankCardsTwoMinutesAndTheBoardOfItsMode)
         EXPECT_EQ(game["cards"], nlohmann::json({"   ", "   "}));
         EXPECT_EQ(game["turn"], "player");
         EXPECT_EQ(game["interactive"], true);
-        EXPECT_EQ(game["lines"], std::string(scene.GameBoard->Moves.size(), '.'));
+        EXPECT_EQ(game["lines"], std::string(scene.GameBoard->Moves().size(), '.'));
         EXPECT_EQ(game["turn_stack"], nlohmann::json({1, 1}));
         // The player's rest position: the bar under the red indicator, green arrow shown.
         EXPECT_DOUBLE_EQ(scene.Indicator->ProgressBar->X(), 400 + 140.4);
         EXPECT_EQ(game["indicator"]["green_arrow"], 1.0);
         EXPECT_EQ(SoundFactory::Get().BackgroundMusic, c.music);
-        EXPECT_EQ(scene.GameBoard->mGameState, GAMESTATE_RESUME);
+        EXPECT_EQ(scene.GameBoard->GameState(), GAMESTATE_RESUME);
         Wait(300);
         EXPECT_EQ(Dump()["indicator"]["red_arrow"], 0.0);
         EXPECT_EQ(Dump()["timer"], "01:59");
@@ -81,12 +81,12 @@ TEST_F(SceneTest, HeaderAndFrameAreLaidOutOnTheContentArea)
     EXPECT_EQ(bounds(scene.Timer->Background), (std::vector<double>{580 - 86.5, 24, 173, 72}));
     EXPECT_EQ(bounds(scene.Timer->VisualGroup), (std::vector<double>{510, 36.5, 140, 39}));
     // The 5 x 7 board (700 x 1064) is scaled to the container's height less 20.
-    EXPECT_DOUBLE_EQ(scene.GameBoard->VisualGroup->XScale(), 900.0 / 1064.0);
+    EXPECT_DOUBLE_EQ(scene.GameBoard->VisualGroup()->XScale(), 900.0 / 1064.0);
     // Back to front: background, frame, header, board, then the indicator above all.
     EXPECT_EQ(scene.Child(0), scene.Visuals.Background);
     EXPECT_EQ(scene.Child(1), scene.Visuals.GameContainer);
     EXPECT_EQ(scene.Child(2), scene.Visuals.Header);
-    EXPECT_EQ(scene.Child(3), scene.GameBoard->VisualGroup);
+    EXPECT_EQ(scene.Child(3), scene.GameBoard->VisualGroup());
     EXPECT_EQ(scene.Child(scene.NumChildren() - 1), scene.Indicator->GreenArrow);
 }
 
@@ -373,7 +373,7 @@ TEST_F(SceneTest, DriverPositionIsRefusedWhenBoxesAndSidesDisagree)
     ownerless[1] = '.';
     EXPECT_TRUE(scene.ApplyPosition(full.lines, lonely).has_value());
     EXPECT_TRUE(scene.ApplyPosition(full.lines, ownerless).has_value());
-    EXPECT_EQ(Dump()["lines"], std::string(board.Moves.size(), '.'));
+    EXPECT_EQ(Dump()["lines"], std::string(board.Moves().size(), '.'));
 
     ASSERT_EQ(scene.ApplyPosition(full.lines, full.boxes), std::nullopt);
     EXPECT_EQ(Dump()["turn"], "player");

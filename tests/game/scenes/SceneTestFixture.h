@@ -39,7 +39,7 @@ using testsupport::FRAME_MS;
 // shown. Tests start matches through SceneManager, as the main screen does.
 class SceneTest : public ::testing::Test
 {
-protected:
+  protected:
     struct Device
     {
         int width = 640, height = 1136; // screen pixels
@@ -172,13 +172,13 @@ protected:
     static Position AllDrawnBut(const GameBoard& board, const std::vector<int>& open, int playerBoxes)
     {
         Position p;
-        p.lines.assign(board.Moves.size(), 'P');
+        p.lines.assign(board.Moves().size(), 'P');
         for (int id : open)
             p.lines[static_cast<size_t>(id - 1)] = '.';
         const auto drawn = [&](int ax, int ay, int bx, int by)
         {
-            const Move* side =
-                MoveFactory::Get().SearchMove(board.Moves, *board.CornerAt(ax, ay), *board.CornerAt(bx, by));
+            const Move* side = MoveFactory::Get().SearchMove(board.Moves(), *board.CornerAt(ax, ay),
+                                                             *board.CornerAt(bx, by));
             return p.lines[static_cast<size_t>(side->mMoveID - 1)] != '.';
         };
         p.boxes.assign(static_cast<size_t>(board.mXCount * board.mYCount), '.');
@@ -192,16 +192,16 @@ protected:
         return p;
     }
 
-public:
+  public:
     // The move id of the line between two corners.
     static int LineId(const GameBoard& board, int ax, int ay, int bx, int by)
     {
         return MoveFactory::Get()
-            .SearchMove(board.Moves, *board.CornerAt(ax, ay), *board.CornerAt(bx, by))
+            .SearchMove(board.Moves(), *board.CornerAt(ax, ay), *board.CornerAt(bx, by))
             ->mMoveID;
     }
 
-protected:
+  protected:
     testsupport::TestEngine mEngine{"quillo-scene"};
     fs::path mDocs;
     std::unique_ptr<services::Services> mServices;

@@ -56,7 +56,7 @@ TEST_F(SceneTest, TheExtremeClockCreepsTheBarAfterItsFirstTenth)
     EXPECT_EQ(Dump()["turn"], "computer");
     while (Dump()["turn"] == "computer")
         Frame();
-    const double turnStart = *scene.GameBoard->Players[1]->TurnStartTime;
+    const double turnStart = *scene.GameBoard->Players()[1]->TurnStartTime();
     EXPECT_DOUBLE_EQ(turnStart, Now());
 
     // The switch's slide runs undisturbed through the first 200 ms.

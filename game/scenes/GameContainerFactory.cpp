@@ -1,4 +1,4 @@
-#include "game/game/GameContainerFactory.h"
+#include "game/scenes/GameContainerFactory.h"
 
 #include "game/scenes/GameScene.h"
 

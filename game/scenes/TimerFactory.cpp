@@ -1,4 +1,4 @@
-#include "game/game/TimerFactory.h"
+#include "game/scenes/TimerFactory.h"
 
 #include "game/scenes/GameScene.h"
 #include "game/system/Constants.h"

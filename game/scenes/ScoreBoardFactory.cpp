@@ -1,4 +1,4 @@
-#include "game/game/ScoreBoardFactory.h"
+#include "game/scenes/ScoreBoardFactory.h"
 
 #include "game/scenes/GameScene.h"
 

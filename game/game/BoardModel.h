@@ -1,0 +1,130 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace game
+{
+// The rules of one board as a value: which lines are drawn and which boxes are held, whose
+// turn it is, the capture rule and the computer's choice, with the tables that answer each
+// question of the rule and the choice in constant time. Trying a move is copying the model. Lines are
+// numbered 1 ... LineCount() in the board's creation order (corner column by corner column, each corner's
+// vertical line down, then its horizontal line to the right); boxes are indexed from 0, box (x, y) at
+// BoxIndex(x, y). Plain data: no display, no engine; a copy shares the fixed tables and owns its drawn lines
+// and taken boxes.
+class BoardModel
+{
+  public:
+    static constexpr int NO_BOX = -1;
+    // Who drew a line or holds a box: nobody, the human (Players[1]) or the computer (Players[2]).
+    static constexpr int NOBODY = 0;
+
+    // The chance the computer's choice draws on: a uniform integer in [lo, hi] and the search
+    // order over n lines (a permutation of 1 ... n).
+    using RandomInt = std::function<int(int lo, int hi)>;
+    using SearchOrder = std::function<std::vector<int>(int n)>;
+
+    BoardModel() = default;
+    // A board of `across` x `down` boxes with nothing drawn.
+    BoardModel(int across, int down);
+
+    int XCount() const { return mXCount; }
+    int YCount() const { return mYCount; }
+    int LineCount() const { return static_cast<int>(mDrawnBy.size()); }
+    int BoxCount() const { return static_cast<int>(mHeldBy.size()); }
+    int BoxIndex(int x, int y) const { return (x - 1) * mYCount + (y - 1); }
+    int BoxX(int box) const { return box / mYCount + 1; }
+    int BoxY(int box) const { return box % mYCount + 1; }
+
+    // The line joining corners (ax, ay) and (bx, by), in either order; 0 when they are not
+    // neighbouring corners of this board.
+    int LineBetween(int ax, int ay, int bx, int by) const;
+    // The one or two boxes beside line `id`; the second is NO_BOX for a line on the edge.
+    const std::array<int, 2>& BoxesBeside(int id) const { return mTables->boxesBeside[Slot(id)]; }
+    // The four lines around a box: top, bottom, left, right.
+    const std::array<int, 4>& SidesOf(int box) const { return mTables->sides[static_cast<std::size_t>(box)]; }
+
+    bool IsDrawn(int id) const { return mDrawnBy[Slot(id)] != NOBODY; }
+    // 1 or 2; -1 for a line drawn for neither player (as a test may draw one).
+    int DrawnBy(int id) const { return mDrawnBy[Slot(id)]; }
+    int DrawnSides(int box) const { return mDrawnSides[static_cast<std::size_t>(box)]; }
+    bool IsTaken(int box) const { return mHeldBy[static_cast<std::size_t>(box)] != NOBODY; }
+    int HeldBy(int box) const { return mHeldBy[static_cast<std::size_t>(box)]; }
+    int LinesLeft() const { return mLinesLeft; }
+
+    // Draws line `id` for `player` (1 or 2) and counts it as a side of its boxes. A line is
+    // drawn once: drawing it again changes nothing.
+    void Draw(int id, int player);
+    // Box `box` is held by `player` from now on.
+    void Take(int box, int player);
+
+    // Whose turn it is: 1 (the human, who starts) or 2.
+    int Turn() const { return mTurn; }
+    // The other player has the turn.
+    void SwitchTurn() { mTurn = mTurn == 1 ? 2 : 1; }
+    // How many moves without a capture `player` (1 or 2) still makes in the current turn.
+    int TurnsStack(int player) const { return mTurnsStack[Seat(player)]; }
+    void SetTurnsStack(int player, int moves) { mTurnsStack[Seat(player)] = moves; }
+
+    // What using a line did: who moved, the boxes it closed (none, one or two) and whether the
+    // turn now passes to the other player.
+    struct Outcome
+    {
+        int mover = NOBODY;
+        std::array<int, 2> captured{NO_BOX, NO_BOX};
+        bool passes = false;
+
+        bool Captured() const { return captured[0] != NO_BOX; }
+    };
+    // Uses the undrawn line `id` for the player in turn: draws it, credits the mover with each
+    // box beside it that now has four sides and nobody holds, and counts the turn on. A move
+    // that closes nothing lowers the mover's TurnsStack (read as 1 when it is 0 or less) and
+    // passes the turn when it reaches 0; a capture leaves it as it is. The turn itself is
+    // handed over by SwitchTurn. A drawn or unknown line changes nothing.
+    Outcome UseLine(int id);
+
+    // Whether drawing the undrawn line `id` now closes a box that nobody holds.
+    bool Captures(int id) const { return BesideOpenBoxWith(id, 3); }
+    // Whether, with no capture anywhere on the board, drawing line `id` lets the opponent
+    // close a box next: one of its boxes is open and has two sides already.
+    bool HandsOverABox(int id) const { return BesideOpenBoxWith(id, 2); }
+
+    // The computer's choice at `difficulty` for the board as it is: the id of the line to draw,
+    // or 0 when every line is drawn. Easy draws any line; Normal a capturing line when there
+    // is one, otherwise any line; Hard and Extreme otherwise the first line of the search
+    // order that hands nothing over, and any line when there is none. Each random choice is
+    // one draw of `random` over the list it picks from, and the search order is asked for
+    // only when a safe line is looked for.
+    int ChooseLine(int difficulty, const RandomInt& random, const SearchOrder& order) const;
+
+  private:
+    struct Tables
+    {
+        std::vector<std::array<int, 2>> boxesBeside; // by line id - 1
+        std::vector<std::array<int, 4>> sides;       // by box index
+    };
+
+    static std::size_t Slot(int id) { return static_cast<std::size_t>(id - 1); }
+    static std::size_t Seat(int player) { return player == 2 ? 1 : 0; }
+    bool BesideOpenBoxWith(int id, int sides) const
+    {
+        for (int box : BoxesBeside(id))
+            if (box != NO_BOX && !IsTaken(box) && DrawnSides(box) == sides)
+                return true;
+        return false;
+    }
+
+    int mXCount = 0;
+    int mYCount = 0;
+    std::shared_ptr<const Tables> mTables;
+    std::vector<std::int8_t> mDrawnBy;    // by line id - 1
+    std::vector<std::int8_t> mDrawnSides; // by box index
+    std::vector<std::int8_t> mHeldBy;     // by box index
+    int mLinesLeft = 0;
+    int mTurn = 1;
+    std::array<int, 2> mTurnsStack{1, 1}; // the human's, the computer's
+};
+} // namespace game
