@@ -90,15 +90,15 @@ bool PlayCheckedMatch(GameBoard& b, Tally& tally)
         reportedPlayer = p;
         reportedComputer = c;
     };
-    Player* human = b.Players[1].get();
-    Player* computer = b.Players[2].get();
+    Player* human = b.Players()[1].get();
+    Player* computer = b.Players()[2].get();
     int drawn = 0;
     while (b.MovesLeft() > 0)
     {
-        Player* mover = b.Turn;
-        const int before = b.GameStatus->GetScore(mover);
+        Player* mover = b.Turn();
+        const int before = b.GameStatus()->GetScore(mover);
         Move* move = computer->ChooseMove();
-        if (!move || move->mUsed)
+        if (!move || move->IsUsed())
         {
             ADD_FAILURE() << "the choice is " << (move ? "a drawn line" : "no line") << " with "
                           << b.MovesLeft() << " left";
@@ -107,14 +107,14 @@ bool PlayCheckedMatch(GameBoard& b, Tally& tally)
         b.UseMove(move);
         ++drawn;
         ++tally.moves;
-        const int captured = b.GameStatus->GetScore(mover) - before;
+        const int captured = b.GameStatus()->GetScore(mover) - before;
         // Lines drawn once, by the mover; the count of undrawn lines falls by one.
-        EXPECT_TRUE(move->mUsed && move->mUsedBy == mover);
-        EXPECT_EQ(b.MovesLeft(), static_cast<int>(b.Moves.size()) - drawn);
+        EXPECT_TRUE(move->IsUsed() && move->UsedBy() == mover);
+        EXPECT_EQ(b.MovesLeft(), static_cast<int>(b.Moves().size()) - drawn);
         // A line closes at most two boxes; the mover keeps the turn exactly when it captured.
         EXPECT_GE(captured, 0);
         EXPECT_LE(captured, 2);
-        EXPECT_EQ(b.Turn == mover, captured > 0) << "captured " << captured;
+        EXPECT_EQ(b.Turn() == mover, captured > 0) << "captured " << captured;
         // Scores add up: every box with four sides has exactly one owner, and no other box has.
         const auto sides = DrawnSides(b);
         int closed = 0, misowned = 0;
@@ -123,17 +123,17 @@ bool PlayCheckedMatch(GameBoard& b, Tally& tally)
             {
                 const bool full = sides[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)] == 4;
                 closed += full;
-                misowned += (b.GameStatus->BoxAt(x, y).mCapturedBy != nullptr) != full;
+                misowned += (b.GameStatus()->BoxAt(x, y).CapturedBy() != nullptr) != full;
             }
         EXPECT_EQ(misowned, 0) << "boxes whose owner does not match their four sides";
-        EXPECT_EQ(b.GameStatus->GetScore(human) + b.GameStatus->GetScore(computer), closed);
+        EXPECT_EQ(b.GameStatus()->GetScore(human) + b.GameStatus()->GetScore(computer), closed);
         if (::testing::Test::HasFailure())
             return false;
     }
     // The match ends once, with every box counted.
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(reportedPlayer + reportedComputer, across * down);
-    EXPECT_EQ(reportedPlayer, b.GameStatus->GetScore(human));
+    EXPECT_EQ(reportedPlayer, b.GameStatus()->GetScore(human));
     ++tally.matches;
     (reportedPlayer > reportedComputer ? tally.won : tally.lost)++;
     return !::testing::Test::HasFailure();
@@ -182,10 +182,10 @@ TEST_F(MatchSoakTest, EveryMoveOfManyMatchesKeepsTheRules)
         for (int m = 0; m < perDifficulty; ++m)
         {
             auto board = GameBoardFactory::Get().Create(small ? 4 : 5, small ? 5 : 7, nullptr, difficulty);
-            board->mGameState = GAMESTATE_RESUME;
+            board->SetGameState(GAMESTATE_RESUME);
             ASSERT_TRUE(PlayCheckedMatch(*board, tally)) << "match " << m;
-            const bool won = board->GameStatus->GetScore(board->Players[1].get()) >
-                             board->GameStatus->GetScore(board->Players[2].get());
+            const bool won = board->GameStatus()->GetScore(board->Players()[1].get()) >
+                             board->GameStatus()->GetScore(board->Players()[2].get());
             ASSERT_TRUE(RecordAndCheckSave(won, difficulty, mDocs)) << "match " << m;
         }
         // Both seats play the same rules, so both win now and then.
