@@ -34,9 +34,9 @@ int MatchesPerDifficulty()
         return n;
 #ifdef QUILLO_SANITIZED
     // The sanitized build runs tens of times slower; a few matches still check its memory.
-    return 15;
+    return 100;
 #else
-    return 150;
+    return 1000;
 #endif
 }
 
