@@ -302,6 +302,7 @@ engine::EngineConfig MakeEngineConfig(const Config& config, int64_t nowEpochSeco
             days.time_since_epoch().count() * 86400LL + d.hour * 3600LL + d.minute * 60LL + d.second;
     }
     cfg.windowTitle = "Quillomat";
+    cfg.windowIcon = "icons/hicolor/256x256/apps/quillomat.png";
     cfg.verbose = config.verbose;
     return cfg;
 }

@@ -3,8 +3,8 @@
 #include "engine/audio/ChunkLength.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +63,8 @@ SdlMixer::SdlMixer(std::filesystem::path assetDir) : mAssets(std::move(assetDir)
 void SdlMixer::LimitMix(void* self, unsigned char* stream, int bytes)
 {
     auto* mixer = static_cast<SdlMixer*>(self);
-    const size_t frames = static_cast<size_t>(bytes) / (sizeof(float) * static_cast<size_t>(mixer->mLimitChannels));
+    const size_t frames =
+        static_cast<size_t>(bytes) / (sizeof(float) * static_cast<size_t>(mixer->mLimitChannels));
     mixer->mLimiter.Process(reinterpret_cast<float*>(stream), frames, mixer->mLimitChannels);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +126,20 @@ Engine::Engine(const EngineConfig& config)
                 SDL_QuitSubSystem(mSdlSubsystems);
             throw std::runtime_error(error.empty() ? "cannot open the window" : error);
         }
+        SetWindowIcon();
+    }
+}
+
+void Engine::SetWindowIcon()
+{
+    SDL_Window* window = mRenderer ? mRenderer->Window() : nullptr;
+    if (!window || mConfig.windowIcon.empty())
+        return;
+    // A missing icon leaves the desktop's default one; the game runs the same.
+    if (SDL_Surface* icon = IMG_Load(mFiles.Asset(mConfig.windowIcon).c_str()))
+    {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
     }
 }
 

@@ -40,6 +40,7 @@ struct EngineConfig
     int64_t startEpochSeconds = 0;       // wall-clock time at start
     std::optional<LocalDate> startLocal; // a fixed local date at start (headless --date)
     std::string windowTitle = "";
+    std::string windowIcon; // image file of the asset folder shown as the window's icon, if any
     // The window prints console lines and lets the sound libraries talk only when set.
     bool verbose = false;
 };
@@ -177,6 +178,7 @@ class Engine
 
     // Sets the clock and everything that counts from it.
     void SetTime(double nowMs);
+    void SetWindowIcon();
     // Removes every display object while the stage still exists (destructors may bury more).
     void ClearStage();
 };

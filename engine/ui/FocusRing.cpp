@@ -33,8 +33,13 @@ void Collect(DisplayObject* object, const Bounds& content, std::vector<DisplayOb
         out.clear();
     if (!object->IsVisible() || object->Alpha() <= 0)
         return;
-    if (object->IsFocusable() && object->GetTouchHandler() && !object->ContentBounds().Empty())
-        out.push_back(object);
+    if (object->IsFocusable() && object->GetTouchHandler())
+    {
+        // A button slid out of the content area (a menu that moved aside) is not offered.
+        const Bounds b = object->ContentBounds();
+        if (!b.Empty() && content.Contains(b.left + b.width / 2, b.top + b.height / 2))
+            out.push_back(object);
+    }
     if (object->IsGroup())
         for (const auto& child : static_cast<Group*>(object)->Children())
             Collect(child.get(), content, out);
@@ -83,9 +88,15 @@ DisplayObject* FocusRing::Move(int step)
     else
         index = ((index + step) % n + n) % n;
     DisplayObject* target = candidates[static_cast<size_t>(index)];
-    mFocusedId = target->Id();
-    PlaceRing(target);
+    Focus(target);
     return target;
+}
+
+void FocusRing::Focus(DisplayObject* target)
+{
+    mFocusedId = target->Id();
+    mFocusedName = target->Name();
+    PlaceRing(target);
 }
 
 DisplayObject* FocusRing::Next()
@@ -102,15 +113,26 @@ DisplayObject* FocusRing::Focused()
 {
     if (mFocusedId == 0)
         return nullptr;
-    for (DisplayObject* candidate : Candidates())
+    const auto candidates = Candidates();
+    for (DisplayObject* candidate : candidates)
         if (candidate->Id() == mFocusedId)
             return candidate;
+    // A two-state button shows one of a pair of buttons under one name: when the pressed one
+    // gives way to the other, the focus goes along.
+    if (!mFocusedName.empty())
+        for (DisplayObject* candidate : candidates)
+            if (candidate->Name() == mFocusedName)
+            {
+                mFocusedId = candidate->Id();
+                return candidate;
+            }
     return nullptr;
 }
 
 void FocusRing::Clear()
 {
     mFocusedId = 0;
+    mFocusedName.clear();
     RemoveRing();
 }
 
@@ -163,7 +185,10 @@ void FocusRing::PlaceRing(const DisplayObject* target)
     }
     else if (overlay.NumChildren() > 0 && overlay.Child(overlay.NumChildren() - 1) != ring)
         overlay.Adopt(ring); // an alert shown since stays below the ring
-    ring->SetPosition(b.left + b.width / 2, b.top + b.height / 2);
+    // Only a real move touches the ring, so a frame loop that draws on change stays idle.
+    const double x = b.left + b.width / 2, y = b.top + b.height / 2;
+    if (ring->X() != x || ring->Y() != y)
+        ring->SetPosition(x, y);
 }
 
 void FocusRing::RemoveRing()

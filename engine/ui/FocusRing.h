@@ -3,6 +3,7 @@
 #include "engine/core/Geometry.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine
@@ -46,11 +47,13 @@ class FocusRing
 
   private:
     DisplayObject* Move(int step);
+    void Focus(DisplayObject* target);
     void PlaceRing(const DisplayObject* target);
     void RemoveRing();
 
     Stage& mStage;
     uint64_t mFocusedId = 0;
+    std::string mFocusedName; // followed to the visible one of a pair of buttons of this name
     uint64_t mRingId = 0;
 };
 } // namespace engine

@@ -21,12 +21,6 @@ bool Covered()
 }
 } // namespace
 
-KeyboardHelper::~KeyboardHelper()
-{
-    // The listener asks for the loaded helper each time, so an old subscription left in an
-    // engine that outlives this helper does nothing; the engine's own end clears it.
-}
-
 void KeyboardHelper::Init()
 {
     auto& keys = engine::Current().GetKeys();

@@ -22,9 +22,10 @@ class KeyboardHelper
     QUILLO_SINGLETON(KeyboardHelper)
   public:
     KeyboardHelper() = default;
-    ~KeyboardHelper();
 
-    // Starts listening to the engine's keys (start-up).
+    // Starts listening to the engine's keys (start-up). The listener asks for the loaded
+    // helper at every key, so a subscription left in an engine that outlives this helper
+    // does nothing; an engine's subscriptions end with it.
     void Init();
     // Acts on one key; returns whether it was one of the game's.
     bool OnKey(const engine::KeyEvent& event);

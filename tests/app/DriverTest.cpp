@@ -151,6 +151,11 @@ TEST_F(HeadlessRunTest, ABadLineStopsTheRunNamingItsNumber)
         {"service url now", "takes nothing"},
         {"screenshot", "usage: screenshot FILE"},
         {"dump now", "usage: dump"},
+        {"key", "usage: key NAME"},
+        {"key Sideways", "no key named \"Sideways\""},
+        {"key Shift+", "no key named \"Shift+\""},
+        {"hover 10", "usage: hover X Y"},
+        {"hover here there", "two numbers"},
     };
     for (const auto& [line, message] : cases)
     {
@@ -452,6 +457,29 @@ TEST_F(DriverTest, SuspendAndResumeAreApplicationEventsFollowedByAFrame)
     ASSERT_EQ(Run("suspend\nresume\n"), 0);
     EXPECT_EQ(events, (std::vector<engine::AppEvent>{engine::AppEvent::Suspend, engine::AppEvent::Resume}));
     EXPECT_EQ(mEngine->FrameCount(), 2);
+}
+
+// A key is a press, one frame, a release, one frame, under SDL's name whatever the case it
+// was given in; hover moves the pointer and takes a frame.
+TEST_F(DriverTest, KeyPressesAndReleasesAFrameApartAndHoverMovesThePointer)
+{
+    std::vector<std::pair<std::string, int64_t>> keys;
+    mEngine->GetKeys().Subscribe(
+        [&](const engine::KeyEvent& e)
+        {
+            const std::string what = (e.phase == engine::KeyPhase::Pressed ? "+" : "-") +
+                                     std::string(e.shift ? "Shift+" : "") + e.name;
+            keys.emplace_back(what, mEngine->FrameCount());
+            return true;
+        });
+    ASSERT_EQ(Run("key escape\nkey Shift+Tab\nhover 120 340.5\n"), 0) << mErr.str();
+    EXPECT_EQ(keys, (std::vector<std::pair<std::string, int64_t>>{
+                        {"+Escape", 1}, {"-Escape", 2}, {"+Shift+Tab", 3}, {"-Shift+Tab", 4}}));
+    EXPECT_EQ(mEngine->FrameCount(), 5);
+    ASSERT_TRUE(mEngine->PointerPosition().has_value());
+    EXPECT_DOUBLE_EQ(mEngine->PointerPosition()->y, 340.5);
+    ASSERT_EQ(Run("hover none\n"), 0);
+    EXPECT_FALSE(mEngine->PointerPosition().has_value());
 }
 
 TEST_F(DriverTest, EachDumpCarriesTheLogSinceThePreviousOne)

@@ -1,5 +1,6 @@
 #include "app/Config.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -130,6 +131,39 @@ TEST_F(MainTest, TheWindowBuildWithoutADisplaySaysHowToRunHeadless)
     EXPECT_NE(err.find("no display"), std::string::npos) << err;
     EXPECT_NE(err.find("--headless --script FILE"), std::string::npos) << err;
 }
+// What `cmake --install` lays out is a program that runs where it lands: the binary, the asset
+// tree it finds beside itself, the desktop entry and the icon in every hicolor size.
+TEST_F(MainTest, InstallLaysOutAProgramThatRunsFromItsPrefix)
+{
+    const fs::path prefix = mDir / "prefix";
+    const std::string install = "cmake --install '" + (fs::path(QUILLO_ASSET_DIR) / "..").string() +
+                                "' --prefix '" + prefix.string() + "' > '" + (mDir / "install.txt").string() +
+                                "' 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << Read(mDir / "install.txt");
+
+    const std::string desktop = Read(prefix / "share/applications/quillomat.desktop");
+    for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nName=Quillomat\n",
+                             "\nExec=quillomat\n", "\nIcon=quillomat\n", "\nCategories=Game;BoardGame;\n"})
+        EXPECT_NE(desktop.find(line), std::string::npos) << line;
+    for (const int size : {16, 32, 48, 64, 128, 256, 512})
+    {
+        const std::string n = std::to_string(size);
+        const fs::path icon = prefix / ("share/icons/hicolor/" + n + "x" + n + "/apps/quillomat.png");
+        SDL_Surface* image = IMG_Load(icon.c_str());
+        ASSERT_NE(image, nullptr) << icon;
+        EXPECT_EQ(image->w, size);
+        EXPECT_EQ(image->h, size);
+        SDL_FreeSurface(image);
+    }
+
+    const fs::path program = prefix / "bin/quillomat";
+    const std::string run = "'" + program.string() + "' --headless " + Docs() + " --script - < '" +
+                            (mDir / "in.txt").string() + "' > '" + (mDir / "out.txt").string() + "' 2>&1";
+    std::ofstream(mDir / "in.txt") << "start\ndump\n";
+    EXPECT_EQ(std::system(run.c_str()), 0) << Read(mDir / "out.txt");
+    EXPECT_NE(Read(mDir / "out.txt").find("\"scene\":\"menu\""), std::string::npos) << Read(mDir / "out.txt");
+}
+
 TEST_F(MainTest, AScriptThatIsAFolderIsAnError)
 {
     fs::create_directories(mDir / "scripts");

@@ -11,6 +11,7 @@
 #include "Atlas.h"
 #include "ContactSheet.h"
 #include "Font.h"
+#include "Icons.h"
 #include "Preview.h"
 #include "ImageWriter.h"
 #include "Sounds.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv)
             jobs.emplace_back([root, atlas]() { WriteAtlas(atlas, root); });
         for (const auto& image : AllImages())
             jobs.emplace_back([root, image]() { WriteImageAsset(image, root); });
+        jobs.emplace_back([root]() { WriteIcons(root); });
         jobs.emplace_back(
             [root]()
             {

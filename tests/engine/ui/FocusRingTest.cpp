@@ -87,5 +87,24 @@ TEST_F(FocusRingTest, BackdropKeepsTheRingOnWhatIsAboveIt)
     Ring().Previous();
     EXPECT_EQ(Ring().Focused(), beneath);
 }
+// A two-state button is a pair of buttons under one name, one of them shown: the focus follows
+// the name when they swap. A button slid out of the content area is not on the ring.
+TEST_F(FocusRingTest, FollowsAPairUnderOneNameAndSkipsWhatIsOffScreen)
+{
+    Button* on = AddButton(Root(), "music", 300, 400);
+    Button* off = AddButton(Root(), "music", 300, 400);
+    off->SetVisible(false);
+    AddButton(Root(), "aside", Eng().Content().width + 60.0, 400);
+
+    Ring().Next();
+    EXPECT_EQ(Ring().Focused(), on);
+    Ring().Next();
+    EXPECT_EQ(Ring().Focused(), on); // the only button on screen
+
+    on->SetVisible(false);
+    off->SetVisible(true);
+    Eng().Advance(17);
+    EXPECT_EQ(Ring().Focused(), off);
+}
 } // namespace
 } // namespace engine::test
