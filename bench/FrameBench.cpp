@@ -1,7 +1,7 @@
 // One frame of a busy screen: a display tree of a few hundred objects (rows of plates with a
 // label, a rectangle and a clipped container each), with tweens, repeating timers and frame
 // listeners running on it. StepTo measures the frame step alone; DrawFrame the drawing of the
-// same tree through the offscreen renderer, without reading the pixels back.
+// same tree through the offscreen renderer, until the frame is finished (one pixel read back).
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Timers.h"
@@ -10,6 +10,7 @@
 #include "engine/display/Text.h"
 #include "engine/render/Renderer.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -130,10 +131,19 @@ void BM_FrameDraw_BusyTree(benchmark::State& state)
     }
     // The first draw rasterises and uploads every text; the loop measures steady frames.
     renderer->DrawFrame(screen.GetStage());
+    SDL_Renderer* sdl = renderer->Window() ? SDL_GetRenderer(renderer->Window()) : nullptr;
     for (auto _ : state)
     {
         screen.Step();
         renderer->DrawFrame(screen.GetStage());
+        // A software rasteriser draws when it must: reading a pixel makes the time the
+        // frame's whole cost, as a window's present would.
+        if (sdl)
+        {
+            Uint32 pixel = 0;
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        }
     }
 }
 BENCHMARK(BM_FrameDraw_BusyTree)->Unit(benchmark::kMicrosecond);

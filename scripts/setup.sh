@@ -7,10 +7,11 @@ PACKAGES=(
   build-essential cmake pkg-config git python3
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libglib2.0-dev
-  libcairo2-dev libfreetype-dev libmp3lame-dev libvorbis-dev libogg-dev libjpeg-dev
+  libcairo2-dev libfreetype-dev libmp3lame-dev libmpg123-dev libvorbis-dev libogg-dev libjpeg-dev
   fonts-league-spartan
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-16 libclang-rt-16-dev
+  xvfb xdotool # the window figures of scripts/bench.sh
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "engine/audio/HeadlessMixer.h"
 
 #include "engine/audio/ChunkLength.h"
+#include "engine/audio/SoundLength.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -69,6 +70,12 @@ double HeadlessMixer::DecodeLength(const std::filesystem::path& file)
     const LengthKey key{file.string(), size, ec ? 0 : static_cast<int64_t>(mtime.time_since_epoch().count())};
     if (auto hit = LengthCache().find(key); hit != LengthCache().end())
         return hit->second;
+    // Read from the headers where the format allows: no audio device, no decoding.
+    if (const double ms = ReadSoundLengthMs(file); ms >= 0)
+    {
+        LengthCache()[key] = ms;
+        return ms;
+    }
 
     if (!mDecoderOpen)
     {

@@ -1,6 +1,7 @@
 #include "engine/audio/SdlMixer.h"
 
 #include "engine/audio/ChunkLength.h"
+#include "engine/audio/SoundLength.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -74,11 +75,16 @@ SdlMixer::~SdlMixer()
     {
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
     }
     // Chunks must be freed while the device is still open and no channel plays them.
     for (Sound& s : mSounds)
+    {
         if (s.chunk)
             Mix_FreeChunk(s.chunk);
+        if (s.music)
+            Mix_FreeMusic(s.music);
+    }
     if (mOpen)
         Mix_CloseAudio();
     Mix_Quit();
@@ -89,13 +95,20 @@ Mixer::SoundId SdlMixer::Load(const std::string& path)
     if (!mOpen)
         return -1;
     const std::filesystem::path file = mAssets / path;
+    // A long sound decoded whole would hold about 10 MB a minute; its file is a tenth of that.
+    if (const double ms = ReadSoundLengthMs(file); ms > STREAM_LONGER_THAN_MS)
+        if (Mix_Music* music = Mix_LoadMUS(file.string().c_str()))
+        {
+            mSounds.push_back(Sound{path, nullptr, music, ms});
+            return static_cast<SoundId>(mSounds.size() - 1);
+        }
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
     if (!chunk)
     {
         std::cerr << "cannot load sound " << path << ": " << Mix_GetError() << "\n";
         return -1;
     }
-    mSounds.push_back(Sound{path, chunk, ChunkLengthMs(*chunk)});
+    mSounds.push_back(Sound{path, chunk, nullptr, ChunkLengthMs(*chunk)});
     return static_cast<SoundId>(mSounds.size() - 1);
 }
 
@@ -109,6 +122,23 @@ const std::string& SdlMixer::PathOf(SoundId sound) const
     return sound >= 0 && static_cast<size_t>(sound) < mSounds.size() ? mSounds[sound].path : EmptyPath();
 }
 
+bool SdlMixer::IsStreamed(SoundId sound) const
+{
+    return sound >= 0 && static_cast<size_t>(sound) < mSounds.size() && mSounds[sound].music;
+}
+
+int SdlMixer::StreamChannel() const
+{
+    return mStreamChannel >= 0 && Mix_PlayingMusic() ? mStreamChannel : -1;
+}
+
+void SdlMixer::HaltStream()
+{
+    Mix_HaltMusic();
+    mStreamChannel = -1;
+    mStreamSound = -1;
+}
+
 int SdlMixer::FindFreeChannel(int first, int last) const
 {
     if (!mOpen)
@@ -116,7 +146,7 @@ int SdlMixer::FindFreeChannel(int first, int last) const
     first = std::max(first, 0);
     last = std::min(last, CHANNELS - 1);
     for (int ch = first; ch <= last; ++ch)
-        if (!Mix_Playing(ch))
+        if (!IsPlaying(ch))
             return ch;
     return -1;
 }
@@ -127,17 +157,42 @@ int SdlMixer::Play(SoundId sound, int channel, int loops, double fadeInMs)
         return -1;
     if (channel != -1 && !Valid(channel))
         return -1;
-    Mix_Chunk* chunk = mSounds[sound].chunk;
     const int ms = static_cast<int>(std::lround(fadeInMs));
+    if (Mix_Music* music = mSounds[sound].music)
+    {
+        if (channel == -1)
+            channel = FindFreeChannel();
+        if (!Valid(channel))
+            return -1;
+        // Halted first: SDL_mixer would otherwise wait, blocking, for a fade-out still running.
+        HaltStream();
+        Mix_HaltChannel(channel);
+        Mix_VolumeMusic(Mix_Volume(channel, -1));
+        // The stream counts plays where a channel counts repeats.
+        const int plays = loops < 0 ? -1 : loops + 1;
+        if ((ms > 0 ? Mix_FadeInMusic(music, plays, ms) : Mix_PlayMusic(music, plays)) != 0)
+            return -1;
+        mStreamChannel = channel;
+        mStreamSound = sound;
+        return channel;
+    }
+    Mix_Chunk* chunk = mSounds[sound].chunk;
     const int played =
         ms > 0 ? Mix_FadeInChannel(channel, chunk, loops, ms) : Mix_PlayChannel(channel, chunk, loops);
+    // A channel plays one sound: a chunk started where the stream plays replaces it.
+    if (played >= 0 && played == StreamChannel())
+        HaltStream();
     return played;
 }
 
 void SdlMixer::SetVolume(int channel, double volume)
 {
-    if (Valid(channel))
-        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+    if (!Valid(channel))
+        return;
+    const int v = static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
+    Mix_Volume(channel, v);
+    if (channel == StreamChannel())
+        Mix_VolumeMusic(v);
 }
 
 double SdlMixer::Volume(int channel) const
@@ -150,6 +205,12 @@ void SdlMixer::FadeOut(int channel, double ms)
     if (!Valid(channel))
         return;
     const int fade = static_cast<int>(std::lround(ms));
+    if (channel == StreamChannel())
+    {
+        if (fade <= 0 || !Mix_FadeOutMusic(fade))
+            HaltStream();
+        return;
+    }
     if (fade > 0)
         Mix_FadeOutChannel(channel, fade);
     else
@@ -158,19 +219,24 @@ void SdlMixer::FadeOut(int channel, double ms)
 
 void SdlMixer::Stop(int channel)
 {
-    if (Valid(channel))
-        Mix_HaltChannel(channel);
+    if (!Valid(channel))
+        return;
+    if (channel == StreamChannel())
+        HaltStream();
+    Mix_HaltChannel(channel);
 }
 
 bool SdlMixer::IsPlaying(int channel) const
 {
-    return Valid(channel) && Mix_Playing(channel) != 0;
+    return Valid(channel) && (Mix_Playing(channel) != 0 || channel == StreamChannel());
 }
 
 Mixer::SoundId SdlMixer::PlayingOn(int channel) const
 {
     if (!IsPlaying(channel))
         return -1;
+    if (channel == StreamChannel())
+        return mStreamSound;
     Mix_Chunk* chunk = Mix_GetChunk(channel);
     for (size_t i = 0; i < mSounds.size(); ++i)
         if (mSounds[i].chunk == chunk)

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine
 {
@@ -16,7 +17,10 @@ namespace engine
 // mixer still says, in one line, when there is no device.
 void QuietAudioBackends();
 
-// The mixer through SDL2_mixer: 32 channels, every sound decoded whole into memory.
+// The mixer through SDL2_mixer: 32 channels. Short sounds are decoded whole into memory; a
+// long one (music) stays compressed in its file and is streamed through SDL_mixer's one music
+// stream, on whichever channel it is played: it then counts as that channel's sound (busy,
+// volume, fades, stop). One long sound plays at a time; starting another replaces it.
 class SdlMixer : public Mixer
 {
   public:
@@ -40,20 +44,31 @@ class SdlMixer : public Mixer
     SoundId PlayingOn(int channel) const override;
     void Step(double) override {}
 
+    // Whether the sound is streamed from its file rather than decoded whole.
+    bool IsStreamed(SoundId sound) const;
+    // Sounds longer than this are streamed.
+    static constexpr double STREAM_LONGER_THAN_MS = 8000;
+
   private:
     struct Sound
     {
         std::string path;
         Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr; // streamed instead
         double lengthMs = 0;
     };
     // SDL_mixer's post-mix callback: the limiter over the finished float mix.
     static void LimitMix(void* self, unsigned char* stream, int bytes);
     bool Valid(int channel) const { return mOpen && channel >= 0 && channel < CHANNELS; }
+    // The channel the music stream is playing on now, or -1.
+    int StreamChannel() const;
+    void HaltStream();
 
     std::filesystem::path mAssets;
     std::vector<Sound> mSounds;
     bool mOpen = false;
+    int mStreamChannel = -1;   // the channel the stream was last started on
+    SoundId mStreamSound = -1; // and what it plays
     std::string mOpenError;
     // Runs on the audio thread, on the finished mix only; nothing else touches it.
     int mLimitChannels = 2;

@@ -73,6 +73,14 @@ template <typename Entry> class BoundEntries
                                                  { return !e->dead && e->boundId == objectId; }));
     }
 
+    // Calls `f(entry)` for every live entry, in the order they were added.
+    template <typename F> void ForEachLive(F&& f) const
+    {
+        for (const auto& e : mEntries)
+            if (!e->dead)
+                f(static_cast<const Entry&>(*e));
+    }
+
     // Opens a frame: entries added from here on (by any callback of this frame) first step
     // on the next one.
     void BeginStep()

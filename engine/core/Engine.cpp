@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -25,6 +26,48 @@ constexpr int FRAMES_PER_SECOND = 60;
 // within this slack of the target still run.
 constexpr double FRAME_SLACK_MS = 1e-6;
 
+
+// The window loop never sleeps longer than this at a time, so that a quit asked for from
+// outside the loop (RequestQuit, from a signal handler) is seen promptly.
+constexpr double MAX_REST_MS = 100;
+
+double RealMs()
+{
+    static const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    return static_cast<double>(SDL_GetPerformanceCounter()) / perMs;
+}
+
+// Waits at most `ms` for an event (none when `ms` is 0). A timeout is rounded up: waking a
+// little late costs nothing, waking early only to sleep again costs a wake-up.
+bool WaitForEvent(SDL_Event* ev, double ms)
+{
+    if (ms <= 0)
+        return SDL_PollEvent(ev) != 0;
+    return SDL_WaitEventTimeout(ev, static_cast<int>(std::ceil(std::min(ms, MAX_REST_MS)))) != 0;
+}
+
+// Window events after which the window's pixels must be drawn again, though nothing in the
+// display tree changed.
+bool NeedsRedraw(const SDL_Event& ev)
+{
+    if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
+        return true;
+    if (ev.type != SDL_WINDOWEVENT)
+        return false;
+    switch (ev.window.event)
+    {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Makes `engine` current for the lifetime of the guard. Display objects report to the current
 // engine when they are made and destroyed; the stage's own groups must count in the engine
@@ -320,14 +363,23 @@ void Engine::RunWindowLoop()
         return it->second;
     };
 
+    // The loop rests: it steps at most 60 times a second, only while there is work (see
+    // IdleMs) or after an event, and draws only when the display tree changed since the frame
+    // on screen or the window needs its pixels again. Otherwise it sleeps in SDL_WaitEvent.
     const double frameMs = 1000.0 / FRAMES_PER_SECOND;
-    Uint64 last = SDL_GetTicks64();
+    double last = RealMs();
+    double nextStep = last; // real ms at which the next frame step is due
+    bool redraw = true;     // the window shows nothing yet
+    uint64_t drawnRevision = 0;
     for (;;)
     {
-        const Uint64 frameStart = SDL_GetTicks64();
         SDL_Event ev;
-        while (SDL_PollEvent(&ev))
+        for (bool have = WaitForEvent(&ev, nextStep - RealMs()); have; have = SDL_PollEvent(&ev))
         {
+            // Whatever an event does (a touch queued, a scene's suspend) shows at the next
+            // frame, no later than a frame after the last step.
+            nextStep = std::min(nextStep, last + frameMs);
+            redraw = redraw || NeedsRedraw(ev);
             switch (ev.type)
             {
             case SDL_QUIT:
@@ -419,22 +471,52 @@ void Engine::RunWindowLoop()
             }
         }
 
+        if (mQuitRequested.exchange(false))
+        {
+            mAppEvents.Emit(AppEvent::Exit);
+            return;
+        }
+        const double now = RealMs();
+        if (now < nextStep && !redraw)
+            continue; // woken early by an event that asks for nothing before the next frame
+
         // The only place that reads the real clock: the engine clock moves by the real time
         // that passed since the previous frame.
-        const Uint64 ticks = SDL_GetTicks64();
-        StepTo(mClock.NowMs() + static_cast<double>(ticks - last));
-        last = ticks;
-        mRenderer->DrawFrame(*mStage);
-
-        const double spent = static_cast<double>(SDL_GetTicks64() - frameStart);
-        if (spent < frameMs)
-            SDL_Delay(static_cast<Uint32>(frameMs - spent));
+        if (now >= nextStep)
+        {
+            StepTo(mClock.NowMs() + (now - last));
+            last = now;
+        }
+        const bool hidden =
+            window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+        if (!hidden && (redraw || DisplayObject::DrawRevision() != drawnRevision))
+        {
+            // The revision is read before drawing: a change made while drawing (none is
+            // expected) then shows in the next frame rather than being lost.
+            drawnRevision = DisplayObject::DrawRevision();
+            mRenderer->DrawFrame(*mStage);
+            ++mFramesDrawn;
+            redraw = false;
+        }
+        // Timers fire on the first frame at or after they are due; nothing else waits.
+        nextStep = last + std::max(frameMs, IdleMs());
     }
 }
 
 SDL_Window* Engine::Window() const
 {
     return mConfig.headless || !mRenderer ? nullptr : mRenderer->Window();
+}
+
+double Engine::IdleMs() const
+{
+    if (!mTouchQueue.empty() || !mKeyQueue.empty() || mQueuedPointer || mTweens.Count() > 0 ||
+        mFrameListeners.Count() > 0)
+        return 0;
+    const std::optional<double> due = mTimers.NextDue();
+    if (!due)
+        return std::numeric_limits<double>::infinity();
+    return std::max(0.0, *due - mClock.NowMs());
 }
 
 void Engine::OnObjectRemoved(uint64_t objectId)

@@ -12,6 +12,7 @@
 #include "engine/ui/Alerts.h"
 #include "engine/ui/FocusRing.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -114,6 +115,8 @@ class Engine
     // Headless: Advance checks this before each frame and returns early once it answers
     // true (a stop signal arrived). Empty by default.
     void SetInterrupt(std::function<bool()> interrupted) { mInterrupted = std::move(interrupted); }
+    // Window only: frames drawn and presented by RunWindowLoop so far.
+    int64_t FramesDrawn() const { return mFramesDrawn; }
 
     // Renders the current display tree at the device's screen size and writes a PNG.
     // Headless this uses SDL's offscreen video driver. Returns false with a message on
@@ -126,6 +129,14 @@ class Engine
     void RunWindowLoop();
     // The game window (null headless, also after a screenshot's offscreen renderer was made).
     SDL_Window* Window() const;
+    // Ends RunWindowLoop within a tenth of a second, as closing the window does (the
+    // application's exit event, then the loop returns). Safe to call from a signal handler.
+    void RequestQuit() { mQuitRequested = true; }
+    // How long (ms of the engine clock) the next frame step can wait and still do all the
+    // work there is: 0 while anything runs every frame (a tween, a frame listener, a queued
+    // touch, key or pointer move), the time until the next timer is due, infinity when nothing is scheduled.
+    // Input and window events come on top of this. The window loop rests for that long.
+    double IdleMs() const;
 
     // Called by DisplayObject when it is removed: cancels what is bound to it.
     void OnObjectRemoved(uint64_t objectId);
@@ -173,8 +184,10 @@ class Engine
     std::deque<QueuedTouch> mTouchQueue;
     int64_t mFrames = 0;
     std::function<bool()> mInterrupted;
+    int64_t mFramesDrawn = 0;
     size_t mLiveObjects = 0;
     uint32_t mSdlSubsystems = 0; // what this engine passed to SDL_Init, quit again at the end
+    std::atomic<bool> mQuitRequested = false;
 
     // Sets the clock and everything that counts from it.
     void SetTime(double nowMs);

@@ -28,5 +28,6 @@ struct Color
     int g = 255;
     int b = 255;
     int a = 255;
+    bool operator==(const Color&) const = default;
 };
 } // namespace engine

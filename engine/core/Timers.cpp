@@ -66,6 +66,13 @@ size_t Timers::Count() const
     return mEntries.Count();
 }
 
+std::optional<double> Timers::NextDue() const
+{
+    std::optional<double> next;
+    mEntries.ForEachLive([&next](const Entry& e) { next = next ? std::min(*next, e.due) : e.due; });
+    return next;
+}
+
 void Timers::BeginStep(double nowMs)
 {
     mNow = nowMs;

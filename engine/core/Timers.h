@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine
@@ -31,6 +32,9 @@ class Timers
     void Cancel(uint64_t id);
     void CancelBoundTo(uint64_t objectId);
     size_t Count() const;
+    // The earliest clock reading at which a live timer is due (it fires on the first frame at
+    // or after it); nullopt when there is none.
+    std::optional<double> NextDue() const;
 
     // Opens a frame at the clock reading `nowMs`: timers made from here on (by any callback
     // of this frame) first fire on the next frame. Step opens one itself if needed.

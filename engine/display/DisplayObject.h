@@ -19,7 +19,7 @@ class RenderContext;
 // at the end of the frame, cancelling every tween, timer and frame listener bound to it.
 class DisplayObject
 {
-public:
+  public:
     DisplayObject();
     virtual ~DisplayObject();
     DisplayObject(const DisplayObject&) = delete;
@@ -29,26 +29,26 @@ public:
 
     double X() const { return mX; }
     double Y() const { return mY; }
-    void SetX(double x) { mX = x; }
-    void SetY(double y) { mY = y; }
+    void SetX(double x) { Assign(mX, x); }
+    void SetY(double y) { Assign(mY, y); }
     void SetPosition(double x, double y)
     {
-        mX = x;
-        mY = y;
+        Assign(mX, x);
+        Assign(mY, y);
     }
     double XScale() const { return mXScale; }
     double YScale() const { return mYScale; }
-    void SetXScale(double s) { mXScale = s; }
-    void SetYScale(double s) { mYScale = s; }
+    void SetXScale(double s) { Assign(mXScale, s); }
+    void SetYScale(double s) { Assign(mYScale, s); }
     void SetScale(double sx, double sy)
     {
-        mXScale = sx;
-        mYScale = sy;
+        Assign(mXScale, sx);
+        Assign(mYScale, sy);
     }
     double Alpha() const { return mAlpha; }
-    void SetAlpha(double a) { mAlpha = a; }
+    void SetAlpha(double a) { Assign(mAlpha, a); }
     bool IsVisible() const { return mVisible; }
-    void SetVisible(bool v) { mVisible = v; }
+    void SetVisible(bool v) { Assign(mVisible, v); }
 
     // Anchor in [0, 1] on each axis: which point of the object its position refers to.
     // Ignored by groups (their position is always their origin).
@@ -56,12 +56,12 @@ public:
     double AnchorY() const { return mAnchorY; }
     void SetAnchor(double ax, double ay)
     {
-        mAnchorX = ax;
-        mAnchorY = ay;
+        Assign(mAnchorX, ax);
+        Assign(mAnchorY, ay);
     }
 
     // Multiplied into the object's colours when drawn, 0-255 per channel.
-    void SetTint(int r, int g, int b) { mTint = Color{r, g, b, 255}; }
+    void SetTint(int r, int g, int b) { Assign(mTint, Color{r, g, b, 255}); }
     Color Tint() const { return mTint; }
 
     // Unscaled size in the object's own units. A group's is the size of its children's bounds.
@@ -104,17 +104,34 @@ public:
     virtual void Draw(RenderContext& ctx) const;
     virtual bool IsGroup() const { return false; }
 
-protected:
+    // Counts the changes to anything a display object draws, in every display tree of the
+    // process: a position, a colour, a text, a child added or taken away. Setting a value
+    // it already has is no change. A renderer that remembers the count of the frame it last
+    // drew knows, when the count is the same, that drawing again would give that frame.
+    static uint64_t DrawRevision() { return sDrawRevision; }
+
+  protected:
     void SetSize(double w, double h)
     {
-        mWidth = w;
-        mHeight = h;
+        Assign(mWidth, w);
+        Assign(mHeight, h);
     }
+    // For subclasses: stores `value` in a field that affects drawing, noting the change.
+    template <class T> static void Assign(T& field, const T& value)
+    {
+        if (!(field == value))
+        {
+            field = value;
+            NoteDrawChange();
+        }
+    }
+    static void NoteDrawChange() { ++sDrawRevision; }
 
-private:
+  private:
     friend class Group;
     void MarkRemoved();
 
+    inline static uint64_t sDrawRevision = 0;
     uint64_t mId;
     double mX = 0, mY = 0;
     double mXScale = 1, mYScale = 1;

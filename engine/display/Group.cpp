@@ -27,6 +27,7 @@ DisplayObject* Group::Insert(size_t index, std::unique_ptr<DisplayObject> child)
         raw->MarkRemoved();
     index = std::min(index, mChildren.size());
     mChildren.insert(mChildren.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+    NoteDrawChange();
     return raw;
 }
 
@@ -50,6 +51,7 @@ std::unique_ptr<DisplayObject> Group::Detach(DisplayObject* child)
     std::unique_ptr<DisplayObject> out = std::move(*it);
     mChildren.erase(it);
     out->mParent = nullptr;
+    NoteDrawChange();
     return out;
 }
 
@@ -88,19 +90,19 @@ double Group::Height() const
 
 void Group::SetMask(const std::string& imagePath)
 {
-    mMaskPath = imagePath;
+    Assign(mMaskPath, imagePath);
 }
 
 void Group::SetMaskPosition(double x, double y)
 {
-    mMaskX = x;
-    mMaskY = y;
+    Assign(mMaskX, x);
+    Assign(mMaskY, y);
 }
 
 void Group::SetMaskScale(double sx, double sy)
 {
-    mMaskScaleX = sx;
-    mMaskScaleY = sy;
+    Assign(mMaskScaleX, sx);
+    Assign(mMaskScaleY, sy);
 }
 
 void Group::Draw(RenderContext& ctx) const

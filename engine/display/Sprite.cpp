@@ -15,8 +15,8 @@ void Sprite::SetSequence(const std::string& name)
     for (size_t i = 0; i < mSequences.size(); ++i)
         if (mSequences[i].name == name)
         {
-            mSeq = i;
-            mFrameInSeq = 1;
+            Assign(mSeq, i);
+            Assign(mFrameInSeq, 1);
             UpdateSize();
             return;
         }
@@ -35,7 +35,7 @@ void Sprite::SetFrame(int indexInSequence)
     const int n = static_cast<int>(mSequences[mSeq].frames.size());
     if (indexInSequence < 1 || indexInSequence > n)
         return;
-    mFrameInSeq = indexInSequence;
+    Assign(mFrameInSeq, indexInSequence);
     UpdateSize();
 }
 

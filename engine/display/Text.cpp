@@ -16,6 +16,7 @@ void Text::SetText(std::string text)
     if (text == mText)
         return;
     mText = std::move(text);
+    NoteDrawChange();
     Measure();
 }
 

@@ -10,12 +10,12 @@ namespace engine
 // so Width()/Height() are right without a renderer. Default colour white.
 class Text : public DisplayObject
 {
-public:
+  public:
     Text(std::string text, std::string fontName, double fontSize);
 
     const std::string& GetText() const { return mText; }
     void SetText(std::string text);
-    void SetColor(int r, int g, int b, int a = 255) { mColor = Color{r, g, b, a}; }
+    void SetColor(int r, int g, int b, int a = 255) { Assign(mColor, Color{r, g, b, a}); }
     Color GetColor() const { return mColor; }
     double FontSize() const { return mSize; }
     const std::string& FontName() const { return mFont; }
@@ -24,7 +24,7 @@ public:
 
     void Draw(RenderContext& ctx) const override;
 
-private:
+  private:
     void Measure();
     std::string mText, mFont;
     double mSize;

@@ -81,9 +81,23 @@ void Inset(const Bounds& r, double rx, double ry, double d, int n, std::vector<S
     Outline(q, std::max(0.0, rx - d), std::max(0.0, ry - d), n, out);
 }
 
+// The centres of the corner arcs of that same inset outline, in Outline's corner order.
+void InsetCentres(const Bounds& r, double rx, double ry, double d, SDL_FPoint (&out)[4])
+{
+    const Bounds q{r.left + d, r.top + d, std::max(0.0, r.width - 2 * d), std::max(0.0, r.height - 2 * d)};
+    rx = std::clamp(std::max(0.0, rx - d), 0.0, q.width / 2);
+    ry = std::clamp(std::max(0.0, ry - d), 0.0, q.height / 2);
+    const float l = static_cast<float>(q.left + rx), rt = static_cast<float>(q.left + q.width - rx);
+    const float t = static_cast<float>(q.top + ry), b = static_cast<float>(q.top + q.height - ry);
+    out[0] = SDL_FPoint{l, t};
+    out[1] = SDL_FPoint{rt, t};
+    out[2] = SDL_FPoint{rt, b};
+    out[3] = SDL_FPoint{l, b};
+}
+
 class Mesh
 {
-public:
+  public:
     void Fan(const std::vector<SDL_FPoint>& outline, SDL_Color c)
     {
         if (outline.empty())
@@ -101,6 +115,36 @@ public:
         const int n = static_cast<int>(outline.size());
         for (int i = 0; i < n; ++i)
             Tri(centre, first + i, first + (i + 1) % n);
+    }
+    // The same area as Fan for an outline made by Outline with `n` + 1 points per corner, in
+    // large pieces: a software rasteriser pays for every triangle in every tile it touches,
+    // and a fan of long thin triangles touches each tile many times. The pieces are the
+    // cross between the corners' centres (three quads) and a small fan per corner.
+    void RoundedFill(const std::vector<SDL_FPoint>& outline, int n, const SDL_FPoint (&centres)[4],
+                     SDL_Color c)
+    {
+        if (outline.size() != static_cast<size_t>(4 * (n + 1)))
+            return Fan(outline, c);
+        const int first = static_cast<int>(mVerts.size());
+        for (const auto& p : outline)
+            Add(p, c);
+        int centre[4];
+        for (int k = 0; k < 4; ++k)
+            centre[k] = Add(centres[k], c);
+        auto at = [&](int corner, int i) { return first + corner * (n + 1) + i; };
+        // Corner fans.
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i < n; ++i)
+                Tri(centre[k], at(k, i), at(k, i + 1));
+        // The edge strips between neighbouring corners, and the middle.
+        for (int k = 0; k < 4; ++k)
+        {
+            const int next = (k + 1) % 4;
+            Tri(at(k, n), at(next, 0), centre[next]);
+            Tri(at(k, n), centre[next], centre[k]);
+        }
+        Tri(centre[0], centre[1], centre[2]);
+        Tri(centre[0], centre[2], centre[3]);
     }
     // The band between two outlines of the same point count.
     void Band(const std::vector<SDL_FPoint>& outer, SDL_Color co, const std::vector<SDL_FPoint>& inner,
@@ -129,7 +173,7 @@ public:
                                static_cast<int>(mIdx.size()));
     }
 
-private:
+  private:
     int Add(SDL_FPoint p, SDL_Color c)
     {
         mVerts.push_back(SDL_Vertex{p, c, SDL_FPoint{0, 0}});
@@ -302,7 +346,14 @@ void RenderContext::DrawRoundedRect(const Bounds& local, double radius, Color fi
     {
         Inset(r, rx, ry, f / 2, n, a);
         Inset(r, rx, ry, -f / 2, n, b);
-        mesh.Fan(a, fc);
+        SDL_FPoint centres[4];
+        InsetCentres(r, rx, ry, f / 2, centres);
+        // An opaque body covers what is below it whether blended or not; unblended it costs
+        // a software rasteriser a third less. It is drawn first, as before, under the rest.
+        Mesh body;
+        body.RoundedFill(a, n, centres, fc);
+        SDL_SetRenderDrawBlendMode(mRenderer, fc.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        body.Draw(mRenderer);
         mesh.Band(b, clear, a, fc);
     }
     const double sw = std::min(strokeWidth * std::min(std::abs(mState.xf.sx), std::abs(mState.xf.sy)),

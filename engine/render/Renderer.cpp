@@ -13,6 +13,9 @@
 #include <set>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <dlfcn.h>
 #include <link.h>
@@ -61,6 +64,18 @@ std::set<std::string> LoadedLibraries()
 void PinLibrariesLoadedSince(const std::set<std::string>&) {}
 #endif
 
+// The software rasteriser (Mesa's, where there is no GPU) allocates its per-frame bins and
+// frees them after each frame; the C library would hand that memory back to the system at
+// once and fault it in again, page by page, in the next frame (a fifth of a frame's time).
+// Freed memory is kept for reuse instead; the peak stays what it is.
+void KeepFreedMemoryForReuse()
+{
+#if defined(__GLIBC__)
+    static const bool once = [] { return mallopt(M_TRIM_THRESHOLD, 256 << 20) == 1; }();
+    (void)once;
+#endif
+}
+
 // The stage's top group holds the scene layer and the overlay; drawing it draws both.
 const DisplayObject& TopOf(Stage& stage)
 {
@@ -69,7 +84,7 @@ const DisplayObject& TopOf(Stage& stage)
 
 class SdlRenderer : public Renderer
 {
-public:
+  public:
     SdlRenderer(const ContentArea& content, int screenW, int screenH)
         : mContent(content), mScreenW(screenW), mScreenH(screenH)
     {
@@ -78,6 +93,8 @@ public:
     ~SdlRenderer() override
     {
         mResources.reset();
+        if (mScreenTarget)
+            SDL_DestroyTexture(mScreenTarget);
         if (mRenderer)
             SDL_DestroyRenderer(mRenderer);
         if (mWindow)
@@ -114,10 +131,21 @@ public:
         mResources = std::make_unique<RenderResources>(renderer);
     }
 
+    // An offscreen renderer has no one to present to: its frames go into the kept screen
+    // target (the one screenshots read), which stays bound so the frame can be read back.
+    void SetOffscreen() { mOffscreen = true; }
+
     void DrawFrame(Stage& stage) override
     {
         if (!mRenderer)
             return;
+        if (mOffscreen)
+        {
+            DrawScreen(stage, nullptr);
+            SDL_RenderFlush(mRenderer);
+            mResources->EndFrame();
+            return;
+        }
         SDL_SetRenderTarget(mRenderer, nullptr);
         SDL_RenderSetLogicalSize(mRenderer, mContent.width, mContent.height);
         SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
@@ -144,30 +172,11 @@ public:
                 *error = "no renderer";
             return false;
         }
-        const int w = mScreenW, h = mScreenH;
-        SDL_Texture* target =
-            SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!target)
-        {
-            SetError(error, "cannot make a screenshot target");
-            return false;
-        }
         SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
-        SDL_SetRenderTarget(mRenderer, target);
-        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(mRenderer);
+        if (!DrawScreen(stage, error))
+            return false;
 
-        // The letterbox: the content area scaled uniformly to fit the screen, centred.
-        const double s = std::min(double(w) / mContent.width, double(h) / mContent.height);
-        RenderContext::Target t;
-        t.base = Transform{s, s, std::round((w - mContent.width * s) / 2),
-                           std::round((h - mContent.height * s) / 2)};
-        t.unitPixels = 1;
-        t.textScale = s;
-        t.area = Bounds{0, 0, double(w), double(h)};
-        Draw(stage, t);
-
+        const int w = mScreenW, h = mScreenH;
         bool ok = true;
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!shot ||
@@ -184,15 +193,44 @@ public:
         }
         if (shot)
             SDL_FreeSurface(shot);
-        SDL_SetRenderTarget(mRenderer, previous);
-        SDL_DestroyTexture(target);
+        if (!mOffscreen)
+            SDL_SetRenderTarget(mRenderer, previous);
         mResources->EndFrame();
         return ok;
     }
 
     SDL_Window* Window() const override { return mWindow; }
 
-private:
+  private:
+    // Draws the stage into the screen-sized target, made once and kept, and leaves it bound.
+    bool DrawScreen(Stage& stage, std::string* error)
+    {
+        const int w = mScreenW, h = mScreenH;
+        if (!mScreenTarget)
+            mScreenTarget =
+                SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!mScreenTarget)
+        {
+            SetError(error, "cannot make a screenshot target");
+            return false;
+        }
+        SDL_SetRenderTarget(mRenderer, mScreenTarget);
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(mRenderer);
+
+        // The letterbox: the content area scaled uniformly to fit the screen, centred.
+        const double s = std::min(double(w) / mContent.width, double(h) / mContent.height);
+        RenderContext::Target t;
+        t.base = Transform{s, s, std::round((w - mContent.width * s) / 2),
+                           std::round((h - mContent.height * s) / 2)};
+        t.unitPixels = 1;
+        t.textScale = s;
+        t.area = Bounds{0, 0, double(w), double(h)};
+        Draw(stage, t);
+        return true;
+    }
+
     void Draw(Stage& stage, const RenderContext::Target& target)
     {
         RenderContext ctx(mRenderer, *mResources, stage.GetFontCache(), target);
@@ -206,6 +244,8 @@ private:
     SDL_Renderer* mRenderer = nullptr;
     SDL_Surface* mSurface = nullptr;
     bool mOwnsVideo = false;
+    bool mOffscreen = false;
+    SDL_Texture* mScreenTarget = nullptr;
     std::unique_ptr<RenderResources> mResources;
 };
 } // namespace
@@ -218,12 +258,15 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
     // it is, with a hidden window.
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    KeepFreedMemoryForReuse();
     const std::set<std::string> before = LoadedLibraries();
     auto r = std::make_unique<SdlRenderer>(content, config.screenWidth, config.screenHeight);
     if (!r->InitVideo(error))
         return nullptr;
     r->InitImage();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    // Naming a driver turns SDL's batching of draw calls off unless it is asked for.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_Window* window =
         SDL_CreateWindow("offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, config.screenWidth,
                          config.screenHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
@@ -231,10 +274,12 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
     if (window)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
     if (renderer)
     {
         PinLibrariesLoadedSince(before);
         r->Adopt(window, renderer, nullptr);
+        r->SetOffscreen();
         return r;
     }
     if (window)
@@ -252,12 +297,14 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
         return nullptr;
     }
     r->Adopt(nullptr, renderer, surface);
+    r->SetOffscreen();
     return r;
 }
 
 std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, const ContentArea& content,
                                                    std::string* error)
 {
+    KeepFreedMemoryForReuse();
     const std::set<std::string> before = LoadedLibraries();
     auto r = std::make_unique<SdlRenderer>(content, config.screenWidth, config.screenHeight);
     if (!r->InitVideo(error))
@@ -280,10 +327,14 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, c
         SetError(error, "cannot open the window");
         return nullptr;
     }
+    // Presents wait for the display's refresh where the renderer can: no frame is drawn that
+    // the screen would not show. A hint rather than a flag, so a driver without it still serves.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
     if (!renderer)
     {
         SetError(error, "cannot create a renderer for the window");

@@ -1,5 +1,6 @@
 #include "engine/audio/HeadlessMixer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -108,9 +109,10 @@ TEST_F(HeadlessMixerTest, BadSoundsAndChannelsAreRefused)
     EXPECT_EQ(mMixer.PathOf(7), "");
 }
 
-TEST_F(HeadlessMixerTest, LoadingARealFileLearnsItsLength)
+TEST_F(HeadlessMixerTest, LoadingARealFileLearnsItsLengthWithoutAnAudioDevice)
 {
     // Both decoders: MP3 and Ogg Vorbis. The generated effects are short but not empty.
+    const bool audioBefore = SDL_WasInit(SDL_INIT_AUDIO) != 0;
     for (const char* path : {"sounds/Button.mp3", "sounds/ComputerCapture.ogg"})
     {
         SCOPED_TRACE(path);
@@ -119,6 +121,10 @@ TEST_F(HeadlessMixerTest, LoadingARealFileLearnsItsLength)
         EXPECT_GT(mMixer.LengthMs(s), 10);
         EXPECT_LT(mMixer.LengthMs(s), 10'000);
         EXPECT_EQ(mMixer.PathOf(s), path);
+    }
+    if (!audioBefore)
+    {
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "headless opened the audio subsystem";
     }
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/display/Group.h"
 #include "engine/display/Shapes.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,49 @@ TEST_F(EngineTest, StepRunsListenersTimersTweensInThatOrderAndNeverGoesBack)
     Eng().StepTo(10);
     EXPECT_DOUBLE_EQ(Now(), 50);
     EXPECT_EQ(Eng().FrameCount(), 2);
+}
+
+// What the window loop may sleep through: nothing while something runs every frame, up to
+// the next timer otherwise, and forever when nothing is scheduled.
+TEST_F(EngineTest, IdleMsIsTheRestUntilTheNextWork)
+{
+    EXPECT_EQ(Eng().IdleMs(), std::numeric_limits<double>::infinity());
+
+    auto* box = Eng().Root().New<engine::Group>();
+    engine::TimerHandle later = Eng().GetTimers().After(500, [] {});
+    engine::TimerHandle sooner = Eng().GetTimers().Every(300, [] {});
+    EXPECT_DOUBLE_EQ(Eng().IdleMs(), 300);
+    Eng().StepTo(100);
+    EXPECT_DOUBLE_EQ(Eng().IdleMs(), 200);
+    Eng().StepTo(450); // late: the repeating timer fires and is next due at 600
+    EXPECT_DOUBLE_EQ(Eng().IdleMs(), 50);
+    Eng().StepTo(520);
+    EXPECT_DOUBLE_EQ(Eng().IdleMs(), 80);
+    sooner.Cancel();
+    EXPECT_EQ(Eng().IdleMs(), std::numeric_limits<double>::infinity());
+
+    Eng().GetTimers().After(0, [] {});
+    EXPECT_DOUBLE_EQ(Eng().IdleMs(), 0) << "due now: the next frame";
+    Eng().StepTo(530);
+
+    engine::TweenTo to;
+    to.x = 5;
+    to.timeMs = 1000;
+    Eng().GetTweens().To(box, to);
+    EXPECT_DOUBLE_EQ(Eng().IdleMs(), 0);
+    Eng().GetTweens().CancelAll(box);
+
+    engine::ListenerHandle listener = Eng().GetFrameListeners().Add([] {});
+    EXPECT_DOUBLE_EQ(Eng().IdleMs(), 0);
+    listener.Cancel();
+
+    Eng().QueueTouch(Phase::Began, 1, 1);
+    Eng().QueueKey(engine::KeyEvent{});
+    Eng().QueuePointer(engine::Point{1, 1});
+    EXPECT_DOUBLE_EQ(Eng().IdleMs(), 0);
+    Eng().StepTo(540);
+    EXPECT_EQ(Eng().IdleMs(), std::numeric_limits<double>::infinity());
+    (void)later;
 }
 
 TEST_F(EngineTest, QueuedTouchesReachTheStageOnTheNextStepOnePhaseEach)

@@ -288,3 +288,72 @@ TEST_F(EngineWindowTest, AFingerIsMappedThroughTheLetterbox)
     EXPECT_NEAR(at[0].second, 710, PIXEL);
 }
 } // namespace
+
+namespace
+{
+// The loop at rest: with nothing scheduled it neither steps nor draws; a timer wakes it for
+// its one frame, and only a change to the display tree is drawn again.
+TEST_F(EngineWindowTest, ARestingWindowStepsForTimersAndDrawsOnlyWhatChanged)
+{
+    auto* plate = mEngine->Root().New<engine::Rect>(100, 100);
+    plate->SetPosition(400, 400);
+    int64_t drawnBeforeMove = -1, drawnAfterMove = -1;
+    // 250 ms of rest, a move, 250 ms more, then the end; at 60 frames a second a loop that
+    // did not rest would step about 30 times and draw as often.
+    mEngine->GetTimers().After(250,
+                               [&]
+                               {
+                                   drawnBeforeMove = mEngine->FramesDrawn();
+                                   plate->SetPosition(300, 300);
+                               });
+    mEngine->GetTimers().After(500,
+                               [&]
+                               {
+                                   drawnAfterMove = mEngine->FramesDrawn();
+                                   plate->SetPosition(300, 300); // the same place: no change
+                                   SDL_Event quit{};
+                                   quit.type = SDL_QUIT;
+                                   SDL_PushEvent(&quit);
+                               });
+    mEngine->RunWindowLoop();
+    // The first frame, and one more for each window event that asks for the pixels again
+    // (the offscreen driver sends none, a desktop may send a few).
+    EXPECT_GE(drawnBeforeMove, 1);
+    EXPECT_LE(drawnBeforeMove, 3) << "frames drawn with nothing changed";
+    EXPECT_EQ(drawnAfterMove, drawnBeforeMove + 1) << "the move was drawn once";
+    EXPECT_EQ(mEngine->FramesDrawn(), drawnAfterMove) << "setting the same place again drew a frame";
+    EXPECT_LE(mEngine->FrameCount(), 10) << "the loop stepped while there was nothing to do";
+    EXPECT_GE(mEngine->GetClock().NowMs(), 500);
+}
+
+// A running tween needs its frames: the loop steps on through them and draws each change.
+TEST_F(EngineWindowTest, ATweenGetsItsFrames)
+{
+    auto* plate = mEngine->Root().New<engine::Rect>(100, 100);
+    engine::TweenTo to;
+    to.x = 600;
+    to.timeMs = 200;
+    to.onComplete = []
+    {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    };
+    mEngine->GetTweens().To(plate, to);
+    mEngine->RunWindowLoop();
+    EXPECT_DOUBLE_EQ(plate->X(), 600);
+    EXPECT_GT(mEngine->FrameCount(), 3);
+    EXPECT_EQ(mEngine->FramesDrawn(), mEngine->FrameCount()) << "every tween frame moved the plate";
+}
+
+// A quit asked for from outside the loop (a signal handler) ends it like closing the window,
+// even while the loop rests with nothing scheduled.
+TEST_F(EngineWindowTest, RequestQuitEndsARestingLoop)
+{
+    std::vector<AppEvent> app;
+    mEngine->GetAppEvents().Subscribe([&](AppEvent e) { app.push_back(e); });
+    mEngine->GetTimers().After(50, [&] { mEngine->RequestQuit(); });
+    mEngine->RunWindowLoop();
+    EXPECT_EQ(app, (std::vector<AppEvent>{AppEvent::Exit}));
+}
+} // namespace

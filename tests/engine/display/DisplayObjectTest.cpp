@@ -2,8 +2,11 @@
 #include "engine/display/Group.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Stage.h"
+#include "engine/display/Text.h"
 
 #include "engine/display/DisplayTestSupport.h"
+
+#include <functional>
 
 namespace engine::test
 {
@@ -16,6 +19,57 @@ struct AnchorCase
     double ax, ay;
     double left, top; // content bounds of a 100 x 50 rectangle positioned at (200, 300)
 };
+
+// Every change to what is drawn counts, and only a change: the window draws a frame only when
+// the count moved.
+TEST_F(DisplayObjectTest, DrawRevisionCountsChangesToWhatIsDrawnAndNothingElse)
+{
+    Group* group = Root().New<Group>();
+    RoundedRect* plate = group->New<RoundedRect>(100, 50, 8);
+    Text* label = group->New<Text>("one", "Test", 20);
+    plate->SetPosition(10, 20);
+    plate->SetFillColor(10, 20, 30);
+    label->SetColor(1, 2, 3);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        bool sameTwice = true; // doing it again sets the value it already has
+    };
+    const Case cases[] = {
+        {"x", [&] { plate->SetX(11); }},
+        {"y", [&] { plate->SetPosition(11, 21); }},
+        {"scale", [&] { plate->SetScale(2, 1); }},
+        {"alpha", [&] { plate->SetAlpha(0.5); }},
+        {"visibility", [&] { plate->SetVisible(false); }},
+        {"anchor", [&] { plate->SetAnchor(0, 0); }},
+        {"tint", [&] { plate->SetTint(1, 2, 3); }},
+        {"fill", [&] { plate->SetFillColor(10, 20, 31); }},
+        {"stroke", [&] { plate->SetStrokeWidth(2); }},
+        {"text", [&] { label->SetText("two"); }},
+        {"text colour", [&] { label->SetColor(1, 2, 4); }},
+        {"mask", [&] { group->SetMask("images/mask.png"); }},
+        {"child added", [&] { group->New<Rect>(5, 5); }, false},
+        {"child removed", [&] { group->Child(0)->RemoveSelf(); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        uint64_t before = DisplayObject::DrawRevision();
+        c.change();
+        EXPECT_NE(DisplayObject::DrawRevision(), before) << c.what;
+        if (!c.sameTwice)
+            continue;
+        before = DisplayObject::DrawRevision();
+        c.change();
+        EXPECT_EQ(DisplayObject::DrawRevision(), before) << c.what << " set to the value it had";
+    }
+    const uint64_t before = DisplayObject::DrawRevision();
+    label->SetName("label");
+    label->SetHitTestable(true);
+    label->SetTouchHandler([](const TouchEvent&) { return true; });
+    EXPECT_EQ(DisplayObject::DrawRevision(), before) << "nothing drawn changed";
+}
 
 TEST_F(DisplayObjectTest, AnchorPicksThePointThePositionRefersTo)
 {
