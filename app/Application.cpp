@@ -10,14 +10,20 @@
 
 #include "engine/core/Engine.h"
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <memory>
 #include <ostream>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace app
 {
@@ -81,6 +87,96 @@ private:
     std::unique_ptr<services::Services> mServices;
 };
 
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void OnStopSignal(int signal)
+{
+    // Only a flag: the driver finishes its current frame and ends through the normal
+    // teardown, so every file is left whole.
+    gStopSignal = signal;
+}
+
+// SIGINT and SIGTERM stop a headless run between two frames for as long as this lives.
+// Installed without SA_RESTART, so that a read of the script from a pipe is interrupted
+// too. (The window's loop gets both as SDL's quit event from SDL's own handlers.)
+class StopSignals
+{
+public:
+    StopSignals()
+    {
+        gStopSignal = 0;
+        struct sigaction action = {};
+        action.sa_handler = &OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &mOldInt);
+        sigaction(SIGTERM, &action, &mOldTerm);
+        // A signal the caller ignores stays ignored (a shell's background job ignores SIGINT).
+        if (mOldInt.sa_handler == SIG_IGN)
+            sigaction(SIGINT, &mOldInt, nullptr);
+        if (mOldTerm.sa_handler == SIG_IGN)
+            sigaction(SIGTERM, &mOldTerm, nullptr);
+    }
+    ~StopSignals()
+    {
+        sigaction(SIGINT, &mOldInt, nullptr);
+        sigaction(SIGTERM, &mOldTerm, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    static bool Requested() { return gStopSignal != 0; }
+    static int Signal() { return gStopSignal; }
+
+private:
+    struct sigaction mOldInt = {}, mOldTerm = {};
+};
+
+// One running copy per documents folder: two copies saving the same file would each write
+// their own progress over the other's. An advisory lock on a file in the folder, held for
+// the whole run and released by the system however the process ends.
+class FolderLock
+{
+public:
+    explicit FolderLock(const std::filesystem::path& folder)
+    {
+        const std::filesystem::path file = folder / LOCK_FILE;
+        mFd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // A folder where even the lock file cannot be made cannot take a save either; the
+        // game then runs as it would on any unwritable folder.
+        if (mFd < 0)
+            return;
+        while (::flock(mFd, LOCK_EX | LOCK_NB) != 0)
+        {
+            if (errno == EINTR)
+                continue;
+            mHeldElsewhere = errno == EWOULDBLOCK;
+            ::close(mFd);
+            mFd = -1;
+            return;
+        }
+    }
+    ~FolderLock()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool HeldElsewhere() const { return mHeldElsewhere; }
+
+private:
+    int mFd = -1;
+    bool mHeldElsewhere = false;
+};
+
+bool OtherCopyRunning(const Config& config, std::ostream& err, const FolderLock& lock)
+{
+    if (!lock.HeldElsewhere())
+        return false;
+    err << "quillomat: another copy of the game is running on the documents folder " << config.docs.string()
+        << "; close it first (or give this one its own folder with --docs)\n";
+    return true;
+}
+
 bool HasDisplay()
 {
     const char* x11 = std::getenv("DISPLAY");
@@ -97,6 +193,10 @@ void NoDisplay(std::ostream& err, const std::string& why)
 
 int RunHeadless(const Config& config, std::istream& script, std::ostream& out, std::ostream& err)
 {
+    const FolderLock lock(config.docs);
+    if (OtherCopyRunning(config, err, lock))
+        return 1;
+    const StopSignals signals;
     auto cfg = EngineConfigNow(config);
     cfg.headless = true;
     Session session(cfg);
@@ -109,7 +209,12 @@ int RunHeadless(const Config& config, std::istream& script, std::ostream& out, s
     session.StartServices();
     Driver driver(
         session.Engine(), [] { StartApplication(); }, out, err);
-    return driver.Run(script);
+    driver.SetStop(&StopSignals::Requested);
+    const int status = driver.Run(script);
+    if (!StopSignals::Requested())
+        return status;
+    err << "quillomat: stopped by " << (StopSignals::Signal() == SIGINT ? "SIGINT" : "SIGTERM") << "\n";
+    return 128 + StopSignals::Signal();
 }
 
 int RunWindow(const Config& config, std::ostream& err)
@@ -134,6 +239,9 @@ int RunWindow(const Config& config, std::ostream& err)
         return 1;
     }
 
+    const FolderLock lock(config.docs);
+    if (OtherCopyRunning(config, err, lock))
+        return 1;
     auto cfg = EngineConfigNow(config);
     cfg.headless = false;
     std::unique_ptr<Session> session;

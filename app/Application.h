@@ -6,9 +6,14 @@
 
 namespace app
 {
+// The lock file in the documents folder that keeps a second copy of the game from running
+// on the same folder.
+inline constexpr const char* LOCK_FILE = "quillomat.lock";
+
 // The headless run: a fresh engine for this command line, the platform's settings, then the
 // script played by the Driver. Returns the process's exit status (0, 1 when the game cannot
-// be prepared, 2 at a bad script line). Leaves no module loaded and no engine current, so
+// be prepared or another copy runs on the same documents folder, 2 at a bad script line,
+// 128 + the signal when SIGINT or SIGTERM stopped it). Leaves no module loaded and no engine current, so
 // tests may call it again in the same process.
 int RunHeadless(const Config& config, std::istream& script, std::ostream& out, std::ostream& err);
 

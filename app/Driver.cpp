@@ -20,8 +20,6 @@ namespace app
 {
 namespace
 {
-constexpr double FRAME_MS = 1000.0 / 60.0;
-
 std::optional<double> Number(const std::string& text)
 {
     double value = 0;
@@ -68,6 +66,46 @@ std::string After(const std::string& line, size_t words)
     return start == std::string::npos ? std::string() : line.substr(start);
 }
 
+// A piece of script text as an error message quotes it: at most MAX_QUOTED bytes, cut at a
+// character boundary, so a huge line never turns into a huge message.
+std::string Excerpt(const std::string& text)
+{
+    if (text.size() <= Driver::MAX_QUOTED)
+        return text;
+    size_t cut = Driver::MAX_QUOTED;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut) + "...";
+}
+
+// Reads one line (without its '\n') of at most `limit` bytes; the rest of a longer line is
+// skipped without being kept, and `tooLong` says so. False at the end of the input.
+bool ReadLine(std::istream& in, std::string& line, size_t limit, bool& tooLong)
+{
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer || !in.good())
+        return false;
+    bool any = false;
+    for (;;)
+    {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof())
+        {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n')
+            return true;
+        if (line.size() < limit)
+            line += static_cast<char>(c);
+        else
+            tooLong = true;
+    }
+}
+
 Driver::Outcome Refuse(std::string& error, std::string message)
 {
     error = std::move(message);
@@ -80,19 +118,34 @@ Driver::Driver(engine::Engine& engine, std::function<void()> start, std::ostream
 {
 }
 
+void Driver::SetStop(std::function<bool()> stopRequested)
+{
+    mStopRequested = std::move(stopRequested);
+    // A long wait checks it between frames.
+    mEngine.SetInterrupt(mStopRequested);
+}
+
 int Driver::Run(std::istream& script)
 {
     std::string line;
-    for (int number = 1; std::getline(script, line); ++number)
+    bool tooLong = false;
+    for (int number = 1; !Stopped() && ReadLine(script, line, MAX_LINE, tooLong); ++number)
     {
         std::string error;
-        switch (RunLine(line, error))
+        const Outcome outcome = tooLong
+                                    ? Refuse(error, "the line is longer than " + std::to_string(MAX_LINE) +
+                                                        " characters: \"" + Excerpt(line) + "\"")
+                                    : RunLine(line, error);
+        switch (outcome)
         {
         case Outcome::Next:
             break;
         case Outcome::Quit:
             return 0;
         case Outcome::Bad:
+            // Messages quote script text through Excerpt; this bounds what other parts add.
+            if (error.size() > 4 * MAX_QUOTED)
+                error = Excerpt(error);
             mErr << "quillomat: script line " << number << ": " << error << "\n" << std::flush;
             return 2;
         }
@@ -100,11 +153,17 @@ int Driver::Run(std::istream& script)
     return 0;
 }
 
+bool Driver::Stopped() const
+{
+    return mStopRequested && mStopRequested();
+}
+
 void Driver::OneFrame()
 {
-    // Frames sit on the 60 Hz grid from the start, so the next frame is found from the frame
-    // count rather than by adding 1000/60 to a clock that float sums would drift.
-    mEngine.StepTo(static_cast<double>(mEngine.FrameCount() + 1) * FRAME_MS);
+    // Frames sit on the engine's 60 Hz grid from the start: the next frame's time comes from
+    // the frame count through the engine's own formula, never from a sum of frame lengths
+    // (k * 16.666666666666668 is an ulp off k * 1000 / 60 for some k).
+    mEngine.StepTo(engine::Engine::FrameTime(mEngine.FrameCount() + 1));
 }
 
 void Driver::Tap(double x, double y)
@@ -212,7 +271,7 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
             return Refuse(error, "tap-line: no match on screen");
         const auto centre = hooks.lineCenter(*id);
         if (!centre)
-            return Refuse(error, "tap-line: no line " + args[0] + " on screen");
+            return Refuse(error, "tap-line: no line " + Excerpt(args[0]) + " on screen");
         Tap(centre->first, centre->second);
         return Outcome::Next;
     }
@@ -222,7 +281,7 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
             return Outcome::Bad;
         auto* button = FindNamedObject(mEngine.GetStage(), args[0]);
         if (!button)
-            return Refuse(error, "tap-button: no button \"" + args[0] + "\" on screen");
+            return Refuse(error, "tap-button: no button \"" + Excerpt(args[0]) + "\" on screen");
         // A popup's buttons are live while its window still grows: the release goes to the
         // button's centre as it is one frame later, so that a button which has moved out
         // from under the press point (the window scales about its own centre) still takes it.
@@ -252,7 +311,7 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
         if (!mEngine.GetAlerts().Top())
             return Refuse(error, "alert: no alert on screen");
         if (!mEngine.GetAlerts().Press(*n))
-            return Refuse(error, "alert: the alert on screen has no button " + args[0]);
+            return Refuse(error, "alert: the alert on screen has no button " + Excerpt(args[0]));
         return Outcome::Next;
     }
     if (command == "suspend" || command == "resume")
@@ -341,7 +400,7 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
             return Refuse(error, "usage: screenshot FILE");
         std::string why;
         if (!mEngine.Screenshot(rest, &why))
-            return Refuse(error, "screenshot " + rest + ": " + (why.empty() ? "failed" : why));
+            return Refuse(error, "screenshot " + Excerpt(rest) + ": " + (why.empty() ? "failed" : why));
         return Outcome::Next;
     }
     if (command == "quit")
@@ -350,6 +409,6 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
             return Outcome::Bad;
         return Outcome::Quit;
     }
-    return Refuse(error, "unknown command \"" + command + "\"");
+    return Refuse(error, "unknown command \"" + Excerpt(command) + "\"");
 }
 } // namespace app

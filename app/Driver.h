@@ -23,9 +23,18 @@ public:
     // application's start event.
     Driver(engine::Engine& engine, std::function<void()> start, std::ostream& out, std::ostream& err);
 
+    // A line longer than this is a bad line; what is beyond it is never held in memory.
+    static constexpr size_t MAX_LINE = 64 * 1024;
+    // An error message quotes at most this many bytes of the script's text.
+    static constexpr size_t MAX_QUOTED = 200;
+
     // Returns the exit status: 0 when the script ends or quits, 2 at the first bad line
-    // (reported on `err` with its number).
+    // (reported on `err` with its number). Also 0, at once, when `stopRequested` (see
+    // SetStop) answers true: the caller tells why.
     int Run(std::istream& script);
+
+    // Asked between lines and between the frames of a wait: a signal to stop has arrived.
+    void SetStop(std::function<bool()> stopRequested);
 
     enum class Outcome
     {
@@ -43,11 +52,13 @@ private:
     Outcome Command(const std::string& command, const std::vector<std::string>& args, const std::string& rest,
                     std::string& error);
     void Tap(double x, double y);
+    bool Stopped() const;
 
     engine::Engine& mEngine;
     std::function<void()> mStart;
     std::ostream& mOut;
     std::ostream& mErr;
     bool mStarted = false;
+    std::function<bool()> mStopRequested;
 };
 } // namespace app

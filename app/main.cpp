@@ -61,6 +61,13 @@ int main(int argc, char** argv)
     }
     if (config->script == "-")
         return app::RunHeadless(*config, std::cin, std::cout, std::cerr);
+    // A folder opens as a stream that reads nothing, which would run no line and succeed.
+    std::error_code ec;
+    if (std::filesystem::is_directory(config->script, ec))
+    {
+        std::cerr << "quillomat: the script " << config->script << " is a folder, not a file\n";
+        return 2;
+    }
     std::ifstream script(config->script);
     if (!script)
     {

@@ -13,7 +13,9 @@ ctest --test-dir build/test --output-on-failure -j"$jobs"
 
 # The sanitized suites run as whole programs, one after the other: LeakSanitizer's exit-time
 # scan has been seen to crash its own tracer when the tests run one per process under ctest.
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQUILLO_SANITIZE=ON -DQUILLO_BENCH=OFF >/dev/null
+# The sanitized build is also the fuzzing build: clang 16 with every library instrumented for
+# libFuzzer, so the fuzz targets cost no build of their own.
+scripts/asan-configure.sh >/dev/null
 cmake --build build/asan -j"$jobs"
 status=0 passed=0 failed=0
 for suite in engine_tests services_tests game_tests app_tests assets_tests rules_tests; do
@@ -32,6 +34,19 @@ for suite in engine_tests services_tests game_tests app_tests assets_tests rules
   passed=$((passed + ${n:-0}))
   failed=$((failed + ${f:-0}))
 done
+# Each fuzz target for a few seconds on its seed corpus (new inputs go to a scratch folder,
+# never into the committed corpus); a crash or a broken invariant fails it.
+for target in $(scripts/fuzz.sh --list); do
+  echo "== fuzz $target"
+  if scripts/fuzz.sh --run "$target" 4 >build/asan/fuzz-$target.log 2>&1; then
+    passed=$((passed + 1))
+  else
+    status=1
+    failed=$((failed + 1))
+    tail -40 build/asan/fuzz-$target.log
+  fi
+done
+
 [ $status -eq 0 ] || [ $failed -gt 0 ] || failed=1
 echo "sanitized: $passed passed, $failed failed"
 exit $status

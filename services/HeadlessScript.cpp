@@ -1,7 +1,7 @@
 #include "services/HeadlessScript.h"
 
-#include <cctype>
-#include <cstdio>
+#include "engine/platform/Url.h"
+
 #include <vector>
 
 namespace services
@@ -38,25 +38,6 @@ std::string FirstWord(const std::string& args, std::string& rest)
         ++r;
     rest = args.substr(r);
     return args.substr(b, e - b);
-}
-
-// Percent-encoding of everything but RFC 3986's unreserved characters, as a browser's form
-// encoding of an answer URL does.
-std::string UrlEncode(const std::string& s)
-{
-    std::string out;
-    for (unsigned char c : s)
-    {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
-            out += static_cast<char>(c);
-        else
-        {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        }
-    }
-    return out;
 }
 
 std::optional<std::vector<std::string>> SplitIds(const std::string& list)
@@ -134,7 +115,8 @@ std::optional<std::string> HeadlessScript::Set(const std::string& service, const
                 return "service facebook friends wants: ID,ID,...";
             std::string answer = "request=1";
             for (size_t i = 0; i < ids->size(); ++i)
-                answer += "&" + UrlEncode("to[" + std::to_string(i) + "]") + "=" + UrlEncode((*ids)[i]);
+                answer += "&" + engine::PercentEncode("to[" + std::to_string(i) + "]") + "=" +
+                          engine::PercentEncode((*ids)[i]);
             mFacebookDialogAnswer = answer;
             return std::nullopt;
         }

@@ -6,6 +6,12 @@
 
 namespace engine
 {
+namespace
+{
+// See Timers::Step: a hair of float round-off is not a frame.
+constexpr double TIME_SLACK_MS = 1e-6;
+} // namespace
+
 // boundId is the tweened object's id: tweens are always bound.
 struct Tweens::Entry : BoundEntry
 {
@@ -84,7 +90,10 @@ void Tweens::Step(double nowMs)
                 e.ys0 = o.YScale();
                 e.a0 = o.Alpha();
             }
-            const double p = to.timeMs > 0 ? std::min(1.0, (nowMs - e.startMs) / to.timeMs) : 1.0;
+            // A tween whose end falls on a frame ends on that frame, even where the frame's time
+            // and the tween's start and length, all sums of floats, miss each other by an ulp.
+            const bool ended = to.timeMs <= 0 || nowMs - e.startMs + TIME_SLACK_MS >= to.timeMs;
+            const double p = ended ? 1.0 : (nowMs - e.startMs) / to.timeMs;
             if (p >= 1)
             {
                 // Exact end values: no easing round-off is left on the object.

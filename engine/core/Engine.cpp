@@ -26,10 +26,6 @@ constexpr int FRAMES_PER_SECOND = 60;
 // within this slack of the target still run.
 constexpr double FRAME_SLACK_MS = 1e-6;
 
-double FrameTime(int64_t k)
-{
-    return static_cast<double>(k) * 1000.0 / FRAMES_PER_SECOND;
-}
 
 // The window loop never sleeps longer than this at a time, so that a quit asked for from
 // outside the loop (RequestQuit, from a signal handler) is seen promptly.
@@ -90,6 +86,11 @@ class CurrentGuard
     Engine* mPrevious;
 };
 } // namespace
+
+double Engine::FrameTime(int64_t k)
+{
+    return static_cast<double>(k) * 1000.0 / FRAMES_PER_SECOND;
+}
 
 Engine& Current()
 {
@@ -303,7 +304,11 @@ void Engine::Advance(double ms)
 {
     const double target = mClock.NowMs() + std::max(0.0, ms);
     for (int64_t k = mFrames + 1; FrameTime(k) <= target + FRAME_SLACK_MS; ++k)
+    {
+        if (mInterrupted && mInterrupted())
+            return;
         StepTo(FrameTime(k));
+    }
     // A frame that ran within the slack is a hair past the target; keep the later reading.
     SetTime(std::max(target, mClock.NowMs()));
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,6 +109,12 @@ class Engine
     void Advance(double ms);
     // Frame index of the last step (0 before any).
     int64_t FrameCount() const { return mFrames; }
+    // The time of headless frame k, in ms since the start: always computed from the count,
+    // so every caller lands on the same grid.
+    static double FrameTime(int64_t k);
+    // Headless: Advance checks this before each frame and returns early once it answers
+    // true (a stop signal arrived). Empty by default.
+    void SetInterrupt(std::function<bool()> interrupted) { mInterrupted = std::move(interrupted); }
     // Window only: frames drawn and presented by RunWindowLoop so far.
     int64_t FramesDrawn() const { return mFramesDrawn; }
 
@@ -176,6 +183,7 @@ class Engine
     };
     std::deque<QueuedTouch> mTouchQueue;
     int64_t mFrames = 0;
+    std::function<bool()> mInterrupted;
     int64_t mFramesDrawn = 0;
     size_t mLiveObjects = 0;
     uint32_t mSdlSubsystems = 0; // what this engine passed to SDL_Init, quit again at the end

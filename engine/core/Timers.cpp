@@ -8,6 +8,9 @@ namespace engine
 {
 namespace
 {
+// Far below a frame and far above the round-off of millisecond sums over days of run time.
+constexpr double TIME_SLACK_MS = 1e-6;
+
 uint64_t BoundIdOf(const DisplayObject* bound)
 {
     return bound ? bound->Id() : 0;
@@ -84,7 +87,10 @@ void Timers::Step(double nowMs)
     mEntries.StepAll(
         [nowMs](Entry& e)
         {
-            if (nowMs < e.due)
+            // Frame times and due times are float sums that can miss each other by an ulp
+            // (frame k + 12 at (k + 12) * 1000 / 60 against k * 1000 / 60 + 200); a timer due
+            // on this frame fires on it whatever k is.
+            if (nowMs + TIME_SLACK_MS < e.due)
                 return;
             ++e.fired;
             if (e.iterations != 0 && e.fired >= e.iterations)

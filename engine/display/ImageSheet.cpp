@@ -19,13 +19,25 @@ bool Fail(std::string* error, std::string message)
     return false;
 }
 
+// A pixel measure of a table: a number that fits an int (a fraction is cut off, as before).
+// Anything larger is a broken table, not a value to convert.
+bool IsPixels(const nlohmann::json& value)
+{
+    if (!value.is_number())
+        return false;
+    const double v = value.get<double>();
+    return v >= -1e9 && v <= 1e9;
+}
+
 bool ReadFrame(const nlohmann::json& j, SheetFrame& f, std::string* error)
 {
     if (!j.is_object())
         return Fail(error, "a frame is not an object");
     for (const char* key : {"x", "y", "width", "height"})
-        if (!j.contains(key) || !j[key].is_number())
-            return Fail(error, std::string("a frame has no number \"") + key + "\"");
+        if (!j.contains(key) || !IsPixels(j[key]))
+            return Fail(error, std::string("a frame has no number \"") + key + "\" of pixels");
+    if (j.contains("name") && !j["name"].is_string())
+        return Fail(error, "a frame's name is not text");
     f.name = j.value("name", std::string());
     f.x = j["x"].get<int>();
     f.y = j["y"].get<int>();
@@ -39,8 +51,8 @@ bool ReadFrame(const nlohmann::json& j, SheetFrame& f, std::string* error)
     for (const char* key : {"sourceX", "sourceY", "sourceWidth", "sourceHeight"})
         if (j.contains(key))
         {
-            if (!j[key].is_number())
-                return Fail(error, std::string("frame \"") + f.name + "\": \"" + key + "\" is not a number");
+            if (!IsPixels(j[key]))
+                return Fail(error, std::string("frame \"") + f.name + "\": \"" + key + "\" is not a number of pixels");
             ++present;
         }
     if (present == 4)
@@ -74,8 +86,8 @@ std::optional<SheetInfo> SheetInfo::LoadFile(const std::string& assetPath, std::
         return std::nullopt;
     }
     SheetInfo info;
-    if (!j.contains("sheetContentWidth") || !j["sheetContentWidth"].is_number() ||
-        !j.contains("sheetContentHeight") || !j["sheetContentHeight"].is_number())
+    if (!j.contains("sheetContentWidth") || !IsPixels(j["sheetContentWidth"]) ||
+        !j.contains("sheetContentHeight") || !IsPixels(j["sheetContentHeight"]))
     {
         Fail(error, file.string() + " has no sheet content size");
         return std::nullopt;

@@ -242,27 +242,16 @@ void FooterMenu::OpenBar()
 {
     SettingsButton->ShowPressed(true);
     CancelMovements();
-    engine::Tweens& tweens = engine::Current().GetTweens();
     const double out = ContentWidth() + FLOWN_OUT_MARGIN;
-    auto fly = [&tweens](engine::DisplayObject* piece, double x)
-    {
-        if (!piece)
-            return;
-        engine::TweenTo to;
-        to.x = x;
-        to.timeMs = FLY_MS;
-        to.easing = engine::Easing::OutElastic;
-        tweens.To(piece, std::move(to));
-    };
-    fly(InfoButton, out);
-    fly(MoreAppsButton, out);
-    fly(SettingsButton, SettingsOpenX());
+    FlyTo(InfoButton, out);
+    FlyTo(MoreAppsButton, out);
+    FlyTo(SettingsButton, SettingsOpenX());
     engine::TweenTo fade;
     fade.alpha = 1;
     fade.timeMs = FADE_MS;
     fade.delayMs = FADE_DELAY_MS;
     fade.easing = engine::Easing::InOutSine;
-    tweens.To(SettingsBar, std::move(fade));
+    engine::Current().GetTweens().To(SettingsBar, std::move(fade));
 }
 
 void FooterMenu::CloseBar()
@@ -277,22 +266,23 @@ void FooterMenu::CloseBar()
     // stays where the opening sends it.
     fade.onComplete = [this]
     {
-        engine::Tweens& tweens = engine::Current().GetTweens();
-        auto back = [&tweens](engine::DisplayObject* piece, double x)
-        {
-            if (!piece)
-                return;
-            engine::TweenTo to;
-            to.x = x;
-            to.timeMs = FLY_MS;
-            to.easing = engine::Easing::OutElastic;
-            tweens.To(piece, std::move(to));
-        };
-        back(SettingsButton, OriginalX.Settings);
-        back(MoreAppsButton, OriginalX.MoreApps);
-        back(InfoButton, OriginalX.Info);
+        FlyTo(SettingsButton, OriginalX.Settings);
+        FlyTo(MoreAppsButton, OriginalX.MoreApps);
+        FlyTo(InfoButton, OriginalX.Info);
     };
     engine::Current().GetTweens().To(SettingsBar, std::move(fade));
+}
+
+// The row's buttons move sideways with the same elastic fly in both directions.
+void FooterMenu::FlyTo(engine::DisplayObject* piece, double x)
+{
+    if (!piece)
+        return;
+    engine::TweenTo to;
+    to.x = x;
+    to.timeMs = FLY_MS;
+    to.easing = engine::Easing::OutElastic;
+    engine::Current().GetTweens().To(piece, std::move(to));
 }
 
 void FooterMenu::RefreshMusic()

@@ -98,5 +98,6 @@ class FooterMenu : public engine::Group
     void AddBar();
     void LayOutControls();
     void CancelMovements();
+    void FlyTo(engine::DisplayObject* piece, double x);
 };
 } // namespace game

@@ -329,7 +329,7 @@ int GameScene::RaiseStat(const char* counter)
 {
     // GetData makes sure Stats holds every mode with both counters.
     auto& value = GameDataHelper::Get().GetData().Data["Stats"][ModeLabel(mDifficulty)][counter];
-    const int raised = (value.is_number() ? value.get<int>() : 0) + 1;
+    const int raised = GameDataHelper::Increased(GameDataHelper::CountOf(value));
     value = raised;
     return raised;
 }

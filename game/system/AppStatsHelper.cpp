@@ -5,6 +5,8 @@
 
 #include "engine/core/Engine.h"
 
+#include <cstdint>
+
 namespace game
 {
 QUILLO_SINGLETON_IMPL(AppStatsHelper)
@@ -14,7 +16,7 @@ namespace
 int IntOf(const nlohmann::json& data, const char* key, int fallback)
 {
     const auto it = data.find(key);
-    return it != data.end() && it->is_number() ? it->get<int>() : fallback;
+    return it != data.end() && it->is_number() ? GameDataHelper::CountOf(*it) : fallback;
 }
 } // namespace
 
@@ -33,10 +35,12 @@ void AppStatsHelper::CheckRuns()
             data["ContinousPlaying"] = 0;
         else
         {
-            const int lastRun = data["LastRun"].get<int>();
+            // Counts are clamped to 0 ... MAX_COUNT when the file is read; the day after the
+            // largest one is computed without overflow.
+            const int64_t lastRun = GameDataHelper::CountOf(data["LastRun"]);
             const int streak = IntOf(data, "ContinousPlaying", 0);
             if (today == lastRun + 1 || (today == 1 && lastRun == 365))
-                data["ContinousPlaying"] = streak + 1;
+                data["ContinousPlaying"] = GameDataHelper::Increased(streak);
             else if (today == lastRun)
                 data["ContinousPlaying"] = streak;
             else

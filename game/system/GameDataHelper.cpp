@@ -1,5 +1,7 @@
 #include "game/system/GameDataHelper.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,7 +17,8 @@ const char* const COUNTERS[] = {"Wins", "Lost"};
 
 enum class Kind
 {
-    Number,
+    Count,  // a whole number in 0 ... MAX_COUNT
+    Number, // any number (best times may carry a fraction)
     Boolean,
     String,
     Strings, // array of strings
@@ -31,15 +34,15 @@ struct KeySpec
 
 const KeySpec KEYS[] = {
     {"Stats", Kind::Stats},
-    {"WinsEasy", Kind::Number},
-    {"WinsHard", Kind::Number},
-    {"WinsExtreme", Kind::Number},
+    {"WinsEasy", Kind::Count},
+    {"WinsHard", Kind::Count},
+    {"WinsExtreme", Kind::Count},
     {"BestTimeEasy", Kind::Number},
     {"BestTimeHard", Kind::Number},
     {"BestTimeExtreme", Kind::Number},
     {"Achievements", Kind::Record},
-    {"LastRun", Kind::Number},
-    {"ContinousPlaying", Kind::Number},
+    {"LastRun", Kind::Count},
+    {"ContinousPlaying", Kind::Count},
     {"CheckRunEnabled", Kind::Boolean},
     {"GameCenterConnected", Kind::Boolean},
     {"PlayerName", Kind::String},
@@ -49,6 +52,28 @@ const KeySpec KEYS[] = {
     {"EnableMusic", Kind::Boolean},
     {"EnableSFX", Kind::Boolean},
 };
+
+// A count in the file is an integer; one outside the range of a count is clamped into it
+// (in place). False for anything else, including a number with a fraction or an exponent.
+bool FitCount(nlohmann::json& value)
+{
+    if (value.is_number_unsigned())
+    {
+        if (value.get<uint64_t>() > static_cast<uint64_t>(GameDataHelper::MAX_COUNT))
+            value = GameDataHelper::MAX_COUNT;
+        return true;
+    }
+    if (value.is_number_integer())
+    {
+        const int64_t n = value.get<int64_t>();
+        if (n < 0)
+            value = 0;
+        else if (n > GameDataHelper::MAX_COUNT)
+            value = GameDataHelper::MAX_COUNT;
+        return true;
+    }
+    return false;
+}
 
 // Repairs a Stats tree in place; false when something in it had the wrong type. Missing
 // modes and counters are not damage: CompleteStats fills them on every GetData.
@@ -69,7 +94,7 @@ bool RepairStats(nlohmann::json& stats)
         for (const char* counter : COUNTERS)
         {
             auto value = it->find(counter);
-            if (value != it->end() && !value->is_number())
+            if (value != it->end() && !FitCount(*value))
             {
                 *value = 0;
                 intact = false;
@@ -98,6 +123,9 @@ std::vector<std::string> RepairKnownKeys(nlohmann::json& data)
         bool fits = true;
         switch (spec.kind)
         {
+        case Kind::Count:
+            fits = FitCount(*it);
+            break;
         case Kind::Number:
             fits = it->is_number();
             break;
@@ -173,5 +201,19 @@ DataObject& GameDataHelper::GetData()
     }
     CompleteStats(mDataObject->Data);
     return *mDataObject;
+}
+
+int GameDataHelper::CountOf(const nlohmann::json& value)
+{
+    if (value.is_number_unsigned())
+        return static_cast<int>(std::min<uint64_t>(value.get<uint64_t>(), MAX_COUNT));
+    if (value.is_number_integer())
+        return static_cast<int>(std::clamp<int64_t>(value.get<int64_t>(), 0, MAX_COUNT));
+    return 0;
+}
+
+int GameDataHelper::Increased(int count)
+{
+    return count >= MAX_COUNT ? MAX_COUNT : std::max(count, 0) + 1;
 }
 } // namespace game

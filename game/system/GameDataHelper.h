@@ -19,7 +19,7 @@ namespace game
 class GameDataHelper
 {
     QUILLO_SINGLETON(GameDataHelper)
-public:
+  public:
     static constexpr const char* DATAFILE = "quillomat.txt";
 
     // Loads the file on the first call; the same object afterwards. Every call makes sure
@@ -27,7 +27,16 @@ public:
     // length of one operation; change Data in place and call Save() right after.
     DataObject& GetData();
 
-private:
+    // Counts (wins, losses, the streak, the day of the last run) are whole numbers in
+    // 0 ... MAX_COUNT. Loading clamps a count outside that range into it; a count written
+    // with a fraction or an exponent is of the wrong type and takes its default.
+    static constexpr int MAX_COUNT = 2147483647;
+    // The count that `value` holds (clamped); 0 for a missing or non-integer value.
+    static int CountOf(const nlohmann::json& value);
+    // `count` plus one, stopping at MAX_COUNT.
+    static int Increased(int count);
+
+  private:
     std::optional<DataObject> mDataObject;
 };
 } // namespace game

@@ -4,6 +4,7 @@
 #include "game/system/GameDataHelper.h"
 #include "game/system/Helper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -47,12 +48,12 @@ int ScoreHelper::GetWinsOf(const char* key)
         data[key] = 0;
         return 0;
     }
-    return it->get<int>();
+    return GameDataHelper::CountOf(*it);
 }
 
 void ScoreHelper::AddWinOf(const char* key)
 {
-    int wins = GetWinsOf(key) + 1;
+    const int wins = GameDataHelper::Increased(GetWinsOf(key));
     DataObject& save = GameDataHelper::Get().GetData();
     save.Data[key] = wins;
     save.Save();
@@ -72,7 +73,9 @@ int ScoreHelper::GetWinsExtreme()
 }
 int ScoreHelper::GetWins()
 {
-    return GetWinsExtreme() + GetWinsHard() + GetWinsEasy();
+    // Each count may be at its limit; the total stops there too.
+    const int64_t total = int64_t{GetWinsExtreme()} + GetWinsHard() + GetWinsEasy();
+    return static_cast<int>(std::min<int64_t>(total, GameDataHelper::MAX_COUNT));
 }
 void ScoreHelper::AddWinEasy()
 {

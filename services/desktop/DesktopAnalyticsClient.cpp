@@ -4,9 +4,11 @@
 
 #include "engine/core/Engine.h"
 
+#include "engine/platform/SafeFile.h"
+
 #include <algorithm>
-#include <fstream>
 #include <mutex>
+#include <sstream>
 
 #include <curl/curl.h>
 
@@ -26,15 +28,16 @@ std::string LoadOrMakeUserId(const std::filesystem::path& file)
 {
     if (file.empty())
         return RandomHex32();
+    const auto read = engine::SafeFile::Read(file, 4096, engine::SafeFile::Links::Refuse);
+    if (read.status == engine::SafeFile::Status::Ok)
     {
-        std::ifstream in(file);
+        std::istringstream in(read.text);
         std::string id;
         if (in >> id && id.size() == 32)
             return id;
     }
     const std::string id = RandomHex32();
-    std::ofstream out(file, std::ios::trunc);
-    out << id << "\n";
+    engine::SafeFile::Replace(file, id + "\n", 0600);
     return id;
 }
 

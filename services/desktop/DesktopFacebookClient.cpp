@@ -3,9 +3,7 @@
 #include "services/desktop/OverlayPanel.h"
 
 #include "engine/core/Engine.h"
-
-#include <cctype>
-#include <cstdio>
+#include "engine/platform/Url.h"
 
 namespace services
 {
@@ -34,37 +32,19 @@ DesktopFacebookClient::~DesktopFacebookClient()
     CloseConsent();
 }
 
-std::string DesktopFacebookClient::PercentEncode(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text)
-    {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
-            out += static_cast<char>(c);
-        else
-        {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        }
-    }
-    return out;
-}
-
 std::string DesktopFacebookClient::DialogAddress(const std::string& base, const std::string& name,
                                                  const std::string& appId, const FacebookParams& params)
 {
-    std::string address = base + PercentEncode(name) + "?app_id=" + PercentEncode(appId);
+    std::string address = base + engine::PercentEncode(name) + "?app_id=" + engine::PercentEncode(appId);
     std::string redirect;
     for (const auto& [key, value] : params)
     {
-        address += "&" + PercentEncode(key) + "=" + PercentEncode(value);
+        address += "&" + engine::PercentEncode(key) + "=" + engine::PercentEncode(value);
         if (key == "link")
             redirect = value;
     }
     if (!redirect.empty())
-        address += "&redirect_uri=" + PercentEncode(redirect);
+        address += "&redirect_uri=" + engine::PercentEncode(redirect);
     return address;
 }
 

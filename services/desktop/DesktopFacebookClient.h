@@ -36,7 +36,6 @@ class DesktopFacebookClient : public FacebookClient
     // where the browser goes once the dialog is done.
     static std::string DialogAddress(const std::string& base, const std::string& name,
                                      const std::string& appId, const FacebookParams& params);
-    static std::string PercentEncode(const std::string& text);
 
     // The consent panel on the overlay (0 when none is open).
     uint64_t OpenPanelId() const { return mPanelId; }

@@ -1,15 +1,15 @@
 #include "services/desktop/DesktopPushClient.h"
 
-#include <fstream>
-#include <system_error>
+#include "engine/platform/SafeFile.h"
 
 namespace services
 {
 DesktopPushClient::DesktopPushClient(std::filesystem::path file) : mFile(std::move(file))
 {
-    std::ifstream in(mFile);
-    if (in)
-        mRecord = nlohmann::json::parse(in, nullptr, false);
+    // The record is a few hundred bytes; anything that is not a small regular file is not it.
+    const auto read = engine::SafeFile::Read(mFile, 1024 * 1024, engine::SafeFile::Links::Refuse);
+    if (read.status == engine::SafeFile::Status::Ok)
+        mRecord = nlohmann::json::parse(read.text, nullptr, false);
     if (!mRecord.is_object())
         mRecord = nlohmann::json::object();
     if (!mRecord["tags"].is_object())
@@ -31,17 +31,7 @@ void DesktopPushClient::Tag(const std::string& key, int value)
 // A tag that cannot be written stays in memory for this run; the caller never hears of it.
 void DesktopPushClient::Write()
 {
-    auto temp = mFile;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << mRecord.dump(2) << "\n";
-        if (!out.flush())
-            return;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, mFile, ec);
-    if (ec)
-        std::filesystem::remove(temp, ec);
+    engine::SafeFile::Replace(
+        mFile, mRecord.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", 0600);
 }
 } // namespace services

@@ -1,11 +1,8 @@
 #include "services/desktop/EventQueue.h"
 
-#include <cstdio>
-#include <fstream>
-#include <system_error>
+#include "engine/platform/SafeFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -13,30 +10,9 @@ namespace services
 {
 namespace
 {
-// Writes the whole text and flushes it to the disk, so a rename that follows never exposes
-// a file whose data is still only in the page cache.
-bool WriteDurably(const std::filesystem::path& file, const std::string& text, bool append)
-{
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    const int fd = ::open(file.c_str(), flags, 0600);
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    bool ok = true;
-    while (done < text.size())
-    {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0)
-        {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok;
-}
+// The queue never holds more than MAX_EVENTS lines of a few hundred bytes; a file far larger
+// than that is not a queue this program wrote.
+constexpr size_t MAX_FILE_BYTES = 64 * 1024 * 1024;
 } // namespace
 
 EventQueue::EventQueue(std::filesystem::path file) : mFile(std::move(file))
@@ -46,9 +22,16 @@ EventQueue::EventQueue(std::filesystem::path file) : mFile(std::move(file))
 
 void EventQueue::LoadFile()
 {
-    std::ifstream in(mFile, std::ios::binary);
-    if (!in)
+    const auto read = engine::SafeFile::Read(mFile, MAX_FILE_BYTES, engine::SafeFile::Links::Refuse);
+    if (read.status != engine::SafeFile::Status::Ok)
+    {
+        // Something else stands at the path (a link to a device, a huge file): start empty
+        // and replace it with the next rewrite, never appending through it.
+        if (read.status != engine::SafeFile::Status::Missing)
+            mNeedsRewrite = true;
         return;
+    }
+    std::istringstream in(read.text);
     std::string line;
     bool endsWithNewline = true;
     while (std::getline(in, line))
@@ -68,6 +51,8 @@ void EventQueue::LoadFile()
     // An unterminated last line would swallow the next append.
     if (!endsWithNewline)
         mNeedsRewrite = true;
+    if (DropOverflow())
+        mNeedsRewrite = true;
     if (mNeedsRewrite)
         Rewrite();
 }
@@ -77,19 +62,8 @@ bool EventQueue::Rewrite()
     std::string text;
     for (const auto& line : mLines)
         text += line + "\n";
-    auto temp = mFile;
-    temp += ".tmp";
-    std::error_code ec;
-    if (!WriteDurably(temp, text, false))
+    if (!engine::SafeFile::Replace(mFile, text, 0600))
     {
-        std::filesystem::remove(temp, ec);
-        mNeedsRewrite = true;
-        return false;
-    }
-    std::filesystem::rename(temp, mFile, ec);
-    if (ec)
-    {
-        std::filesystem::remove(temp, ec);
         mNeedsRewrite = true;
         return false;
     }
@@ -97,12 +71,25 @@ bool EventQueue::Rewrite()
     return true;
 }
 
+bool EventQueue::DropOverflow()
+{
+    if (mLines.size() <= MAX_EVENTS)
+        return false;
+    // Down to nine tenths, so that a queue that stays full rewrites its file once per
+    // thousand events rather than at every one.
+    const size_t drop = mLines.size() - (MAX_EVENTS - MAX_EVENTS / 10);
+    mDropped += drop;
+    mLines.erase(mLines.begin(), mLines.begin() + static_cast<std::ptrdiff_t>(drop));
+    return true;
+}
+
 bool EventQueue::Push(std::string line)
 {
     mLines.push_back(std::move(line));
-    if (mNeedsRewrite)
+    // A full queue drops its oldest event; the file then has to lose it too.
+    if (DropOverflow() || mNeedsRewrite)
         return Rewrite();
-    if (!WriteDurably(mFile, mLines.back() + "\n", true))
+    if (!engine::SafeFile::Append(mFile, mLines.back() + "\n", 0600))
     {
         mNeedsRewrite = true;
         return false;

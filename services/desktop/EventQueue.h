@@ -10,9 +10,14 @@ namespace services
 // appended as they come; delivered ones are dropped from the front by writing the rest to a
 // temporary file and renaming it over the queue, so the file on disk is always either the
 // old or the new queue. Whatever the file holds when the program starts is queued again.
+// The queue holds at most MAX_EVENTS: with no collector to deliver to it would otherwise
+// grow for ever, so beyond that the oldest events are dropped first (a tenth of the queue at
+// a time).
 class EventQueue
 {
   public:
+    static constexpr size_t MAX_EVENTS = 10000;
+
     explicit EventQueue(std::filesystem::path file);
 
     // Appends one event (a JSON text without line breaks). False when the file could not
@@ -28,15 +33,20 @@ class EventQueue
     size_t Size() const { return mLines.size(); }
     bool Empty() const { return mLines.empty(); }
     const std::filesystem::path& File() const { return mFile; }
+    // Events dropped from the front because the queue was full, since it was made.
+    size_t Dropped() const { return mDropped; }
 
   private:
     void LoadFile();
     bool Rewrite();
+    // Drops the oldest events beyond MAX_EVENTS; true when it dropped any.
+    bool DropOverflow();
 
     std::filesystem::path mFile;
     std::deque<std::string> mLines;
     // Set when the file's contents differ from memory (a damaged line was skipped, or a
     // write failed): the next change rewrites the file instead of appending to it.
     bool mNeedsRewrite = false;
+    size_t mDropped = 0;
 };
 } // namespace services

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <iostream>
+#include <system_error>
+
 namespace services
 {
 namespace
@@ -73,6 +76,7 @@ const char* const SCHEMA[] = {
 
 GameNetworkStore::~GameNetworkStore()
 {
+    FlushPending();
     sqlite3_close(mDb);
 }
 
@@ -88,30 +92,115 @@ bool GameNetworkStore::Exec(const char* sql)
     return rc == SQLITE_DONE;
 }
 
-bool GameNetworkStore::Open(const std::filesystem::path& file, std::string* error)
+bool GameNetworkStore::IsDamage(int code)
 {
-    sqlite3_close(mDb);
-    mDb = nullptr;
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+GameNetworkStore::OpenResult GameNetworkStore::TryOpen(const std::filesystem::path& file, std::string* error)
+{
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK)
     {
         if (error)
             *error = db ? sqlite3_errmsg(db) : "cannot open " + file.string();
         sqlite3_close(db);
-        return false;
+        std::error_code ec;
+        // A file that is there but does not open as a database is damage; a folder that
+        // cannot be written to is not.
+        return std::filesystem::is_regular_file(file, ec) && (IsDamage(rc) || rc == SQLITE_CANTOPEN)
+                   ? OpenResult::Damaged
+                   : OpenResult::Failed;
     }
-    // Only this program uses the file; a short wait covers a second copy of the game.
-    sqlite3_busy_timeout(db, 200);
+    // Another copy of the game may hold a write lock for a moment; wait for it no longer
+    // than this, so a frame never stalls noticeably.
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     mDb = db;
+    auto fail = [&](int code)
+    {
+        if (error)
+            *error = sqlite3_errmsg(mDb);
+        sqlite3_close(mDb);
+        mDb = nullptr;
+        return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+    };
+    // A file that is not a database, or one whose pages are damaged, fails here rather than
+    // at some later write.
+    int step = SQLITE_ERROR;
+    std::string verdict;
+    {
+        Statement check(mDb, "PRAGMA quick_check");
+        step = check ? check.Step() : sqlite3_errcode(mDb);
+        if (step == SQLITE_ROW)
+            verdict = check.Text(0);
+    }
+    if (step == SQLITE_ROW && verdict != "ok")
+    {
+        if (error)
+            *error = "integrity check failed: " + verdict;
+        sqlite3_close(mDb);
+        mDb = nullptr;
+        return OpenResult::Damaged;
+    }
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        return fail(step);
     for (const char* sql : SCHEMA)
         if (!Exec(sql))
+            return fail(sqlite3_errcode(mDb));
+    return OpenResult::Open;
+}
+
+std::string GameNetworkStore::MoveAside(const std::filesystem::path& file)
+{
+    for (int n = 1; n <= 1000; ++n)
+    {
+        std::filesystem::path target = file;
+        target += ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
+            continue;
+        std::filesystem::rename(file, target, ec);
+        if (ec)
+            return {};
+        // The journal files belong to the damaged database, not to the fresh one.
+        for (const char* suffix : {"-wal", "-shm"})
         {
-            if (error)
-                *error = sqlite3_errmsg(mDb);
-            sqlite3_close(mDb);
-            mDb = nullptr;
-            return false;
+            std::filesystem::path side = file, sideTarget = target;
+            side += suffix;
+            sideTarget += suffix;
+            if (std::filesystem::exists(std::filesystem::symlink_status(side, ec)))
+                std::filesystem::rename(side, sideTarget, ec);
         }
+        return target.filename().string();
+    }
+    return {};
+}
+
+bool GameNetworkStore::Open(const std::filesystem::path& file, std::string* error)
+{
+    sqlite3_close(mDb);
+    mDb = nullptr;
+    std::string why;
+    OpenResult result = TryOpen(file, &why);
+    if (result == OpenResult::Damaged)
+    {
+        // A damaged database would fail every open for ever: keep it for whoever wants to look
+        // at it and start a fresh one.
+        const std::string aside = MoveAside(file);
+        std::cerr << "quillomat: " << file.filename().string() << " is damaged (" << why << "); "
+                  << (aside.empty() ? "it could not be moved aside" : "it is kept as " + aside)
+                  << " and a fresh one is made" << std::endl;
+        if (!aside.empty())
+            result = TryOpen(file, &why);
+    }
+    if (result != OpenResult::Open)
+    {
+        if (error)
+            *error = why;
+        return false;
+    }
     return true;
 }
 
@@ -132,16 +221,49 @@ bool GameNetworkStore::SignIn(const Player& player)
 bool GameNetworkStore::SubmitScore(const std::string& leaderboard, const Player& player, double value,
                                    int64_t now)
 {
+    FlushPending();
+    bool kept = false;
+    if (WriteScore(leaderboard, player, value, now, kept) == SQLITE_BUSY)
+    {
+        // Still locked after the busy timeout: keep the score for the next write instead of
+        // losing it.
+        mPending.push_back(PendingScore{leaderboard, player, value, now});
+        return false;
+    }
+    return kept;
+}
+
+void GameNetworkStore::FlushPending()
+{
+    while (!mPending.empty())
+    {
+        const PendingScore& next = mPending.front();
+        bool kept = false;
+        if (WriteScore(next.leaderboard, next.player, next.value, next.submittedAt, kept) == SQLITE_BUSY)
+            return;
+        mPending.pop_front();
+    }
+}
+
+int GameNetworkStore::WriteScore(const std::string& leaderboard, const Player& player, double value,
+                                 int64_t now, bool& kept)
+{
+    kept = false;
     const auto before = PlayerScore(leaderboard, player.id);
     Statement st(mDb, "INSERT INTO scores (leaderboard, player_id, alias, value, submitted_at)"
                       " VALUES (?1, ?2, ?3, ?4, ?5)"
                       " ON CONFLICT (leaderboard, player_id) DO UPDATE SET"
                       " alias = excluded.alias, value = excluded.value, submitted_at = excluded.submitted_at"
                       " WHERE excluded.value < scores.value");
-    if (st.Bind(1, leaderboard).Bind(2, player.id).Bind(3, player.alias).Bind(4, value).Bind(5, now).Step() !=
-        SQLITE_DONE)
-        return false;
-    return !before || value < before->value;
+    const int rc =
+        st.Bind(1, leaderboard).Bind(2, player.id).Bind(3, player.alias).Bind(4, value).Bind(5, now).Step();
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED ||
+        (!st && mDb && (sqlite3_errcode(mDb) & 0xff) == SQLITE_BUSY))
+        return SQLITE_BUSY;
+    if (rc != SQLITE_DONE)
+        return rc;
+    kept = !before || value < before->value;
+    return SQLITE_DONE;
 }
 
 std::vector<GameNetworkStore::Score> GameNetworkStore::TopScores(const std::string& leaderboard, int limit)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,7 +39,12 @@ class GameNetworkStore
     GameNetworkStore(const GameNetworkStore&) = delete;
     GameNetworkStore& operator=(const GameNetworkStore&) = delete;
 
+    // How long a statement waits for a lock held by another process before it gives up.
+    static constexpr int BUSY_TIMEOUT_MS = 200;
+
     // Opens (creating if needed) the database and its tables; false with a message on failure.
+    // A file that does not open as a database or fails the integrity check is moved aside
+    // ("<file>.damaged", "-2", ... with its journal files) and a fresh database is made.
     bool Open(const std::filesystem::path& file, std::string* error = nullptr);
     bool IsOpen() const { return mDb != nullptr; }
 
@@ -46,6 +52,8 @@ class GameNetworkStore
     bool SignIn(const Player& player);
 
     // Keeps the lower of the stored and the new value; returns whether the new one is kept.
+    // A score that cannot be written because the database stays locked is kept in memory and
+    // written before the next score (or when the store closes).
     bool SubmitScore(const std::string& leaderboard, const Player& player, double value, int64_t now);
     std::vector<Score> TopScores(const std::string& leaderboard, int limit);
     std::optional<Score> PlayerScore(const std::string& leaderboard, const std::string& playerId);
@@ -56,8 +64,34 @@ class GameNetworkStore
                            int64_t now);
     std::vector<Achievement> Achievements(const std::string& playerId);
 
+    // Scores waiting for a locked database, oldest first.
+    size_t PendingScores() const { return mPending.size(); }
+    // Writes the waiting scores that the database now takes.
+    void FlushPending();
+
   private:
+    enum class OpenResult
+    {
+        Open,
+        Damaged,
+        Failed,
+    };
+    struct PendingScore
+    {
+        std::string leaderboard;
+        Player player;
+        double value = 0;
+        int64_t submittedAt = 0;
+    };
+    static bool IsDamage(int code);
+    OpenResult TryOpen(const std::filesystem::path& file, std::string* error);
+    // Renames a damaged database aside; the new name, or empty when that failed.
+    static std::string MoveAside(const std::filesystem::path& file);
+    // An SQLite result code: SQLITE_DONE when written, SQLITE_BUSY when locked.
+    int WriteScore(const std::string& leaderboard, const Player& player, double value, int64_t now,
+                   bool& kept);
     bool Exec(const char* sql);
     sqlite3* mDb = nullptr;
+    std::deque<PendingScore> mPending;
 };
 } // namespace services

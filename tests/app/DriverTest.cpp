@@ -503,4 +503,63 @@ TEST_F(DriverTest, ScreenshotWritesAPng)
     in.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 }
+TEST_F(DriverTest, EveryFrameLandsOnTheEnginesGridAndTimersKeepTheirFrame)
+{
+    // Summing or multiplying a rounded frame length misses k * 1000 / 60 by an ulp for some k,
+    // and a 200 ms timer set then fired a frame late.
+    std::vector<int64_t> late;
+    auto* box = mEngine->Root().New<engine::Rect>(10, 10);
+    for (int64_t k = 1; k <= 3000; ++k)
+    {
+        mDriver->OneFrame();
+        if (k % 20 == 0)
+        {
+            // A tween of the same length ends on the same frame.
+            engine::TweenTo to;
+            to.x = static_cast<double>(k);
+            to.timeMs = 200;
+            to.onComplete = [this, due = k + 12, &late]
+            {
+                if (mEngine->FrameCount() != due)
+                    late.push_back(due);
+            };
+            mEngine->GetTweens().To(box, to);
+        }
+        ASSERT_EQ(mEngine->GetClock().NowMs(), static_cast<double>(k) * 1000.0 / 60.0) << k;
+        const int64_t due = k + 12;
+        mEngine->GetTimers().After(200,
+                                   [this, due, &late]
+                                   {
+                                       if (mEngine->FrameCount() != due)
+                                           late.push_back(due);
+                                   });
+    }
+    EXPECT_TRUE(late.empty()) << late.size() << " timers or tweens off their frame, the first due at frame "
+                              << (late.empty() ? 0 : late[0]);
+}
+
+TEST_F(DriverTest, AHugeLineIsABadLineQuotedInPart)
+{
+    const std::string huge(1 << 20, 'x');
+    EXPECT_EQ(Run("start\n" + huge + "\ndump\n"), 2);
+    EXPECT_NE(mErr.str().find("line 2: the line is longer than"), std::string::npos);
+    EXPECT_LT(mErr.str().size(), 400u);
+    EXPECT_TRUE(mOut.str().empty());
+
+    // Under the line limit, a long word is still quoted only in part.
+    mErr.str("");
+    EXPECT_EQ(Run(std::string(50000, 'y') + "\n"), 2);
+    EXPECT_NE(mErr.str().find("unknown command \"yyy"), std::string::npos);
+    EXPECT_LT(mErr.str().size(), 400u);
+}
+
+TEST_F(DriverTest, AStopRequestEndsALongWaitBetweenFrames)
+{
+    int64_t stopAt = 0;
+    mDriver->SetStop([&] { return stopAt > 0 && mEngine->FrameCount() >= stopAt; });
+    mEngine->GetTimers().After(1000, [&] { stopAt = mEngine->FrameCount() + 1; });
+    EXPECT_EQ(Run("start\nwait 1e12\ndump\n"), 0);
+    EXPECT_EQ(mEngine->FrameCount(), 61);
+    EXPECT_TRUE(mOut.str().empty()) << "nothing after the stop runs";
+}
 } // namespace

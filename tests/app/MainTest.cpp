@@ -9,7 +9,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -154,5 +162,141 @@ TEST_F(MainTest, InstallLaysOutAProgramThatRunsFromItsPrefix)
     std::ofstream(mDir / "in.txt") << "start\ndump\n";
     EXPECT_EQ(std::system(run.c_str()), 0) << Read(mDir / "out.txt");
     EXPECT_NE(Read(mDir / "out.txt").find("\"scene\":\"menu\""), std::string::npos) << Read(mDir / "out.txt");
+}
+
+TEST_F(MainTest, AScriptThatIsAFolderIsAnError)
+{
+    fs::create_directories(mDir / "scripts");
+    const auto r = Run("--headless " + Docs() + " --script '" + (mDir / "scripts").string() + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("is a folder"), std::string::npos) << r.err;
+}
+
+// A copy of the program reading its script from a pipe, so that the test decides when it
+// goes on. Ends it with SIGKILL if it is still running when the object goes.
+class RunningCopy
+{
+  public:
+    RunningCopy(const std::vector<std::string>& args)
+    {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0)
+            return;
+        mPid = ::fork();
+        if (mPid == 0)
+        {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 2);
+            for (int fd : {in[0], in[1], out[0], out[1], null})
+                ::close(fd);
+            // As started from a terminal, whatever the test runner ignores.
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
+            std::vector<char*> argv;
+            const std::string program = Program().string();
+            argv.push_back(const_cast<char*>(program.c_str()));
+            for (const auto& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        mIn = in[1];
+        mOut = out[0];
+    }
+    ~RunningCopy()
+    {
+        if (mPid > 0 && !mDone)
+        {
+            ::kill(mPid, SIGKILL);
+            ::waitpid(mPid, nullptr, 0);
+        }
+        if (mIn >= 0)
+            ::close(mIn);
+        if (mOut >= 0)
+            ::close(mOut);
+    }
+    void Send(const std::string& text)
+    {
+        ASSERT_EQ(::write(mIn, text.data(), text.size()), (ssize_t)text.size());
+    }
+    // Reads up to the next line break of the program's output.
+    std::string Line()
+    {
+        std::string line;
+        char c = 0;
+        while (::read(mOut, &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
+    void Signal(int signal) { ::kill(mPid, signal); }
+    // The exit status, or -1 when it did not end by itself within a minute (a hang).
+    int Wait()
+    {
+        for (int i = 0; i < 6000; ++i)
+        {
+            int status = 0;
+            if (::waitpid(mPid, &status, WNOHANG) == mPid)
+            {
+                mDone = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+            }
+            ::usleep(10000);
+        }
+        return -1;
+    }
+
+  private:
+    pid_t mPid = -1;
+    int mIn = -1, mOut = -1;
+    bool mDone = false;
+};
+
+TEST_F(MainTest, StopSignalsEndAHeadlessRunPromptlyWithTheSaveWhole)
+{
+    const std::string docs = (mDir / "docs").string();
+    struct Case
+    {
+        int signal;
+        const char* script; // what the copy is busy with when the signal comes
+    };
+    const Case cases[] = {
+        {SIGTERM, "wait 1e12\n"}, {SIGINT, "wait 1e12\n"}, {SIGTERM, ""}, // blocked reading the next line
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + " during \"" + c.script + "\"");
+        RunningCopy copy({"--headless", "--docs", docs, "--seed", "1", "--script", "-"});
+        copy.Send("start\ntap-button easy\nwait 3000\ndump\n");
+        ASSERT_NE(copy.Line().find("\"scene\":\"game\""), std::string::npos);
+        copy.Send(c.script);
+        copy.Signal(c.signal);
+        EXPECT_EQ(copy.Wait(), 128 + c.signal);
+        std::ifstream save(mDir / "docs" / "quillomat.txt");
+        EXPECT_TRUE(nlohmann::json::parse(save, nullptr, false).is_object());
+    }
+}
+
+TEST_F(MainTest, ASecondCopyOnTheSameDocumentsFolderSaysSoAndLeavesTheSaveAlone)
+{
+    const std::string docs = (mDir / "docs").string();
+    RunningCopy first({"--headless", "--docs", docs, "--seed", "1", "--script", "-"});
+    first.Send("start\ndump\n");
+    ASSERT_FALSE(first.Line().empty());
+    const std::string before = Read(mDir / "docs" / "quillomat.txt");
+
+    const auto second = Run("--headless " + Docs() + " --script -", "start\ntap-button easy\nwait 200000\n");
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("another copy of the game is running"), std::string::npos) << second.err;
+    EXPECT_EQ(Read(mDir / "docs" / "quillomat.txt"), before);
+
+    // Once the first has ended, the folder is free again.
+    first.Send("quit\n");
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(Run("--headless " + Docs() + " --script -", "start\n").status, 0);
 }
 } // namespace

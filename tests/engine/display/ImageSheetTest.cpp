@@ -72,6 +72,12 @@ TEST_F(ImageSheetTest, BrokenTablesAreRefusedWithAReason)
          "height"},
         {R"({"sheetContentWidth":10,"sheetContentHeight":10,"frames":[{"name":"a","x":0,"y":0,"width":5,"height":5,"sourceX":1}]})",
          "source"},
+        // Found by fuzzing: measures beyond an int, and a name that is not text.
+        {R"({"sheetContentWidth":1e308,"sheetContentHeight":10,"frames":[]})", "content size"},
+        {R"({"sheetContentWidth":10,"sheetContentHeight":10,"frames":[{"name":"a","x":1e300,"y":0,"width":5,"height":5}]})",
+         "\"x\""},
+        {R"({"sheetContentWidth":10,"sheetContentHeight":10,"frames":[{"name":7,"x":0,"y":0,"width":5,"height":5}]})",
+         "name"},
     };
     for (const auto& [text, reason] : cases)
     {

@@ -139,6 +139,27 @@ TEST_F(SceneTest, TimeOverFirstThenTheComputerFillsTheBoardBehindThePopup)
     EXPECT_EQ(Stat("Easy", "Wins"), 0);
 }
 
+// A counter already at the largest count stays there: it is never wrapped to a negative
+// number that the player tag and the file would then carry.
+TEST_F(SceneTest, AResultCounterAtTheLimitStaysThere)
+{
+    for (const bool won : {true, false})
+    {
+        SCOPED_TRACE(won ? "won" : "lost");
+        StartEngine(Device{});
+        GameScene& scene = StartMatch(DIFFICULTY_NORMAL);
+        const char* counter = won ? "Wins" : "Lost";
+        Data()["Stats"]["Easy"][counter] = game::GameDataHelper::MAX_COUNT;
+        Wait(40000);
+        Log();
+        scene.UpdateScoreBoard(won ? 11 : 9, won ? 9 : 11, 0);
+        EXPECT_EQ(Stat("Easy", counter), game::GameDataHelper::MAX_COUNT);
+        EXPECT_EQ(Entries(Log(), "tag"),
+                  std::vector<nlohmann::json>{nlohmann::json::array(
+                      {"tag", won ? "won:easy" : "lost:easy", game::GameDataHelper::MAX_COUNT})});
+    }
+}
+
 // The board's final report decides the match on the scores alone; the time comes from the
 // timer's last tick.
 TEST_F(SceneTest, OnlyAStrictlyGreaterScoreWins)

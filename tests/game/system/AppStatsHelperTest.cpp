@@ -96,4 +96,17 @@ TEST_F(AppStatsHelperTest, HeldAchievementsSwitchTheCheckOffWithoutAnAlert)
     EXPECT_EQ(SaveOnDisk()["CheckRunEnabled"], false);
     EXPECT_EQ(Eng().GetAlerts().Count(), 0u) << "the five-day achievement is already held";
 }
+TEST_F(AppStatsHelperTest, AStreakAtTheLargestCountStaysThereAndAHugeLastRunRestarts)
+{
+    WriteSave(R"({"LastRun":99,"ContinousPlaying":2147483647})");
+    StartRun(ANDROID_MODEL, 2023, 100);
+    game::AppStatsHelper::Get().CheckRuns();
+    EXPECT_EQ(SaveOnDisk()["ContinousPlaying"], 2147483647);
+
+    WriteSave(R"({"LastRun":2147483647,"ContinousPlaying":3})");
+    StartRun(ANDROID_MODEL, 2023, 100);
+    game::AppStatsHelper::Get().CheckRuns();
+    EXPECT_EQ(SaveOnDisk()["ContinousPlaying"], 0);
+    EXPECT_EQ(SaveOnDisk()["LastRun"], 100);
+}
 } // namespace

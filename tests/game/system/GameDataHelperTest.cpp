@@ -9,6 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace
@@ -163,5 +166,87 @@ TEST_F(GameDataHelperTest, WellFormedFileIsNotCopied)
     EXPECT_EQ(Save().Data["BestTimeEasy"], 23444.5);
     EXPECT_EQ(Save().Data["FacebookInvites"].size(), 2u);
     EXPECT_FALSE(fs::exists(mDocs / "quillomat.txt.damaged"));
+}
+TEST_F(GameDataHelperTest, WhatIsNotAReadableRegularFileIsMissingAndNeverReplaced)
+{
+    const fs::path save = mDocs / "quillomat.txt";
+    using Plant = void (*)(const fs::path&);
+    const std::pair<const char*, Plant> cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a link to /dev/urandom", [](const fs::path& p) { fs::create_symlink("/dev/urandom", p); }},
+    };
+    for (const auto& [what, plant] : cases)
+    {
+        SCOPED_TRACE(what);
+        fs::remove_all(save);
+        plant(save);
+        const auto before = fs::symlink_status(save).type();
+        StartEngine(mDocs);
+        EXPECT_EQ(Save().Data,
+                  (nlohmann::json{{"Stats", {{"Easy", ZERO}, {"Hard", ZERO}, {"Extreme", ZERO}}}}));
+        EXPECT_TRUE(Save().ReadOnly);
+        Save().Data["WinsEasy"] = 1;
+        Save().Save();
+        EXPECT_EQ(Save().Data["WinsEasy"], 1) << "progress stays in memory";
+        EXPECT_EQ(fs::symlink_status(save).type(), before);
+        EXPECT_FALSE(fs::exists(mDocs / "quillomat.txt.damaged"));
+    }
+}
+
+TEST_F(GameDataHelperTest, AFileThisUserCannotReadIsNeverOverwritten)
+{
+    const std::string wins = R"({"WinsEasy":40})";
+    WriteSave(wins);
+    fs::permissions(mDocs / "quillomat.txt", fs::perms::none);
+    // Root reads any file: the run that cannot read it is a child that gives up root.
+    fs::permissions(mDocs, fs::perms::all);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0)
+                std::_Exit(3);
+            StartEngine(mDocs);
+            const bool empty = !Save().Data.contains("WinsEasy") && Save().ReadOnly;
+            Save().Data["WinsEasy"] = 1;
+            Save().Save();
+            std::_Exit(empty ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
+    fs::permissions(mDocs / "quillomat.txt", fs::perms::owner_read);
+    EXPECT_EQ(ReadFile(mDocs / "quillomat.txt"), wins);
+}
+
+TEST_F(GameDataHelperTest, AFileOverTheSizeCapIsDamaged)
+{
+    const std::string huge =
+        R"({"WinsEasy":3,"Pad":")" + std::string(game::JsonHelper::MAX_BYTES, ' ') + "\"}";
+    WriteSave(huge);
+    EXPECT_FALSE(Save().Data.contains("WinsEasy"));
+    EXPECT_FALSE(Save().ReadOnly);
+    EXPECT_EQ(fs::file_size(mDocs / "quillomat.txt.damaged"), huge.size());
+}
+
+TEST_F(GameDataHelperTest, CountsAreWholeNumbersClampedIntoRange)
+{
+    WriteSave(R"({"WinsEasy":2147483647,"WinsHard":99999999999999,"WinsExtreme":-4,"LastRun":1e18,
+        "ContinousPlaying":18446744073709551615,"BestTimeEasy":23444.5,
+        "Stats":{"Easy":{"Wins":1e308,"Lost":2147483648},"Hard":{"Wins":3.5,"Lost":-1}}})");
+    const nlohmann::json& data = Save().Data;
+    EXPECT_EQ(data["WinsEasy"], 2147483647);
+    EXPECT_EQ(data["WinsHard"], 2147483647);
+    EXPECT_EQ(data["WinsExtreme"], 0);
+    EXPECT_EQ(data["ContinousPlaying"], 2147483647);
+    EXPECT_FALSE(data.contains("LastRun")) << "an exponent where a count belongs is the wrong type";
+    EXPECT_EQ(data["BestTimeEasy"], 23444.5) << "a best time may carry a fraction";
+    EXPECT_EQ(data["Stats"]["Easy"], (nlohmann::json{{"Wins", 0}, {"Lost", 2147483647}}));
+    EXPECT_EQ(data["Stats"]["Hard"], (nlohmann::json{{"Wins", 0}, {"Lost", 0}}));
+    EXPECT_TRUE(fs::exists(mDocs / "quillomat.txt.damaged"));
+
+    using game::GameDataHelper;
+    EXPECT_EQ(GameDataHelper::Increased(GameDataHelper::MAX_COUNT), GameDataHelper::MAX_COUNT);
+    EXPECT_EQ(GameDataHelper::Increased(41), 42);
+    EXPECT_EQ(GameDataHelper::CountOf(nlohmann::json(7.5)), 0);
+    EXPECT_EQ(GameDataHelper::CountOf(nlohmann::json(-7)), 0);
 }
 } // namespace

@@ -156,4 +156,66 @@ TEST_F(JsonHelperTest, NamesOutsideTheDocumentsFolderAreRefused)
     EXPECT_FALSE(Json().Save(nlohmann::json{{"a", 1}}, "../escape.txt"));
     EXPECT_FALSE(fs::exists(mDocs.parent_path() / "escape.txt"));
 }
+std::string Nested(int depth, const std::string& inner = "1")
+{
+    std::string text;
+    for (int i = 1; i < depth; ++i)
+        text += "{\"k\":";
+    text = "{\"k\":" + text + inner + std::string(static_cast<size_t>(depth - 1), '}') + "}";
+    return text;
+}
+
+TEST_F(JsonHelperTest, NestingBeyondTheLimitIsDamageOnLoadAndRefusedOnSave)
+{
+    // At the limit the file decodes; one level more, or the tens of thousands of levels that
+    // used to overflow the stack, is a damaged file.
+    EXPECT_TRUE(game::JsonHelper::Decode(Nested(game::JsonHelper::MAX_DEPTH)).is_object());
+    for (int depth : {game::JsonHelper::MAX_DEPTH + 1, 40000})
+    {
+        SCOPED_TRACE(depth);
+        const std::string text = Nested(depth);
+        WriteFile(mDocs / "deep.txt", text);
+        EXPECT_EQ(Json().Load("deep.txt").Data, nlohmann::json::object());
+        EXPECT_EQ(ReadFile(mDocs / (std::string("deep.txt.damaged") + (depth == 40000 ? "-2" : ""))), text);
+    }
+    // Brackets inside strings are text, not nesting.
+    EXPECT_TRUE(game::JsonHelper::Decode("{\"k\":\"" + std::string(1000, '[') + "\"}").is_object());
+
+    // Data made deeper in memory is not written (the old file stays).
+    nlohmann::json deep = 1;
+    for (int i = 0; i <= game::JsonHelper::MAX_DEPTH; ++i)
+        deep = nlohmann::json{{"k", deep}};
+    WriteFile(mDocs / "file.txt", "{}");
+    EXPECT_FALSE(Json().Save(deep, "file.txt"));
+    EXPECT_EQ(ReadFile(mDocs / "file.txt"), "{}");
+    EXPECT_TRUE(Json().Save(deep["k"], "file.txt"));
+}
+
+TEST_F(JsonHelperTest, BadCharactersInStringsDecodeAsReplacementKeepingTheFile)
+{
+    const std::string FFFD = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"Qu\xFFill", "Qu" + FFFD + "ill"},
+        {"\xC0\xAF", FFFD + FFFD},              // overlong
+        {"\xED\xA0\x80", FFFD + FFFD + FFFD},   // an encoded surrogate
+        {"end\xE2\x82", "end" + FFFD + FFFD},   // cut short at the end of the string
+        {"\\ud800", FFFD},                      // lone high surrogate
+        {"\\udc00x", FFFD + "x"},               // lone low surrogate
+        {"\\ud800\\u0041", FFFD + "A"},         // high surrogate not followed by a low one
+        {"\\ud83d\\ude00", "\xF0\x9F\x98\x80"}, // a real pair stays
+        {"\\\\ud800", "\\ud800"},               // an escaped backslash, then plain text
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+    };
+    for (const auto& [inFile, decoded] : cases)
+    {
+        SCOPED_TRACE(inFile);
+        WriteFile(mDocs / "file.txt", "{\"PlayerName\":\"" + inFile + "\",\"WinsEasy\":4}");
+        const game::DataObject loaded = Json().Load("file.txt");
+        EXPECT_EQ(loaded.Data.value("PlayerName", ""), decoded);
+        EXPECT_EQ(loaded.Data.value("WinsEasy", 0), 4);
+    }
+    EXPECT_FALSE(fs::exists(mDocs / "file.txt.damaged"));
+    // Outside a string a bad byte is still no JSON.
+    EXPECT_TRUE(game::JsonHelper::Decode("{\"a\":1\xFF}").is_discarded());
+}
 } // namespace

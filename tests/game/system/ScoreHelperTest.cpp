@@ -135,4 +135,13 @@ TEST_F(ScoreHelperTest, DifficultiesOutsideTheThreeModesRecordNothing)
     EXPECT_EQ(Data(), before);
     EXPECT_FALSE(fs::exists(mDocs / "quillomat.txt"));
 }
+TEST_F(ScoreHelperTest, WinsStopAtTheLargestCountAndTheirSumToo)
+{
+    for (const char* key : {"WinsEasy", "WinsHard", "WinsExtreme"})
+        Data()[key] = game::GameDataHelper::MAX_COUNT;
+    Score().AddWinHard();
+    EXPECT_EQ(Score().GetWinsHard(), game::GameDataHelper::MAX_COUNT);
+    EXPECT_EQ(OnDisk()["WinsHard"], game::GameDataHelper::MAX_COUNT);
+    EXPECT_EQ(Score().GetWins(), game::GameDataHelper::MAX_COUNT) << "never the negative wrap-around";
+}
 } // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -42,5 +44,36 @@ TEST(DesktopServicesTest, TheClientsKeepTheirRecordsInTheDocumentsFolder)
     // The tags are still there for the next run's client.
     services::DesktopPushClient again(docs / "push-tags.json");
     EXPECT_EQ(again.Tags()["won:easy"], 2);
+}
+// Every file the clients write goes through a new temporary file or a link-refusing append:
+// a link planted under any of their names never carries a write to what it points at.
+TEST(DesktopServicesTest, LinksPlantedUnderTheirFileNamesRedirectNothing)
+{
+    servicestest::TestEngine eng;
+    const auto docs = eng.Docs();
+    const auto victim = docs / "victim.txt";
+    const char* planted[] = {"analytics-queue.jsonl.tmp", "push-tags.json.tmp", "analytics-user",
+                             "analytics-queue.jsonl"};
+    for (const char* name : planted)
+    {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(docs);
+        std::filesystem::create_directories(docs);
+        std::ofstream(victim) << "precious";
+        std::filesystem::create_symlink(victim, docs / name);
+        {
+            auto s = services::MakeDesktopServices({docs, ""});
+            s->push->Start("00000000-0000-4000-8000-000000000000", std::nullopt);
+            s->push->Tag("won:easy", 1);
+            s->analytics->Start("k", "secret-value", "1.0");
+            for (int i = 0; i < 3; ++i)
+                s->analytics->Event("design", {{"event_id", "level:win"}});
+            eng.Frame();
+        }
+        std::ifstream in(victim);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "precious");
+        EXPECT_EQ(ReadJson(docs / "push-tags.json")["tags"]["won:easy"], 1);
+    }
 }
 } // namespace

@@ -46,4 +46,25 @@ TEST_F(EventQueueTest, ALineCutShortByACrashIsDroppedAndTheNextAppendStandsAlone
     EXPECT_EQ(Text(), "{\"n\":1}\n{\"n\":2}\n{\"n\":4}\n");
     EXPECT_EQ(services::EventQueue(file).Size(), 3u);
 }
+TEST_F(EventQueueTest, AFullQueueDropsItsOldestEventsFirst)
+{
+    constexpr size_t MAX = services::EventQueue::MAX_EVENTS;
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (size_t i = 0; i < MAX + 500; ++i)
+            out << "{\"n\":" << i << "}\n";
+    }
+    // A file left over the cap is cut to nine tenths of it on loading, newest kept.
+    services::EventQueue q(file);
+    EXPECT_EQ(q.Size(), MAX - MAX / 10);
+    EXPECT_EQ(q.FrontBatch(1), "[{\"n\":" + std::to_string(MAX + 500 - q.Size()) + "}]");
+    while (q.Size() < MAX)
+        q.Push("{\"n\":\"more\"}");
+    EXPECT_EQ(q.Dropped(), 1500u);
+    // One more: the queue never holds more than the cap, in memory or on disk.
+    q.Push("{\"n\":\"last\"}");
+    EXPECT_EQ(q.Size(), MAX - MAX / 10);
+    EXPECT_EQ(services::EventQueue(file).Size(), q.Size());
+    EXPECT_NE(Text().rfind("{\"n\":\"last\"}\n"), std::string::npos);
+}
 } // namespace

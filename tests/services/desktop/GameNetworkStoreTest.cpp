@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sqlite3.h>
+
 namespace
 {
 namespace fs = std::filesystem;
@@ -86,5 +92,63 @@ TEST_F(GameNetworkStoreTest, AnUnopenableFileIsReported)
     EXPECT_FALSE(bad.Open(dir / "missing-folder" / "gamenet.db", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(bad.SignedInPlayer());
+}
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(GameNetworkStoreFaultTest, ADamagedDatabaseIsMovedAsideAndAFreshOneMade)
+{
+    testsupport::TempDir temp{"quillo-gamenet-damaged"};
+    const fs::path file = temp.Path() / "gamenet.db";
+    // Not a database at all, and a database whose pages were overwritten.
+    std::string torn;
+    {
+        services::GameNetworkStore good;
+        ASSERT_TRUE(good.Open(temp.Path() / "good.db"));
+        for (int i = 0; i < 200; ++i)
+            good.SubmitScore("easy", Player{"id-" + std::to_string(i), "p"}, i, i);
+    }
+    torn = ReadAll(temp.Path() / "good.db");
+    ASSERT_GT(torn.size(), 8192u);
+    for (size_t i = 4096; i < torn.size(); ++i)
+        torn[i] = static_cast<char>(i * 7);
+    const std::string cases[] = {std::string(4096, 'x'), torn};
+    int n = 0;
+    for (const std::string& bytes : cases)
+    {
+        ++n;
+        std::ofstream(file, std::ios::binary) << bytes;
+        services::GameNetworkStore store;
+        ASSERT_TRUE(store.Open(file)) << n;
+        EXPECT_TRUE(store.SubmitScore("easy", Player{"id-ann", "ann"}, 4000, 1));
+        const fs::path aside = temp.Path() / (n == 1 ? "gamenet.db.damaged" : "gamenet.db.damaged-2");
+        EXPECT_EQ(ReadAll(aside), bytes) << n;
+    }
+}
+
+TEST(GameNetworkStoreFaultTest, AScoreForALockedDatabaseIsKeptAndWrittenLater)
+{
+    testsupport::TempDir temp{"quillo-gamenet-busy"};
+    const fs::path file = temp.Path() / "gamenet.db";
+    services::GameNetworkStore store;
+    ASSERT_TRUE(store.Open(file));
+    const Player ann{"id-ann", "ann"};
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store.SubmitScore("easy", ann, 4000, 1));
+    EXPECT_EQ(store.PendingScores(), 1u);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(store.SubmitScore("hard", ann, 9000, 2));
+    EXPECT_EQ(store.PendingScores(), 0u);
+    const auto kept = store.PlayerScore("easy", ann.id);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->value, 4000);
 }
 } // namespace

@@ -1,0 +1,155 @@
+#include "engine/platform/SafeFile.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine
+{
+namespace
+{
+bool WriteAll(int fd, const std::string& text)
+{
+    const char* at = text.data();
+    size_t left = text.size();
+    while (left > 0)
+    {
+        const ssize_t written = ::write(fd, at, left);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        at += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Makes a rename durable. Failing here does not undo the write, so it is not an error.
+void SyncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+} // namespace
+
+SafeFile::ReadResult SafeFile::Read(const std::filesystem::path& file, size_t maxBytes, Links links)
+{
+    ReadResult result;
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
+    const int flags =
+        O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    int fd = -1;
+    do
+        fd = ::open(file.c_str(), flags);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == ELOOP && links == Links::Refuse)
+    {
+        result.status = Status::NotRegular;
+        return result;
+    }
+    if (fd < 0)
+    {
+        result.error = errno;
+        result.status = (errno == ENOENT || errno == ENOTDIR) ? Status::Missing : Status::Unreadable;
+        return result;
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        ::close(fd);
+        result.status = Status::NotRegular;
+        return result;
+    }
+    // The size from fstat is only a hint (the file may grow while it is read); the cap is
+    // enforced on what is actually read.
+    std::string text;
+    char buffer[65536];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0)
+        {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            result.error = errno;
+            result.status = Status::Unreadable;
+            ::close(fd);
+            return result;
+        }
+        if (n == 0)
+            break;
+        if (text.size() + static_cast<size_t>(n) > maxBytes)
+        {
+            ::close(fd);
+            result.status = Status::TooBig;
+            return result;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    result.status = Status::Ok;
+    result.text = std::move(text);
+    return result;
+}
+
+bool SafeFile::Replace(const std::filesystem::path& file, const std::string& text, unsigned mode)
+{
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    // A temporary file left by a crash is stale. Removing it removes a planted link itself,
+    // not what it points at; O_EXCL | O_NOFOLLOW then guarantee a new regular file.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(temp.c_str(), file.c_str()) != 0)
+    {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncFolder(file.parent_path());
+    return true;
+}
+
+bool SafeFile::Append(const std::filesystem::path& file, const std::string& text, unsigned mode)
+{
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0)
+        return false;
+    struct stat info = {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ok = ok && WriteAll(fd, text) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    return ok;
+}
+
+const char* SafeFile::Describe(Status status)
+{
+    switch (status)
+    {
+    case Status::Ok:
+        return "read";
+    case Status::Missing:
+        return "missing";
+    case Status::NotRegular:
+        return "not a regular file";
+    case Status::Unreadable:
+        return "not readable";
+    case Status::TooBig:
+        return "too large";
+    }
+    return "unknown";
+}
+} // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace engine
+{
+// The one way the program reads and writes its own files (save data, queues, records in the
+// documents folder). Reading takes only a regular file, never blocks on a FIFO or a device
+// and stops at a size cap; writing replaces a file whole through a fresh temporary file and
+// a rename, or appends without following a link, so a link planted in the folder never
+// redirects a write and an interrupted write never leaves a mix of old and new content.
+class SafeFile
+{
+  public:
+    enum class Status
+    {
+        Ok,
+        Missing,    // nothing at the path (or a dangling link)
+        NotRegular, // a directory, FIFO, socket or device (also through a link)
+        Unreadable, // exists but cannot be opened for reading (permissions and the like)
+        TooBig,     // a regular file larger than the cap; nothing of it is returned
+    };
+    struct ReadResult
+    {
+        Status status = Status::Missing;
+        std::string text;
+        int error = 0; // errno of the failed open, for messages
+    };
+
+    enum class Links
+    {
+        Follow, // a link to a regular file reads that file
+        Refuse, // a link at the path itself is NotRegular
+    };
+    static ReadResult Read(const std::filesystem::path& file, size_t maxBytes, Links links = Links::Follow);
+
+    // Writes `text` into "<file>.tmp" (created new: a stale one is removed first, and a link
+    // or file that appears in its place meanwhile makes the write fail instead of following
+    // it), flushes it to the disk and renames it over `file`. A link at `file` itself is
+    // replaced, never written through; a directory there makes the write fail. Returns false
+    // when anything fails; `file` is then as it was.
+    static bool Replace(const std::filesystem::path& file, const std::string& text, unsigned mode = 0644);
+
+    // Appends `text` to `file`, creating it. Refuses (false) a link or anything but a regular
+    // file at the path. The data is flushed to the disk before it returns.
+    static bool Append(const std::filesystem::path& file, const std::string& text, unsigned mode = 0600);
+
+    // A short name for a read status, for messages.
+    static const char* Describe(Status status);
+};
+} // namespace engine

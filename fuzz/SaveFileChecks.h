@@ -1,0 +1,62 @@
+#pragma once
+
+// The checks that both save-file targets run on one file text.
+
+#include "game/system/GameDataHelper.h"
+#include "game/system/JsonHelper.h"
+#include "game/system/ScoreHelper.h"
+
+#include "engine/platform/SafeFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fuzzsupport
+{
+inline void Require(bool condition, const char* what)
+{
+    if (!condition)
+    {
+        std::fprintf(stderr, "save file invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
+// Loads the file as the game does at start-up, reads and raises every counter, saves, and
+// loads the saved file again: a file the game wrote always decodes to the data it held.
+inline void CheckSaveFile(const std::filesystem::path& docs)
+{
+    game::JsonHelper::Load();
+    game::GameDataHelper::Load();
+    game::ScoreHelper::Load();
+    game::DataObject& save = game::GameDataHelper::Get().GetData();
+    Require(save.Data.is_object(), "Data is an object");
+    for (const char* mode : {"Easy", "Hard", "Extreme"})
+        for (const char* counter : {"Wins", "Lost"})
+        {
+            const auto& value = save.Data["Stats"][mode][counter];
+            Require(value.is_number_integer(), "Stats counters are integers");
+            const int raised = game::GameDataHelper::Increased(game::GameDataHelper::CountOf(value));
+            Require(raised >= 1, "a raised counter is positive");
+        }
+    auto& scores = game::ScoreHelper::Get();
+    Require(scores.GetWins() >= 0, "the total of wins is not negative");
+    scores.AddWinHard();
+    scores.GetBestTimeEasy();
+    scores.SaveBestTime(23456.5, 2);
+
+    const nlohmann::json held = game::GameDataHelper::Get().GetData().Data;
+    const auto read =
+        engine::SafeFile::Read(docs / game::GameDataHelper::DATAFILE, game::JsonHelper::MAX_BYTES);
+    Require(read.status == engine::SafeFile::Status::Ok, "the save was written");
+    const nlohmann::json again = game::JsonHelper::Decode(read.text);
+    Require(again.is_object(), "the written file decodes");
+    Require(again["WinsHard"] == held["WinsHard"], "the written file holds the counters");
+
+    game::ScoreHelper::Unload();
+    game::GameDataHelper::Unload();
+    game::JsonHelper::Unload();
+}
+} // namespace fuzzsupport

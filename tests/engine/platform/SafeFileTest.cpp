@@ -1,0 +1,110 @@
+#include "engine/platform/SafeFile.h"
+
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using engine::SafeFile;
+
+namespace
+{
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class SafeFileTest : public ::testing::Test
+{
+  protected:
+    testsupport::TempDir mDir{"quillo-safefile"};
+    fs::path mVictim = mDir.Path() / "victim.txt"; // what a planted link points at
+    void SetUp() override { std::ofstream(mVictim) << "precious"; }
+};
+
+TEST_F(SafeFileTest, ReadTakesOnlyARegularFileUnderTheCap)
+{
+    const fs::path dir = mDir.Path() / "folder", fifo = mDir.Path() / "fifo", zero = mDir.Path() / "zero",
+                   big = mDir.Path() / "big", small = mDir.Path() / "small",
+                   dangling = mDir.Path() / "dangling";
+    fs::create_directory(dir);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", zero);
+    fs::create_symlink(mDir.Path() / "nothing", dangling);
+    std::ofstream(big) << std::string(1001, 'x');
+    std::ofstream(small) << std::string(1000, 'x');
+
+    const std::pair<fs::path, SafeFile::Status> cases[] = {
+        {mDir.Path() / "absent", SafeFile::Status::Missing},
+        {dangling, SafeFile::Status::Missing},
+        {dir, SafeFile::Status::NotRegular},
+        // Neither blocks waiting for a writer nor reads for ever.
+        {fifo, SafeFile::Status::NotRegular},
+        {zero, SafeFile::Status::NotRegular},
+        {big, SafeFile::Status::TooBig},
+        {small, SafeFile::Status::Ok},
+    };
+    for (const auto& [path, status] : cases)
+    {
+        const auto read = SafeFile::Read(path, 1000);
+        EXPECT_EQ(read.status, status) << path;
+        EXPECT_EQ(read.text.size(), status == SafeFile::Status::Ok ? 1000u : 0u) << path;
+    }
+
+    // A record of the program's own is never read through a planted link.
+    const fs::path linked = mDir.Path() / "linked";
+    fs::create_symlink(small, linked);
+    EXPECT_EQ(SafeFile::Read(linked, 1000).status, SafeFile::Status::Ok);
+    EXPECT_EQ(SafeFile::Read(linked, 1000, SafeFile::Links::Refuse).status, SafeFile::Status::NotRegular);
+}
+
+TEST_F(SafeFileTest, ReplaceNeverWritesThroughAPlantedLink)
+{
+    const fs::path file = mDir.Path() / "record.json";
+    fs::path temp = file;
+    temp += ".tmp";
+    fs::create_symlink(mVictim, temp);
+    ASSERT_TRUE(SafeFile::Replace(file, "new"));
+    EXPECT_EQ(ReadFile(mVictim), "precious");
+    EXPECT_EQ(ReadFile(file), "new");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+
+    // A link at the file itself is replaced by the new file; its target stays as it was.
+    const fs::path linked = mDir.Path() / "linked.json";
+    fs::create_symlink(mVictim, linked);
+    ASSERT_TRUE(SafeFile::Replace(linked, "mine"));
+    EXPECT_FALSE(fs::is_symlink(linked));
+    EXPECT_EQ(ReadFile(linked), "mine");
+    EXPECT_EQ(ReadFile(mVictim), "precious");
+
+    // A folder in the file's place is neither replaced nor removed.
+    const fs::path folder = mDir.Path() / "folder.json";
+    fs::create_directory(folder);
+    EXPECT_FALSE(SafeFile::Replace(folder, "x"));
+    EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST_F(SafeFileTest, AppendRefusesLinksAndNonRegularFiles)
+{
+    const fs::path queue = mDir.Path() / "queue.jsonl";
+    ASSERT_TRUE(SafeFile::Append(queue, "a\n"));
+    ASSERT_TRUE(SafeFile::Append(queue, "b\n"));
+    EXPECT_EQ(ReadFile(queue), "a\nb\n");
+
+    const fs::path linked = mDir.Path() / "linked.jsonl", fifo = mDir.Path() / "fifo";
+    fs::create_symlink(mVictim, linked);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(SafeFile::Append(linked, "evil\n"));
+    EXPECT_FALSE(SafeFile::Append(fifo, "evil\n"));
+    EXPECT_EQ(ReadFile(mVictim), "precious");
+}
+} // namespace
