@@ -103,8 +103,9 @@ RoundedRectCache::Axis RoundedRectCache::LayOut(double a, double b, double radiu
     // Texels further than `corner` from an edge are past the corner's arc and the border's
     // inner feather (a texel of margin either side for the pieces' meeting), so every one of
     // them is the same along this axis and the middle piece can stretch one of them. Pixels
-    // further than `border` from an edge are past the border: outside the corners, plain fill.
-    const int border = static_cast<int>(std::ceil(strokeWidth + 1)) + 1;
+    // whose centres are further than the border and its inner feather (half a pixel) from an
+    // edge, which may lie up to 7/8 into its pixel, are plain fill outside the corners.
+    const int border = static_cast<int>(std::ceil(strokeWidth + 0.5 + (EDGE_STEPS - 1.0) / EDGE_STEPS - 0.5));
     const int corner = std::max(border, static_cast<int>(std::ceil(std::max(radius, strokeWidth + 1))) + 2);
     const bool sliced = whole >= 2 * corner + 1;
     const int span = sliced ? 2 * corner + 1 : whole;
