@@ -26,10 +26,10 @@ struct RoundedRectShape
 // for every small triangle of a feathered outline, so each look (corner radii, border width,
 // colours, where the edges fall inside their pixels) is painted once, on the CPU, into a
 // small texture of its corners, one column and one row of its straight edges and one pixel
-// of its middle. A rectangle of any size is then nine quads of that texture: the corners at
-// one texel per pixel and the edges and middle stretched, so plates of many widths share
-// one texture. Edges fall on a grid of eighths of a pixel; textures are kept least recently used
-// first within a byte budget.
+// of its middle. A rectangle of any size is then drawn from that texture: the corners one
+// texel per pixel, the edges stretched along their length, and the middle, past the border,
+// as plain fill; so plates of many widths share one texture. Edges fall on a grid of eighths
+// of a pixel. Textures are kept, least recently used dropped first, within a byte budget.
 class RoundedRectCache
 {
   public:
