@@ -1,14 +1,20 @@
 #include "services/NotificationCenter.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/SafeFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
 namespace services
 {
+namespace
+{
+// Six reminders take a few hundred bytes; anything far larger is not our record.
+constexpr size_t MAX_RECORD_BYTES = 1024 * 1024;
+} // namespace
+
 NotificationCenter::NotificationCenter(std::filesystem::path file) : mFile(std::move(file))
 {
     if (engine::HasCurrent())
@@ -86,10 +92,10 @@ void NotificationCenter::Read()
 {
     if (mFile.empty())
         return;
-    std::ifstream in(mFile);
-    if (!in)
+    const auto read = engine::SafeFile::Read(mFile, MAX_RECORD_BYTES, engine::SafeFile::Links::Refuse);
+    if (read.status != engine::SafeFile::Status::Ok)
         return;
-    const auto record = nlohmann::json::parse(in, nullptr, false);
+    const auto record = nlohmann::json::parse(read.text, nullptr, false);
     if (!record.is_object())
         return;
     if (const auto it = record.find("badge"); it != record.end() && it->is_number_integer())
@@ -126,8 +132,8 @@ void NotificationCenter::Read()
         Write();
 }
 
-// Replaced as a whole through a temporary file; a record that cannot be written keeps this
-// run's schedule in memory, and the caller never hears of it.
+// Replaced as a whole through a temporary file, never through a planted link; a record that
+// cannot be written keeps this run's schedule in memory, and the caller never hears of it.
 void NotificationCenter::Write() const
 {
     if (mFile.empty())
@@ -139,21 +145,7 @@ void NotificationCenter::Write() const
                              {"badge", e.notification.badge},
                              {"sound", e.notification.sound}});
     const nlohmann::json record = {{"badge", mBadge}, {"scheduled", std::move(scheduled)}};
-    auto temp = mFile;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << record.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-        if (!out.flush())
-        {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, mFile, ec);
-    if (ec)
-        std::filesystem::remove(temp, ec);
+    engine::SafeFile::Replace(mFile,
+                              record.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 } // namespace services

@@ -52,8 +52,8 @@ TEST(DesktopServicesTest, LinksPlantedUnderTheirFileNamesRedirectNothing)
     servicestest::TestEngine eng;
     const auto docs = eng.Docs();
     const auto victim = docs / "victim.txt";
-    const char* planted[] = {"analytics-queue.jsonl.tmp", "push-tags.json.tmp", "analytics-user",
-                             "analytics-queue.jsonl"};
+    const char* planted[] = {"analytics-queue.jsonl.tmp", "push-tags.json.tmp",     "analytics-user",
+                             "analytics-queue.jsonl",     "notifications.json.tmp", "notifications.json"};
     for (const char* name : planted)
     {
         SCOPED_TRACE(name);
@@ -68,6 +68,8 @@ TEST(DesktopServicesTest, LinksPlantedUnderTheirFileNamesRedirectNothing)
             s->analytics->Start("k", "secret-value", "1.0");
             for (int i = 0; i < 3; ++i)
                 s->analytics->Event("design", {{"event_id", "level:win"}});
+            s->notifications->SetBadge(0);
+            s->notifications->Schedule(60, {});
             eng.Frame();
         }
         std::ifstream in(victim);
