@@ -62,7 +62,7 @@ TEST(DesktopServicesTest, LinksPlantedUnderTheirFileNamesRedirectNothing)
         std::ofstream(victim) << "precious";
         std::filesystem::create_symlink(victim, docs / name);
         {
-            auto s = services::MakeDesktopServices({docs, ""});
+            auto s = services::MakeDesktopServices({docs, "", ""});
             s->push->Start("00000000-0000-4000-8000-000000000000", std::nullopt);
             s->push->Tag("won:easy", 1);
             s->analytics->Start("k", "secret-value", "1.0");
