@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace assetgen
 {
 namespace
 {
-constexpr double PI = std::numbers::pi;
 const Color HeadingGold = Color::Hex(0xffd44d);
 
 // Board pieces in miniature, drawn like the real ones so the slides teach what the board shows.
