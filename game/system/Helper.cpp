@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/display/DisplayObject.h"
+#include "engine/platform/Url.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,17 +14,6 @@ QUILLO_SINGLETON_IMPL(Helper)
 
 namespace
 {
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool IsAnchorValue(double v)
 {
     return v == 0.0 || v == 0.5 || v == 1.0;
@@ -91,23 +81,7 @@ std::vector<int> Helper::GenerateRandomizeTable(int n)
 
 std::string Helper::UrlDecode(const std::string& text)
 {
-    // "+" and %XX are undone in one left-to-right pass, which is the same as replacing every
-    // "+" first: a decoded "%2B" is never looked at again, so it stays a plus sign.
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (c == '+')
-            decoded += ' ';
-        else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0)
-        {
-            decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        }
-        else
-            decoded += c;
-    }
+    const std::string decoded = engine::FormDecode(text);
     std::string result;
     result.reserve(decoded.size());
     for (size_t i = 0; i < decoded.size(); ++i)

@@ -1,47 +1,16 @@
 #include "game/system/InviteAnswer.h"
 
+#include "engine/platform/Url.h"
+
 #include <map>
 
 namespace game
 {
 namespace
 {
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-// The form decoding of Helper::UrlDecode, kept here so that this parser links on its own.
-// The CR LF folding that Helper also does cannot change a digit field, so it is left out.
-std::string Decode(std::string_view text)
-{
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (c == '+')
-            decoded += ' ';
-        else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0)
-        {
-            decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        }
-        else
-            decoded += c;
-    }
-    return decoded;
 }
 
 // A run of 1..maxDigits decimal digits that makes up the whole of `text`.
@@ -60,7 +29,7 @@ std::vector<std::string> ParseInviteAnswer(std::string_view answer)
 {
     if (answer.size() > MAX_INVITE_ANSWER_BYTES)
         return {};
-    const std::string decoded = Decode(answer);
+    const std::string decoded = engine::FormDecode(answer);
     const std::string_view text(decoded);
 
     std::map<unsigned long, std::string_view> byIndex;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/SafeFile.h"
+#include "engine/platform/Url.h"
 
 #include <cstring>
 #include <iostream>
@@ -54,17 +55,6 @@ std::optional<nlohmann::json> Encodable(const nlohmann::json& value, int depth)
     return out;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The code unit of a "\uXXXX" escape at `at` (pointing at the backslash), or -1.
 long EscapedUnit(const std::string& text, size_t at)
 {
@@ -73,7 +63,7 @@ long EscapedUnit(const std::string& text, size_t at)
     long unit = 0;
     for (size_t i = at + 2; i < at + 6; ++i)
     {
-        const int digit = HexValue(text[i]);
+        const int digit = engine::HexDigitValue(text[i]);
         if (digit < 0)
             return -1;
         unit = unit * 16 + digit;
