@@ -165,6 +165,45 @@ void Stage::Bury(std::unique_ptr<DisplayObject> object)
         mGraveyard.push_back(std::move(object));
 }
 
+namespace
+{
+bool TakesEveryTouch(const DisplayObject& object, const Bounds& content)
+{
+    if (!object.IsHitTestable() || !object.GetTouchHandler())
+        return false;
+    const Bounds b = object.ContentBounds();
+    constexpr double SLACK = 0.5;
+    return b.left <= content.left + SLACK && b.top <= content.top + SLACK &&
+           b.left + b.width >= content.left + content.width - SLACK &&
+           b.top + b.height >= content.top + content.height - SLACK;
+}
+
+void CollectReachable(DisplayObject* object, const Bounds& content,
+                      const std::function<bool(const DisplayObject&)>& keep, std::vector<DisplayObject*>& out)
+{
+    if (object->IsRemoved())
+        return;
+    if (TakesEveryTouch(*object, content))
+        out.clear();
+    if (!object->IsVisible() || object->Alpha() <= 0)
+        return;
+    if (keep(*object))
+        out.push_back(object);
+    if (object->IsGroup())
+        for (const auto& child : static_cast<Group*>(object)->Children())
+            CollectReachable(child.get(), content, keep, out);
+}
+} // namespace
+
+std::vector<DisplayObject*> Stage::Reachable(const Bounds& content,
+                                             const std::function<bool(const DisplayObject&)>& keep)
+{
+    std::vector<DisplayObject*> found;
+    CollectReachable(mRoot, content, keep, found);
+    CollectReachable(mOverlay, content, keep, found);
+    return found;
+}
+
 void Stage::CollectGarbage()
 {
     // Destroying an object can bury others (a destructor that removes what it made), so this

@@ -4,6 +4,7 @@
 #include "engine/display/Group.h"
 #include "engine/input/Touch.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -24,7 +25,7 @@ namespace engine
 // offered the phase: they are skipped).
 class Stage
 {
-public:
+  public:
     Stage();
     ~Stage();
 
@@ -38,12 +39,18 @@ public:
     void Dispatch(TouchEvent event);
     // Every object, overlay first, that would be offered a touch at this point, in order.
     std::vector<DisplayObject*> HitList(double x, double y);
+    // Every shown object that `keep` accepts and a touch could reach now, in drawing order
+    // (scene, then overlay). A full-screen object that takes touches, seen or not (a popup's
+    // or an alert's backdrop, also while it fades), drops whatever was drawn before it; a
+    // hidden object hides its whole subtree. `content` is the content area's rectangle.
+    std::vector<DisplayObject*> Reachable(const Bounds& content,
+                                          const std::function<bool(const DisplayObject&)>& keep);
 
     // Releases objects removed during the frame. Called by the engine at the end of a step.
     void CollectGarbage();
     void Bury(std::unique_ptr<DisplayObject> object);
 
-private:
+  private:
     // Declared before the tree, so the fonts stay open until every text object is gone.
     FontCache mFontCache;
     std::unique_ptr<Group> mTop; // holds root then overlay

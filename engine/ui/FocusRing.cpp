@@ -10,53 +10,24 @@
 
 namespace engine
 {
-namespace
-{
-// A backdrop: hit-testable with a handler, covering the whole content area. What was drawn
-// before it cannot be touched while it is there, whatever its alpha.
-bool TakesEveryTouch(const DisplayObject& object, const Bounds& content)
-{
-    if (!object.IsHitTestable() || !object.GetTouchHandler())
-        return false;
-    const Bounds b = object.ContentBounds();
-    constexpr double SLACK = 0.5;
-    return b.left <= content.left + SLACK && b.top <= content.top + SLACK &&
-           b.left + b.width >= content.left + content.width - SLACK &&
-           b.top + b.height >= content.top + content.height - SLACK;
-}
-
-void Collect(DisplayObject* object, const Bounds& content, std::vector<DisplayObject*>& out)
-{
-    if (object->IsRemoved())
-        return;
-    if (TakesEveryTouch(*object, content))
-        out.clear();
-    if (!object->IsVisible() || object->Alpha() <= 0)
-        return;
-    if (object->IsFocusable() && object->GetTouchHandler())
-    {
-        // A button slid out of the content area (a menu that moved aside) is not offered.
-        const Bounds b = object->ContentBounds();
-        if (!b.Empty() && content.Contains(b.left + b.width / 2, b.top + b.height / 2))
-            out.push_back(object);
-    }
-    if (object->IsGroup())
-        for (const auto& child : static_cast<Group*>(object)->Children())
-            Collect(child.get(), content, out);
-}
-} // namespace
-
 FocusRing::FocusRing(Stage& stage) : mStage(stage) {}
 
 std::vector<DisplayObject*> FocusRing::Candidates() const
 {
-    std::vector<DisplayObject*> found;
     if (!HasCurrent())
-        return found;
+        return {};
     const auto& area = Current().Content();
     const Bounds content{0, 0, static_cast<double>(area.width), static_cast<double>(area.height)};
-    Collect(&mStage.Root(), content, found);
-    Collect(&mStage.Overlay(), content, found);
+    std::vector<DisplayObject*> found = mStage.Reachable(
+        content,
+        [&content](const DisplayObject& object)
+        {
+            if (!object.IsFocusable() || !object.GetTouchHandler())
+                return false;
+            // A button slid out of the content area (a menu that moved aside) is not offered.
+            const Bounds b = object.ContentBounds();
+            return !b.Empty() && content.Contains(b.left + b.width / 2, b.top + b.height / 2);
+        });
     // Reading order. Rows are compared on a coarse grid so that buttons of one row whose
     // centres differ by a few units still count as side by side.
     constexpr double ROW = 24;
