@@ -14,37 +14,29 @@ using nlohmann::json;
 using services::DesktopFacebookClient;
 using services::FacebookEvent;
 
-void Walk(const engine::DisplayObject& o, const std::function<void(const engine::DisplayObject&)>& visit)
-{
-    visit(o);
-    if (o.IsGroup())
-        for (const auto& child : static_cast<const engine::Group&>(o).Children())
-            Walk(*child, visit);
-}
-
 class DesktopFacebookClientTest : public ::testing::Test
 {
   protected:
     std::vector<std::string> OverlayTexts()
     {
         std::vector<std::string> texts;
-        Walk(eng->GetStage().Overlay(),
-             [&](const engine::DisplayObject& o)
-             {
-                 if (auto* t = dynamic_cast<const engine::Text*>(&o); t && !o.IsRemoved())
-                     texts.push_back(t->GetText());
-             });
+        servicestest::Walk(eng->GetStage().Overlay(),
+                           [&](const engine::DisplayObject& o)
+                           {
+                               if (auto* t = dynamic_cast<const engine::Text*>(&o); t && !o.IsRemoved())
+                                   texts.push_back(t->GetText());
+                           });
         return texts;
     }
     void Tap(const std::string& name)
     {
         const engine::DisplayObject* found = nullptr;
-        Walk(eng->GetStage().Overlay(),
-             [&](const engine::DisplayObject& o)
-             {
-                 if (o.Name() == name && !o.IsRemoved())
-                     found = &o;
-             });
+        servicestest::Walk(eng->GetStage().Overlay(),
+                           [&](const engine::DisplayObject& o)
+                           {
+                               if (o.Name() == name && !o.IsRemoved())
+                                   found = &o;
+                           });
         ASSERT_NE(found, nullptr) << name;
         const auto b = found->ContentBounds();
         eng->QueueTouch(engine::Phase::Began, b.left + b.width / 2, b.top + b.height / 2);

@@ -17,14 +17,6 @@ using services::DesktopGameNetworkClient;
 using services::GameNetwork;
 using services::NetworkPlayer;
 
-void Walk(const engine::DisplayObject& o, const std::function<void(const engine::DisplayObject&)>& visit)
-{
-    visit(o);
-    if (o.IsGroup())
-        for (const auto& child : static_cast<const engine::Group&>(o).Children())
-            Walk(*child, visit);
-}
-
 class DesktopGameNetworkClientTest : public ::testing::Test
 {
   protected:
@@ -41,12 +33,12 @@ class DesktopGameNetworkClientTest : public ::testing::Test
     std::vector<std::string> OverlayTexts()
     {
         std::vector<std::string> texts;
-        Walk(eng->GetStage().Overlay(),
-             [&](const engine::DisplayObject& o)
-             {
-                 if (auto* t = dynamic_cast<const engine::Text*>(&o))
-                     texts.push_back(t->GetText());
-             });
+        servicestest::Walk(eng->GetStage().Overlay(),
+                           [&](const engine::DisplayObject& o)
+                           {
+                               if (auto* t = dynamic_cast<const engine::Text*>(&o))
+                                   texts.push_back(t->GetText());
+                           });
         return texts;
     }
     bool OverlayHasText(const std::string& text)
@@ -60,12 +52,12 @@ class DesktopGameNetworkClientTest : public ::testing::Test
     void Tap(const std::string& name)
     {
         const engine::DisplayObject* found = nullptr;
-        Walk(eng->GetStage().Overlay(),
-             [&](const engine::DisplayObject& o)
-             {
-                 if (o.Name() == name)
-                     found = &o;
-             });
+        servicestest::Walk(eng->GetStage().Overlay(),
+                           [&](const engine::DisplayObject& o)
+                           {
+                               if (o.Name() == name)
+                                   found = &o;
+                           });
         ASSERT_NE(found, nullptr) << name;
         const auto b = found->ContentBounds();
         eng->QueueTouch(engine::Phase::Began, b.left + b.width / 2, b.top + b.height / 2);
