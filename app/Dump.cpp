@@ -1,5 +1,6 @@
 #include "app/Dump.h"
 
+#include "app/BoardAdapter.h"
 #include "app/NamedObjects.h"
 
 #include "game/system/DeviceHelper.h"
@@ -258,7 +259,7 @@ std::string DumpState(engine::Engine& engine)
     member("device", Device());
     member("scene", Hook("scene"));
     member("menu", Hook("menu"));
-    member("game", Hook("game"));
+    member("game", BoardAdapter::Dump());
     member("popups", Hook("popups"));
     member("alert", Alert(engine));
     member("buttons", NamedObjectBounds(engine.GetStage()));

@@ -12,7 +12,6 @@
 #include "game/system/AchievementsFactory.h"
 #include "game/system/AnalyticsHelper.h"
 #include "game/system/DeviceHelper.h"
-#include "game/system/DriverHooks.h"
 #include "game/system/GameDataHelper.h"
 #include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
@@ -30,10 +29,6 @@ namespace
 {
 constexpr const char* EXTREME_TUTORIAL_KEY = "ExtremeModeTut";
 
-// Which scene, if any, installed the driver's line, position and turn hooks; they are
-// cleared only by that scene, so a scene going away never takes a newer scene's hooks.
-uint64_t gDriverHooksOwner = 0;
-
 void GoToMenu(const engine::TouchEvent&)
 {
     // The scene that showed the popup is destroyed by this switch; nothing of it is touched.
@@ -42,7 +37,7 @@ void GoToMenu(const engine::TouchEvent&)
 }
 } // namespace
 
-GameScene::GameScene(int difficulty) : mDifficulty(difficulty) {}
+GameScene::GameScene(Difficulty difficulty) : mDifficulty(difficulty) {}
 
 GameScene::~GameScene() = default;
 
@@ -53,14 +48,14 @@ GameScene* GameScene::Current()
     return dynamic_cast<GameScene*>(SceneManager::Get().CurrentScene());
 }
 
-std::pair<int, int> GameScene::BoardSize(int difficulty)
+std::pair<int, int> GameScene::BoardSize(Difficulty difficulty)
 {
     if (difficulty == DIFFICULTY_HARD || difficulty == DIFFICULTY_EXTREME)
         return {5, 7};
     return {4, 5};
 }
 
-std::string GameScene::ModeLabel(int difficulty)
+std::string GameScene::ModeLabel(Difficulty difficulty)
 {
     return AnalyticsHelper::AreaOf(difficulty);
 }
@@ -124,9 +119,6 @@ void GameScene::Init()
         }
     }
 
-    RegisterDumpMember("game", [this] { return Dump(); });
-    RegisterDriverHooks();
-
     auto suspended = WhileAlive([](GameScene& scene) { scene.OnAppSuspended(); });
     mAppEventsSubscription = engine::Current().GetAppEvents().Subscribe(
         [suspended](engine::AppEvent event)
@@ -143,47 +135,54 @@ void GameScene::Reset()
     Timer->Reset();
     Cursor.reset();
     Preview.reset();
-    if (GameBoard)
-    {
-        if (GameBoard->VisualGroup() && !GameBoard->VisualGroup()->IsRemoved())
-            GameBoard->VisualGroup()->RemoveSelf();
-        GameBoard.reset();
-    }
+    // The old view goes off the stage first, which ends the old board's clocks and steps.
+    if (mView)
+        mView->RemoveSelf();
+    mView = nullptr;
+    GameBoard.reset();
     const auto [across, down] = BoardSize(mDifficulty);
-    GameBoard = CreateGame(across, down, Visuals.GameContainer->container, mDifficulty);
-    if (auto group = GameBoard->TakeVisualGroup())
-        Add(std::move(group));
-    Preview = std::make_unique<LinePreview>(*GameBoard, *this);
-    Cursor = std::make_unique<BoardCursor>(*GameBoard, *this);
+    GameBoard = CreateGame(across, down, mDifficulty);
+    mView = Add(std::make_unique<BoardView>(*GameBoard, *Visuals.GameContainer->container));
+    Preview = std::make_unique<LinePreview>(*mView, *this);
+    Cursor = std::make_unique<BoardCursor>(*mView, *this);
     Resume();
 }
 
-std::unique_ptr<game::GameBoard> GameScene::CreateGame(int across, int down, engine::DisplayObject* centre,
-                                                       int difficulty)
+std::unique_ptr<game::GameBoard> GameScene::CreateGame(int across, int down, Difficulty difficulty)
 {
-    auto board = GameBoardFactory::Get().Create(across, down, centre, difficulty);
-    // The board belongs to this scene, so the hooks may hold the scene.
-    board->UpdateScoreBoard = [this](int player, int computer, int movesLeft)
-    { UpdateScoreBoard(player, computer, movesLeft); };
-    auto own = board->SwitchTurnHook;
-    board->SwitchTurnHook = [this, own]
-    {
-        if (own)
-            own();
-        FollowTurnSwitch();
-    };
-    board->TurnTimerProcess = [this](bool isComputer, std::optional<double> fraction)
-    {
-        if (Indicator)
-            Indicator->OnTurnClock(isComputer, fraction);
-    };
+    auto board = GameBoardFactory::Get().Create(across, down, difficulty);
+    // The board belongs to this scene, so it may report to the scene.
+    board->SetEvents(this);
     return board;
 }
 
-void GameScene::FollowTurnSwitch()
+void GameScene::OnScores(int playerScore, int computerScore, int movesLeft)
 {
-    if (Indicator && GameBoard && GameBoard->Turn())
-        Indicator->OnTurnSwitched(GameBoard->Turn()->mIsComputer);
+    UpdateScoreBoard(playerScore, computerScore, movesLeft);
+}
+
+void GameScene::OnTurnSwitched(const Player& turn)
+{
+    if (Indicator)
+        Indicator->OnTurnSwitched(turn.mIsComputer);
+}
+
+void GameScene::OnTurnClock(bool isComputer, std::optional<double> fraction)
+{
+    if (Indicator)
+        Indicator->OnTurnClock(isComputer, fraction);
+}
+
+void GameScene::OnSound(const std::string& name)
+{
+    if (SoundFactory::IsLoaded())
+        SoundFactory::Get().PlaySFX(name);
+}
+
+void GameScene::OnBoardChanged()
+{
+    if (mView)
+        mView->Refresh();
 }
 
 void GameScene::SetScore(int card, int score)
@@ -194,22 +193,25 @@ void GameScene::SetScore(int card, int score)
 
 void GameScene::Pause()
 {
-    mGameState = GAMESTATE_PAUSED;
     if (GameBoard)
-        GameBoard->SetGameState(GAMESTATE_PAUSED);
+        GameBoard->Pause();
 }
 
 void GameScene::Resume()
 {
-    mGameState = GAMESTATE_RESUME;
     if (GameBoard)
-        GameBoard->SetGameState(GAMESTATE_RESUME);
+        GameBoard->Resume();
+}
+
+MatchState GameScene::State() const
+{
+    return GameBoard ? GameBoard->State() : MatchState::Paused;
 }
 
 void GameScene::OnAppSuspended()
 {
     // Paused already means a popup is up (pause, tutorial or end of match): nothing to add.
-    if (mGameState != GAMESTATE_RESUME || GameStatusPopupWindow)
+    if (State() != MatchState::Running || GameStatusPopupWindow)
         return;
     engine::TouchEvent ended;
     ended.phase = engine::Phase::Ended;
@@ -352,102 +354,5 @@ void GameScene::OnDestroy()
     if (mAppEventsSubscription && engine::HasCurrent())
         engine::Current().GetAppEvents().Unsubscribe(mAppEventsSubscription);
     mAppEventsSubscription = 0;
-    if (gDriverHooksOwner != Id())
-        return;
-    auto& hooks = DriverHooks::Get();
-    hooks.lineCenter = nullptr;
-    hooks.position = nullptr;
-    hooks.turnComputer = nullptr;
-    gDriverHooksOwner = 0;
-}
-nlohmann::json GameScene::Dump() const
-{
-    nlohmann::json game = {{"difficulty", mDifficulty},
-                           {"state", mGameState == GAMESTATE_PAUSED ? "paused" : "running"}};
-    const game::GameBoard* board = GameBoard.get();
-    game["size"] = board ? nlohmann::json::array({board->mXCount, board->mYCount}) : nlohmann::json(nullptr);
-    game["timer"] = Timer ? nlohmann::json(Timer->Shown()) : nlohmann::json(nullptr);
-    game["cards"] = ScoreBoards
-                        ? nlohmann::json::array({ScoreBoards->Card(1).Shown(), ScoreBoards->Card(2).Shown()})
-                        : nlohmann::json(nullptr);
-    if (board)
-    {
-        const Player* player = board->Players()[1].get();
-        const Player* computer = board->Players()[2].get();
-        game["turn"] = board->Turn() && board->Turn()->mIsComputer ? "computer" : "player";
-        game["scores"] = {board->GameStatus()->GetScore(player), board->GameStatus()->GetScore(computer)};
-        game["moves_left"] = board->MovesLeft();
-        game["lines"] = board->LinesString();
-        game["boxes"] = board->BoxesString();
-        game["hover"] =
-            board->HoveredMove() ? nlohmann::json(board->HoveredMove()->mMoveID) : nlohmann::json(nullptr);
-        const auto highlight = board->HighlightedMoveID();
-        game["highlight"] = highlight ? nlohmann::json(*highlight) : nlohmann::json(nullptr);
-        game["interactive"] = board->IsInteractive();
-    }
-    game["indicator"] = Indicator ? Indicator->Dump() : nlohmann::json(nullptr);
-    if (board)
-        game["turn_stack"] = {board->Players()[1]->TurnsStack(), board->Players()[2]->TurnsStack()};
-    const auto idOrNull = [](std::optional<int> id)
-    { return id ? nlohmann::json(*id) : nlohmann::json(nullptr); };
-    game["cursor"] = idOrNull(Cursor ? Cursor->MoveId() : std::nullopt);
-    game["preview"] = idOrNull(Preview ? Preview->MoveId() : std::nullopt);
-    return game;
-}
-
-std::optional<std::pair<double, double>> GameScene::LineCenter(int moveId) const
-{
-    if (!GameBoard)
-        return std::nullopt;
-    const auto centre = GameBoard->LineTouchCentre(moveId);
-    if (!centre)
-        return std::nullopt;
-    return std::make_pair(centre->x, centre->y);
-}
-
-std::optional<std::string> GameScene::ApplyPosition(const std::string& lines, const std::string& boxes)
-{
-    if (!GameBoard)
-        return "no board";
-    // The board draws the lines and boxes and reports the scores, which refreshes the cards.
-    return GameBoard->ApplyPosition(lines, boxes);
-}
-
-std::optional<std::string> GameScene::PassTurnToComputer()
-{
-    if (!GameBoard)
-        return "no board";
-    if (GameStatusPopupWindow || GameBoard->MovesLeft() == 0)
-        return "the match is over";
-    if (GameBoard->Turn() && GameBoard->Turn()->mIsComputer)
-        return "the computer has the turn already";
-    GameBoard->SwitchTurn();
-    return std::nullopt;
-}
-
-void GameScene::RegisterDriverHooks()
-{
-    gDriverHooksOwner = Id();
-    auto& hooks = DriverHooks::Get();
-    // Each hook acts on whichever game scene is current when it runs, never on a scene that
-    // is still being built or already gone.
-    hooks.lineCenter = [](int moveId) -> std::optional<std::pair<double, double>>
-    {
-        if (GameScene* scene = Current())
-            return scene->LineCenter(moveId);
-        return std::nullopt;
-    };
-    hooks.position = [](const std::string& lines, const std::string& boxes) -> std::optional<std::string>
-    {
-        if (GameScene* scene = Current())
-            return scene->ApplyPosition(lines, boxes);
-        return "no match on screen";
-    };
-    hooks.turnComputer = []() -> std::optional<std::string>
-    {
-        if (GameScene* scene = Current())
-            return scene->PassTurnToComputer();
-        return "no match on screen";
-    };
 }
 } // namespace game

@@ -16,14 +16,8 @@ struct DriverHooks
 {
     // Dump members by name ("scene", "menu", "game", "popups", "music", ...). Each returns the member's JSON
     // value (null if it does not apply at the moment).
+    // (The match's part of the dump and its commands are app/BoardAdapter's.)
     std::map<std::string, std::function<nlohmann::json()>> members;
-
-    // tap-line ID: the centre of line ID's touch area in content units, if a match is shown.
-    std::function<std::optional<std::pair<double, double>>(int moveId)> lineCenter;
-    // position LINES BOXES: returns an error text when refused, nothing on success.
-    std::function<std::optional<std::string>(const std::string& lines, const std::string& boxes)> position;
-    // turn computer: returns an error text when refused.
-    std::function<std::optional<std::string>()> turnComputer;
 
     static DriverHooks& Get()
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/system/Constants.h"
 #include "game/system/Scene.h"
 #include "game/system/Singleton.h"
 
@@ -19,14 +20,14 @@ namespace game
 class SceneManager
 {
     QUILLO_SINGLETON(SceneManager)
-public:
+  public:
     using MenuFactory = std::function<std::unique_ptr<Scene>()>;
-    using GameFactory = std::function<std::unique_ptr<Scene>(int difficulty)>;
+    using GameFactory = std::function<std::unique_ptr<Scene>(Difficulty difficulty)>;
 
     SceneManager();
 
     void CreateMenuScene();
-    void CreateGameScene(int difficulty);
+    void CreateGameScene(Difficulty difficulty);
     // Destroys the current scene if there is one. It leaves currentScene as it is: both
     // callers above overwrite it at once.
     void DestoryCurrentScene();
@@ -45,7 +46,7 @@ public:
     MenuFactory menuFactory;
     GameFactory gameFactory;
 
-private:
+  private:
     void SwitchTo(std::unique_ptr<Scene> scene);
 
     uint64_t mCurrentId = 0; // Id() of currentScene, to tell whether it still lives

@@ -59,7 +59,7 @@ void ExpectDumpsKeepTheirShape(const std::string& out, const fs::path& scratch)
 // The whole program, headless, in this process: the real start-up on the generated assets.
 class HeadlessRunTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mConfig.headless = true;
@@ -231,7 +231,7 @@ TEST_F(HeadlessRunTest, RunsCanFollowEachOtherInOneProcess)
 // The driver against a bare engine, with display objects and hooks the test sets up.
 class DriverTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mEngine.Start();
@@ -240,10 +240,6 @@ protected:
     }
     void TearDown() override
     {
-        auto& hooks = game::DriverHooks::Get();
-        hooks.lineCenter = nullptr;
-        hooks.position = nullptr;
-        hooks.turnComputer = nullptr;
         mDriver.reset();
         mEngine.Stop();
     }
@@ -376,42 +372,19 @@ TEST_F(DriverTest, TouchPhasesAreDispatchedOnTheNextFrame)
     EXPECT_EQ(log[2].phase, engine::Phase::Ended);
 }
 
-TEST_F(DriverTest, TapLineUsesTheBoardsLineCentre)
+// The match's commands ask the board adapter, which finds no match on a bare engine: each is
+// a bad line that says so, and touches nothing. (Scripts of whole matches use them for real.)
+TEST_F(DriverTest, MatchCommandsWithoutAMatchAreRefused)
 {
     std::vector<engine::TouchEvent> log;
     Button("line", 400, 600, log);
-    game::DriverHooks::Get().lineCenter = [](int id) -> std::optional<std::pair<double, double>>
+    for (const char* line : {"tap-line 7", "position PPPC.... ....", "turn computer"})
     {
-        if (id == 7)
-            return std::pair{400.0, 610.0};
-        return std::nullopt;
-    };
-    ASSERT_EQ(Run("tap-line 7\n"), 0) << mErr.str();
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_DOUBLE_EQ(log[0].y, 610);
-    EXPECT_EQ(Run("tap-line 8\n"), 2);
-}
-
-TEST_F(DriverTest, PositionAndTurnPassTheHooksAnswerOn)
-{
-    std::vector<std::string> calls;
-    auto& hooks = game::DriverHooks::Get();
-    hooks.position = [&](const std::string& lines, const std::string& boxes) -> std::optional<std::string>
-    {
-        calls.push_back(lines + "|" + boxes);
-        if (boxes == "P")
-            return std::string("box 1 has no four sides");
-        return std::nullopt;
-    };
-    hooks.turnComputer = [&]() -> std::optional<std::string>
-    {
-        calls.push_back("turn");
-        return std::nullopt;
-    };
-    ASSERT_EQ(Run("position PPPC.... ....\nturn computer\n"), 0) << mErr.str();
-    EXPECT_EQ(Run("position .... P\n"), 2);
-    EXPECT_NE(mErr.str().find("box 1 has no four sides"), std::string::npos);
-    EXPECT_EQ(calls, (std::vector<std::string>{"PPPC....|....", "turn", "....|P"}));
+        mErr.str("");
+        EXPECT_EQ(Run(std::string(line) + "\n"), 2) << line;
+        EXPECT_NE(mErr.str().find("no match on screen"), std::string::npos) << mErr.str();
+    }
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(DriverTest, MembersKeepTheContractsKeyOrderAndSurviveBadText)
@@ -422,16 +395,20 @@ TEST_F(DriverTest, MembersKeepTheContractsKeyOrderAndSurviveBadText)
         return nlohmann::json::array(
             {{{"kind", "won"}, {"text", "YOUR TIME: 1s"}, {"highscore", true}}, {{"kind", "paused"}}});
     };
-    members["music"] = [] { return nlohmann::json({{"playing", std::string("Menu\xff")}, {"remembered", nullptr}}); };
+    members["music"] = [] {
+        return nlohmann::json({{"playing", std::string("Menu\xff")}, {"remembered", nullptr}});
+    };
     ASSERT_EQ(Run("dump\n"), 0) << mErr.str();
     members.erase("popups");
     members.erase("music");
     const std::string line = mOut.str();
-    EXPECT_NE(line.find(R"("popups":[{"kind":"won","text":"YOUR TIME: 1s","highscore":true},{"kind":"paused"}])"),
-              std::string::npos)
+    EXPECT_NE(
+        line.find(R"("popups":[{"kind":"won","text":"YOUR TIME: 1s","highscore":true},{"kind":"paused"}])"),
+        std::string::npos)
         << line;
     // The bad byte becomes U+FFFD, written as UTF-8.
-    EXPECT_NE(line.find("\"music\":{\"playing\":\"Menu\xEF\xBF\xBD\",\"remembered\":null}"), std::string::npos)
+    EXPECT_NE(line.find("\"music\":{\"playing\":\"Menu\xEF\xBF\xBD\",\"remembered\":null}"),
+              std::string::npos)
         << line;
 }
 

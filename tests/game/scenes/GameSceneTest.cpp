@@ -30,7 +30,7 @@ TEST_F(SceneTest, ANewMatchShowsBlankCardsTwoMinutesAndTheBoardOfItsMode)
 {
     struct Case
     {
-        int difficulty;
+        Difficulty difficulty;
         std::vector<int> size;
         const char* music;
     };
@@ -40,10 +40,10 @@ TEST_F(SceneTest, ANewMatchShowsBlankCardsTwoMinutesAndTheBoardOfItsMode)
     Data()["ExtremeModeTut"] = true;
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.difficulty);
+        SCOPED_TRACE(DifficultyNumber(c.difficulty));
         GameScene& scene = StartMatch(c.difficulty);
         const auto game = Dump();
-        EXPECT_EQ(game["difficulty"], c.difficulty);
+        EXPECT_EQ(game["difficulty"], DifficultyNumber(c.difficulty));
         EXPECT_EQ(game["state"], "running");
         EXPECT_EQ(game["size"], nlohmann::json(c.size));
         EXPECT_EQ(game["timer"], "02:00");
@@ -56,7 +56,7 @@ TEST_F(SceneTest, ANewMatchShowsBlankCardsTwoMinutesAndTheBoardOfItsMode)
         EXPECT_DOUBLE_EQ(scene.Indicator->ProgressBar->X(), 400 + 140.4);
         EXPECT_EQ(game["indicator"]["green_arrow"], 1.0);
         EXPECT_EQ(SoundFactory::Get().BackgroundMusic, c.music);
-        EXPECT_EQ(scene.GameBoard->GameState(), GAMESTATE_RESUME);
+        EXPECT_EQ(scene.GameBoard->State(), MatchState::Running);
         Wait(300);
         EXPECT_EQ(Dump()["indicator"]["red_arrow"], 0.0);
         EXPECT_EQ(Dump()["timer"], "01:59");
@@ -81,12 +81,12 @@ TEST_F(SceneTest, HeaderAndFrameAreLaidOutOnTheContentArea)
     EXPECT_EQ(bounds(scene.Timer->Background), (std::vector<double>{580 - 86.5, 24, 173, 72}));
     EXPECT_EQ(bounds(scene.Timer->VisualGroup), (std::vector<double>{510, 36.5, 140, 39}));
     // The 5 x 7 board (700 x 1064) is scaled to the container's height less 20.
-    EXPECT_DOUBLE_EQ(scene.GameBoard->VisualGroup()->XScale(), 900.0 / 1064.0);
+    EXPECT_DOUBLE_EQ(scene.View()->XScale(), 900.0 / 1064.0);
     // Back to front: background, frame, header, board, then the indicator above all.
     EXPECT_EQ(scene.Child(0), scene.Visuals.Background);
     EXPECT_EQ(scene.Child(1), scene.Visuals.GameContainer);
     EXPECT_EQ(scene.Child(2), scene.Visuals.Header);
-    EXPECT_EQ(scene.Child(3), scene.GameBoard->VisualGroup());
+    EXPECT_EQ(scene.Child(3), scene.View());
     EXPECT_EQ(scene.Child(scene.NumChildren() - 1), scene.Indicator->GreenArrow);
 }
 
@@ -96,7 +96,7 @@ TEST_F(SceneTest, AFullBoardPausesTheSceneSoTimeOverCannotFollow)
     const GameBoard& board = *scene.GameBoard;
     const int last = LastLineOfEasyBoard(board);
     const Position p = AllDrawnBut(board, {last}, 10);
-    ASSERT_EQ(scene.ApplyPosition(p.lines, p.boxes), std::nullopt);
+    ASSERT_EQ(app::BoardAdapter::ApplyPosition(p.lines, p.boxes), std::nullopt);
     EXPECT_EQ(Dump()["cards"], nlohmann::json({" 10", "  9"}));
     Wait(5000);
     TapLine(scene, last);
@@ -120,11 +120,11 @@ TEST_F(SceneTest, TimeOverFirstThenTheComputerFillsTheBoardBehindThePopup)
     const std::vector<int> open = {LineId(board, 2, 1, 2, 2), LineId(board, 3, 1, 3, 2),
                                    LineId(board, 4, 1, 4, 2)};
     const Position p = AllDrawnBut(board, open, 8);
-    ASSERT_EQ(scene.ApplyPosition(p.lines, p.boxes), std::nullopt);
+    ASSERT_EQ(app::BoardAdapter::ApplyPosition(p.lines, p.boxes), std::nullopt);
     const double created = scene.Timer->StartingTime;
     while (Now() + FRAME_MS < created + 118900)
         Frame();
-    ASSERT_EQ(scene.PassTurnToComputer(), std::nullopt);
+    ASSERT_EQ(app::BoardAdapter::PassTurnToComputer(), std::nullopt);
     Log();
     Wait(2000);
     EXPECT_EQ(Dump()["moves_left"], 0);
@@ -203,7 +203,7 @@ TEST_F(SceneTest, FastWinsEarnOneAchievementOfTheirModeOnly)
 {
     struct Case
     {
-        int difficulty;
+        Difficulty difficulty;
         double ms;
         const char* earned; // nullptr: none
     };
@@ -218,7 +218,7 @@ TEST_F(SceneTest, FastWinsEarnOneAchievementOfTheirModeOnly)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.difficulty) + " in " + std::to_string(c.ms));
+        SCOPED_TRACE(std::to_string(DifficultyNumber(c.difficulty)) + " in " + std::to_string(c.ms));
         StartEngine(Device{}, {{"ExtremeModeTut", true}});
         GameScene& scene = StartMatch(c.difficulty);
         scene.Timer->PassedSeconds = c.ms;
@@ -310,8 +310,8 @@ TEST_F(SceneTest, ABoardFilledBehindThePausePopupEndsTheMatchInItsPlace)
     const std::vector<int> open = {LineId(board, 2, 1, 2, 2), LineId(board, 3, 1, 3, 2),
                                    LineId(board, 4, 1, 4, 2)};
     const Position p = AllDrawnBut(board, open, 8);
-    ASSERT_EQ(scene.ApplyPosition(p.lines, p.boxes), std::nullopt);
-    ASSERT_EQ(scene.PassTurnToComputer(), std::nullopt);
+    ASSERT_EQ(app::BoardAdapter::ApplyPosition(p.lines, p.boxes), std::nullopt);
+    ASSERT_EQ(app::BoardAdapter::PassTurnToComputer(), std::nullopt);
     TapNamed("pause");
     Wait(3000);
     ASSERT_EQ(Popups().size(), 1u);
@@ -371,14 +371,15 @@ TEST_F(SceneTest, DriverPositionIsRefusedWhenBoxesAndSidesDisagree)
     lonely[0] = 'P'; // box (1, 1) still misses its top
     std::string ownerless = full.boxes;
     ownerless[1] = '.';
-    EXPECT_TRUE(scene.ApplyPosition(full.lines, lonely).has_value());
-    EXPECT_TRUE(scene.ApplyPosition(full.lines, ownerless).has_value());
+    EXPECT_TRUE(app::BoardAdapter::ApplyPosition(full.lines, lonely).has_value());
+    EXPECT_TRUE(app::BoardAdapter::ApplyPosition(full.lines, ownerless).has_value());
     EXPECT_EQ(Dump()["lines"], std::string(board.Moves().size(), '.'));
 
-    ASSERT_EQ(scene.ApplyPosition(full.lines, full.boxes), std::nullopt);
+    ASSERT_EQ(app::BoardAdapter::ApplyPosition(full.lines, full.boxes), std::nullopt);
     EXPECT_EQ(Dump()["turn"], "player");
     EXPECT_EQ(Dump()["boxes"], full.boxes);
-    EXPECT_TRUE(scene.ApplyPosition(full.lines, full.boxes).has_value()); // only once, before any move
+    EXPECT_TRUE(
+        app::BoardAdapter::ApplyPosition(full.lines, full.boxes).has_value()); // only once, before any move
 }
 
 TEST_F(SceneTest, NoTickPulseOrComputerStepOutlivesItsScene)
@@ -386,7 +387,7 @@ TEST_F(SceneTest, NoTickPulseOrComputerStepOutlivesItsScene)
     Data()["ExtremeModeTut"] = true;
     Wait(1000);
     const engine::EngineStats before = Eng().Stats();
-    for (int difficulty : {DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME, DIFFICULTY_EXTREME})
+    for (Difficulty difficulty : {DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME, DIFFICULTY_EXTREME})
     {
         GameScene& scene = StartMatch(difficulty);
         TapLine(scene, 1); // the computer answers; Extreme then times the player's next move

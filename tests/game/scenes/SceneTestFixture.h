@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/BoardAdapter.h"
+
 #include "game/game/GameBoard.h"
 #include "game/game/GameStatus.h"
 #include "game/game/Move.h"
@@ -93,7 +95,7 @@ class SceneTest : public ::testing::Test
     }
 
     // A match as the main screen starts it; returns the new current scene.
-    GameScene& StartMatch(int difficulty)
+    GameScene& StartMatch(Difficulty difficulty)
     {
         SceneManager::Get().CreateGameScene(difficulty);
         GameScene* scene = GameScene::Current();
@@ -106,7 +108,7 @@ class SceneTest : public ::testing::Test
     void Frame() { mEngine.Frame(); }
     void Wait(double ms) { mEngine->Advance(ms); }
     nlohmann::json Log() { return mEngine.Drain(); }
-    nlohmann::json Dump() { return DriverHooks::Get().members.at("game")(); }
+    nlohmann::json Dump() { return app::BoardAdapter::Dump(); }
     std::vector<PopupPtr> Popups() { return BasePopupFactory::Get().OpenPopups(); }
     nlohmann::json& Data() { return GameDataHelper::Get().GetData().Data; }
     nlohmann::json SavedFile()
@@ -129,9 +131,10 @@ class SceneTest : public ::testing::Test
     }
     void TapLine(GameScene& scene, int moveId)
     {
-        const auto centre = scene.LineCenter(moveId);
+        ASSERT_NE(scene.View(), nullptr);
+        const auto centre = scene.View()->LineTouchCentre(moveId);
         ASSERT_TRUE(centre.has_value()) << moveId;
-        Tap(centre->first, centre->second);
+        Tap(centre->x, centre->y);
     }
     // Taps the top-most shown object of that engine name (pause, resume, playagain, ...).
     void TapNamed(const std::string& name)
