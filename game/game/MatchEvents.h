@@ -17,13 +17,13 @@ class MatchEvents
 
     // Once after every capturing move with all of its boxes counted, and after a position is
     // set up. The call with no move left is the end of the match.
-    virtual void OnScores(int playerScore, int computerScore, int movesLeft) {}
+    virtual void OnScores(int /*playerScore*/, int /*computerScore*/, int /*movesLeft*/) {}
     // The turn has passed; the board's Turn is the player to move now.
-    virtual void OnTurnSwitched(const Player& turn) {}
+    virtual void OnTurnSwitched(const Player& /*turn*/) {}
     // The Extreme turn clock: the fraction of the human's turn used, or none once it stops.
-    virtual void OnTurnClock(bool isComputer, std::optional<double> fraction) {}
+    virtual void OnTurnClock(bool /*isComputer*/, std::optional<double> /*fraction*/) {}
     // A sound effect by name ("PlayerMove", "ComputerCapture", ...).
-    virtual void OnSound(const std::string& name) {}
+    virtual void OnSound(const std::string& /*name*/) {}
     // A line was drawn, a box taken or the computer's highlight moved: a view draws the
     // model as it is now.
     virtual void OnBoardChanged() {}

@@ -60,7 +60,7 @@ TEST_F(BoardCursorTest, StepsWalkTheRowsOfLines)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.across) + " x " + std::to_string(c.down) + " " + c.steps);
-        GameBoard& b = Make(c.across, c.down, DIFFICULTY_NORMAL);
+        Make(c.across, c.down, DIFFICULTY_NORMAL);
         BoardCursor cursor(*view, eng->Root());
         EXPECT_FALSE(cursor.IsShown());
         EXPECT_EQ(After(cursor, c.steps), c.expected);
