@@ -60,10 +60,10 @@ DisplayObject* ResolveRef(uint32_t slot, uint64_t id);
 // null once it has been removed (RemoveSelf, its own or an ancestor's) or destroyed. This is
 // the one way to keep hold of an object one does not own: a raw pointer kept past the current
 // call may dangle, a reference never does.
+// T may be incomplete where a reference is declared (a member of a header that only
+// forward-declares it); it must be complete where one is made or read.
 template <class T> class ObjectRef
 {
-    static_assert(std::is_base_of_v<DisplayObject, std::remove_const_t<T>>, "ObjectRef holds display objects");
-
   public:
     ObjectRef() = default;
     // A reference to an object of a derived type is a reference to its base too.
@@ -74,6 +74,7 @@ template <class T> class ObjectRef
 
     static ObjectRef To(T& object)
     {
+        static_assert(std::is_base_of_v<DisplayObject, std::remove_const_t<T>>, "ObjectRef holds display objects");
         ObjectRef ref;
         ref.mSlot = detail::SlotFor(const_cast<DisplayObject&>(static_cast<const DisplayObject&>(object)));
         ref.mId = ref.mSlot ? object.Id() : 0;

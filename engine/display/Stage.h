@@ -35,8 +35,6 @@ class Stage
     FontCache& GetFontCache() { return mFontCache; }
     // Where ObjectRef resolves its references.
     ObjectTable& Objects() { return mObjects; }
-    // The object with this id if it is in the tree (scene or overlay) and not removed.
-    DisplayObject* Find(uint64_t objectId) const;
 
     void SetFocus(int touchId, DisplayObject* object);
     void Dispatch(TouchEvent event);
@@ -61,7 +59,7 @@ class Stage
     std::unique_ptr<Group> mTop; // holds root then overlay
     Group* mRoot = nullptr;
     Group* mOverlay = nullptr;
-    std::map<int, uint64_t> mFocus; // touch id -> object id
+    std::map<int, ObjectRef<DisplayObject>> mFocus; // touch id -> the object that holds it
     std::map<int, TouchEvent> mStarts;
     std::vector<std::unique_ptr<DisplayObject>> mGraveyard;
 };

@@ -125,8 +125,10 @@ public:
     // Declared after GameBoard: they refer to it and go first.
     std::unique_ptr<BoardCursor> Cursor;
     std::unique_ptr<LinePreview> Preview;
-    // The popup that ended the match; null during play, never cleared.
-    PopupPtr GameStatusPopupWindow;
+    // The popup that ended the match: empty during play, and once set never set back (its
+    // Id() stays, also after the popup is gone).
+    engine::ObjectRef<Popup> GameStatusPopupWindow;
+    bool MatchEnded() const { return GameStatusPopupWindow.Id() != 0; }
 
 protected:
     void OnDestroy() override;
@@ -145,7 +147,7 @@ private:
     void ClosePausePopup();
     void RegisterDriverHooks();
 
-    std::weak_ptr<Popup> mPausePopup;
+    engine::ObjectRef<Popup> mPausePopup;
     int mAppEventsSubscription = 0;
 };
 } // namespace game

@@ -107,7 +107,7 @@ class SceneTest : public ::testing::Test
     void Wait(double ms) { mEngine->Advance(ms); }
     nlohmann::json Log() { return mEngine.Drain(); }
     nlohmann::json Dump() { return DriverHooks::Get().members.at("game")(); }
-    std::vector<PopupPtr> Popups() { return BasePopupFactory::Get().OpenPopups(); }
+    std::vector<Popup*> Popups() { return BasePopupFactory::Get().OpenPopups(); }
     nlohmann::json& Data() { return GameDataHelper::Get().GetData().Data; }
     nlohmann::json SavedFile()
     {
