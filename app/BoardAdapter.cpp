@@ -88,7 +88,7 @@ std::optional<std::string> BoardAdapter::PassTurnToComputer()
     game::GameBoard* board = scene->GameBoard.get();
     if (!board)
         return "no board";
-    if (scene->GameStatusPopupWindow || board->MovesLeft() == 0)
+    if (scene->MatchEnded() || board->MovesLeft() == 0)
         return "the match is over";
     if (board->Model().Turn() == game::Seat::Computer)
         return "the computer has the turn already";

@@ -10,6 +10,7 @@
 namespace engine
 {
 class Group;
+class ObjectTable;
 class RenderContext;
 
 // Base of everything on screen. Positions are in the parent's coordinates (content units at
@@ -129,6 +130,7 @@ class DisplayObject
 
   private:
     friend class Group;
+    friend class ObjectTable;
     void MarkRemoved();
 
     inline static uint64_t sDrawRevision = 0;
@@ -141,6 +143,9 @@ class DisplayObject
     Color mTint;
     double mWidth = 0, mHeight = 0;
     Group* mParent = nullptr;
+    // Where weak references find this object (see ObjectRef); null until one is made.
+    ObjectTable* mTable = nullptr;
+    uint32_t mSlot = 0;
     bool mRemoved = false;
     bool mHitTestable = false;
     bool mFocusable = false;

@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
-#include "engine/display/Stage.h"
+#include "engine/display/ObjectRef.h"
 
 #include <memory>
 #include <string>
@@ -93,15 +93,9 @@ BoardView::BoardView(GameBoard& board, engine::DisplayObject& container) : mBoar
 
     FitIntoContainer(container);
     // The container outlives a view that a new match replaces: its handler acts only while
-    // this view is still on the stage.
+    // this view is in play.
     container.SetTouchHandler(
-        [viewId = Id()](const engine::TouchEvent& e)
-        {
-            auto* view = engine::HasCurrent()
-                             ? dynamic_cast<BoardView*>(engine::Current().GetStage().Find(viewId))
-                             : nullptr;
-            return view && view->BoardTouchedOutside(e);
-        });
+        engine::Bind(*this, [this](const engine::TouchEvent& e) { return BoardTouchedOutside(e); }));
     Refresh();
 }
 

@@ -11,7 +11,6 @@
 #include "game/system/Helper.h"
 
 #include "engine/core/Engine.h"
-#include "engine/display/Stage.h"
 
 namespace game
 {
@@ -69,15 +68,15 @@ Move* GameBoard::MoveAt(int id) const
 
 void GameBoard::Attach(const engine::DisplayObject& bound)
 {
-    if (mBoundId)
+    if (mBound.Id())
         return;
-    mBoundId = bound.Id();
+    mBound = engine::RefTo(bound);
     mClock.Listen(bound);
 }
 
 bool GameBoard::IsGameActive() const
 {
-    return mBoundId && engine::HasCurrent() && engine::Current().GetStage().Find(mBoundId);
+    return mBound.Get() != nullptr;
 }
 
 void GameBoard::UseMove(Move* move)
@@ -133,9 +132,10 @@ void GameBoard::Play(Player& player)
 
 void GameBoard::ComputerUseMove(Move* move)
 {
-    if (!move || !IsGameActive())
+    const engine::DisplayObject* bound = mBound.Get();
+    if (!move || !bound)
         return;
-    mComputerTurn.Start(*move, *engine::Current().GetStage().Find(mBoundId));
+    mComputerTurn.Start(*move, *bound);
 }
 
 void GameBoard::RefreshScores()

@@ -6,18 +6,14 @@
 #include "game/game/TurnClock.h"
 #include "game/system/Constants.h"
 
+#include "engine/display/ObjectRef.h"
+
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace engine
-{
-class DisplayObject;
-} // namespace engine
 
 namespace game
 {
@@ -159,9 +155,9 @@ struct GameBoard
     BoardModel::RandomInt mRandomInt;
     BoardModel::SearchOrder mSearchOrder;
 
-    // The display object the clocks are bound to, by id: whether it is still there is the
-    // stage's answer.
-    uint64_t mBoundId = 0;
+    // The display object the clocks are bound to (the view), kept weakly: the board never
+    // owns it and may outlive it.
+    engine::ObjectRef<const engine::DisplayObject> mBound;
     TurnClock mClock{*this};
     ComputerTurn mComputerTurn{*this};
 };

@@ -39,12 +39,11 @@ void InfoPopupFactory::Show()
 {
     auto& factory = BasePopupFactory::Get();
     const double height = engine::Current().Content().height - 2 * SCREEN_MARGIN;
-    PopupPtr popup =
-        factory.CreateCloseableBasePopup("images/info_popup/Background.png", WINDOW_WIDTH, height);
-    popup->Kind = "info";
-    mLast = popup;
+    Popup& popup = factory.CreateCloseableBasePopup("images/info_popup/Background.png", WINDOW_WIDTH, height);
+    popup.Kind = "info";
+    mLast = engine::RefTo(popup);
 
-    engine::Image* heading = popup->SetHeading("images/info_popup/Heading.png", HEADING_W, HEADING_H);
+    engine::Image* heading = popup.SetHeading("images/info_popup/Heading.png", HEADING_W, HEADING_H);
     heading->SetY(-height / 2 + HEADING_TOP_GAP + HEADING_H / 2);
     heading->SetName("heading");
     heading->SetTouchHandler(
@@ -59,7 +58,7 @@ void InfoPopupFactory::Show()
     title->SetScale(SCALE, SCALE);
     const double titleY = heading->Y() + HEADING_H / 2 + TITLE_GAP;
     title->SetPosition(0, titleY);
-    popup->Add(std::move(title));
+    popup.Add(std::move(title));
 
     std::vector<std::unique_ptr<engine::DisplayObject>> slides;
     for (const char* name : {"Slide1", "Slide2", "Slide3", "Slide4", "Slide5"})
@@ -72,9 +71,9 @@ void InfoPopupFactory::Show()
     auto carousel = SliderControl::Get().Create(std::move(slides), dots, SliderOptions{INDICATOR_Y});
     carousel->SetScale(SCALE, SCALE);
     carousel->SetPosition(0, titleY + TITLE_HALF_HEIGHT + carousel->Height() / CAROUSEL_HEIGHT_DIVISOR);
-    popup->Add(std::move(carousel));
+    popup.Add(std::move(carousel));
 
-    popup->Show();
+    popup.Show();
     if (AnalyticsHelper::IsLoaded())
         AnalyticsHelper::Get().Event(AnalyticsHelper::INSTRUCTIONS_CLICKED);
 }

@@ -12,6 +12,6 @@ class PausedPopupFactory
 public:
     // Builds and opens the popup. Resume closes it and then calls `resume`; play again closes
     // it and then calls `menu` when there is one (without one it only closes).
-    PopupPtr Show(ButtonCallback resume, ButtonCallback menu = {});
+    Popup& Show(ButtonCallback resume, ButtonCallback menu = {});
 };
 } // namespace game

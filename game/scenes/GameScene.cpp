@@ -211,7 +211,7 @@ MatchState GameScene::State() const
 void GameScene::OnAppSuspended()
 {
     // Paused already means a popup is up (pause, tutorial or end of match): nothing to add.
-    if (State() != MatchState::Running || GameStatusPopupWindow)
+    if (State() != MatchState::Running || MatchEnded())
         return;
     engine::TouchEvent ended;
     ended.phase = engine::Phase::Ended;
@@ -226,7 +226,7 @@ bool GameScene::OnPauseButtonTouched(const engine::TouchEvent& event)
     auto resume = WhileAlive([](GameScene& scene) { scene.Resume(); });
     // Leaving from here records nothing: no loss, no statistics, no save.
     mPausePopup =
-        PausedPopupFactory::Get().Show([resume](const engine::TouchEvent&) { resume(); }, &GoToMenu);
+        engine::RefTo(PausedPopupFactory::Get().Show([resume](const engine::TouchEvent&) { resume(); }, &GoToMenu));
     return true;
 }
 
@@ -241,7 +241,7 @@ void GameScene::UpdateScoreBoard(int playerScore, int computerScore, int movesLe
     const double hundredths = Helper::Round(ms / 10);
     Pause();
     // Time over came first: the board filled behind its popup, and only the cards change.
-    if (GameStatusPopupWindow)
+    if (MatchEnded())
         return;
 
     ClosePausePopup();
@@ -294,16 +294,16 @@ void GameScene::RecordWin(int playerScore, double ms, double hundredths)
     const bool android = DeviceHelper::Get().isAndroid;
     GameNetworkHelper::Get().PostScore(android ? Helper::Round(ms) : hundredths, mDifficulty);
 
-    auto won = WonPopupFactory::Get().Show(ms, &GoToMenu);
-    GameStatusPopupWindow = won;
-    won->SetHighScore(best);
+    WonPopup& won = WonPopupFactory::Get().Show(ms, &GoToMenu);
+    GameStatusPopupWindow = engine::RefTo(won);
+    won.SetHighScore(best);
 }
 
 void GameScene::RecordLoss(int playerScore, double ms)
 {
     AnalyticsHelper::Get().Tag(AnalyticsHelper::TagKey(false, mDifficulty), RaiseStat("Lost"));
     AnalyticsHelper::Get().Event(AnalyticsHelper::LEVEL_LOST, playerScore, ModeLabel(mDifficulty));
-    GameStatusPopupWindow = LostPopupFactory::Get().Show(ms, &GoToMenu);
+    GameStatusPopupWindow = engine::RefTo(LostPopupFactory::Get().Show(ms, &GoToMenu));
 }
 
 void GameScene::OnTimeOver()
@@ -312,19 +312,19 @@ void GameScene::OnTimeOver()
     // The timer stops itself at its first report, and a full board pauses the scene (so the
     // timer holds): either way a match ends only once. The check keeps that true for any
     // other caller.
-    if (GameStatusPopupWindow)
+    if (MatchEnded())
         return;
     AnalyticsHelper::Get().Tag(AnalyticsHelper::TagKey(false, mDifficulty), RaiseStat("Lost"));
-    GameStatusPopupWindow = TimesUpPopupFactory::Get().Show(&GoToMenu);
+    GameStatusPopupWindow = engine::RefTo(TimesUpPopupFactory::Get().Show(&GoToMenu));
     GameDataHelper::Get().GetData().Save();
 }
 
 void GameScene::ClosePausePopup()
 {
     // Closing by Close alone runs neither of the popup's callbacks: the scene stays paused.
-    if (auto popup = mPausePopup.lock(); popup && popup->IsLive() && popup->Close)
+    if (Popup* popup = mPausePopup.Get(); popup && popup->IsOpen())
         popup->Close();
-    mPausePopup.reset();
+    mPausePopup.Reset();
 }
 
 int GameScene::RaiseStat(const char* counter)
@@ -338,15 +338,7 @@ int GameScene::RaiseStat(const char* counter)
 
 std::function<void()> GameScene::WhileAlive(std::function<void(GameScene&)> fn)
 {
-    const uint64_t id = Id();
-    return [id, fn = std::move(fn)]
-    {
-        if (!engine::HasCurrent())
-            return;
-        auto* object = engine::Current().GetStage().Find(id);
-        if (auto* scene = dynamic_cast<GameScene*>(object))
-            fn(*scene);
-    };
+    return engine::Bind(*this, [this, fn = std::move(fn)] { fn(*this); });
 }
 
 void GameScene::OnDestroy()

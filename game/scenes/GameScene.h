@@ -122,8 +122,10 @@ class GameScene : public Scene, private MatchEvents
     // Declared after GameBoard: they refer to it and go first.
     std::unique_ptr<BoardCursor> Cursor;
     std::unique_ptr<LinePreview> Preview;
-    // The popup that ended the match; null during play, never cleared.
-    PopupPtr GameStatusPopupWindow;
+    // The popup that ended the match: empty during play, and once set never set back (its
+    // Id() stays, also after the popup is gone).
+    engine::ObjectRef<Popup> GameStatusPopupWindow;
+    bool MatchEnded() const { return GameStatusPopupWindow.Id() != 0; }
 
   protected:
     void OnDestroy() override;
@@ -146,8 +148,8 @@ class GameScene : public Scene, private MatchEvents
     // computer can fill the board behind it); otherwise that popup would outlive the match.
     void ClosePausePopup();
 
-    BoardView* mView = nullptr;
-    std::weak_ptr<Popup> mPausePopup;
+    BoardView* mView = nullptr; // a child of this scene
+    engine::ObjectRef<Popup> mPausePopup;
     int mAppEventsSubscription = 0;
 };
 } // namespace game

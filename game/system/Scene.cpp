@@ -15,13 +15,10 @@ void Scene::Destroy()
 
 void Scene::RegisterDumpMember(const std::string& name, std::function<nlohmann::json()> member)
 {
-    const uint64_t id = Id();
-    DriverHooks::Get().members[name] = [id, member = std::move(member)]() -> nlohmann::json
+    DriverHooks::Get().members[name] = [self = engine::RefTo(*this), member = std::move(member)]() -> nlohmann::json
     {
-        if (!SceneManager::IsLoaded())
-            return nullptr;
-        const Scene* current = SceneManager::Get().CurrentScene();
-        if (!current || current->Id() != id)
+        const Scene* scene = self.Get();
+        if (!scene || !SceneManager::IsLoaded() || SceneManager::Get().CurrentScene() != scene)
             return nullptr;
         return member();
     };

@@ -50,25 +50,12 @@ void SceneManager::DestoryCurrentScene()
         scene->Destroy();
 }
 
-Scene* SceneManager::CurrentScene() const
-{
-    if (mCurrentId == 0 || !engine::HasCurrent())
-        return nullptr;
-    // Find only reports objects that are in the tree and not removed, so a pointer it
-    // confirms has not been freed.
-    if (engine::Current().GetStage().Find(mCurrentId) != currentScene)
-        return nullptr;
-    return currentScene;
-}
-
 engine::Group& SceneManager::SceneLayer()
 {
-    auto& stage = engine::Current().GetStage();
-    if (mLayerId != 0)
-        if (auto* layer = stage.Find(mLayerId); layer && layer->IsGroup())
-            return static_cast<engine::Group&>(*layer);
-    auto* layer = static_cast<engine::Group*>(stage.Root().Insert(0, std::make_unique<engine::Group>()));
-    mLayerId = layer->Id();
+    if (engine::Group* layer = mLayer.Get())
+        return *layer;
+    auto* layer = static_cast<engine::Group*>(engine::Current().Root().Insert(0, std::make_unique<engine::Group>()));
+    mLayer = engine::RefTo(*layer);
     return *layer;
 }
 
@@ -80,7 +67,6 @@ void SceneManager::SwitchTo(std::unique_ptr<Scene> scene)
     // which is destroyed only then.
     Scene* next = SceneLayer().Add(std::move(scene));
     DestoryCurrentScene();
-    currentScene = next;
-    mCurrentId = next->Id();
+    mCurrent = engine::RefTo(*next);
 }
 } // namespace game

@@ -4,7 +4,8 @@
 #include "game/system/Scene.h"
 #include "game/system/Singleton.h"
 
-#include <cstdint>
+#include "engine/display/ObjectRef.h"
+
 #include <functional>
 #include <memory>
 
@@ -28,28 +29,25 @@ class SceneManager
 
     void CreateMenuScene();
     void CreateGameScene(Difficulty difficulty);
-    // Destroys the current scene if there is one. It leaves currentScene as it is: both
-    // callers above overwrite it at once.
+    // Destroys the current scene if there is one; CurrentScene() is null from then on.
     void DestoryCurrentScene();
 
-    // The current scene if it is still alive in the current engine's tree, else nullptr.
-    // Prefer this to reading currentScene: after a lone DestoryCurrentScene, or with a new
-    // engine (tests), currentScene may point to a freed object.
-    Scene* CurrentScene() const;
+    // The current scene while it is in play in the current engine's tree, else nullptr (after
+    // a lone DestoryCurrentScene, or with a new engine in tests).
+    Scene* CurrentScene() const { return mCurrent.Get(); }
 
     // The group that holds the scenes: the bottom-most child of the engine's root, so every
     // popup (added to the root later) stays above every scene. Made on first use, and made
     // anew for a new engine.
     engine::Group& SceneLayer();
 
-    Scene* currentScene = nullptr;
     MenuFactory menuFactory;
     GameFactory gameFactory;
 
   private:
     void SwitchTo(std::unique_ptr<Scene> scene);
 
-    uint64_t mCurrentId = 0; // Id() of currentScene, to tell whether it still lives
-    uint64_t mLayerId = 0;
+    engine::ObjectRef<Scene> mCurrent;
+    engine::ObjectRef<engine::Group> mLayer;
 };
 } // namespace game

@@ -42,7 +42,7 @@ TEST_F(PopupScreenshotTest, EveryPopupRenders)
     Shoot("won", [] { game::WonPopupFactory::Get().Show(37520, {}); });
     StartEngine(640, 1136, "Linux");
     game::DeviceHelper::Get().isAndroid = true;
-    Shoot("won_highscore", [] { game::WonPopupFactory::Get().Show(23450, {})->SetHighScore(true); });
+    Shoot("won_highscore", [] { game::WonPopupFactory::Get().Show(23450, {}).SetHighScore(true); });
     StartEngine(640, 1136, "Linux");
     game::DeviceHelper::Get().isAndroid = true;
     Shoot("lost", [] { game::LostPopupFactory::Get().Show(40000, {}); });

@@ -279,7 +279,7 @@ TEST_F(SceneTest, TheFirstWinOfAModeMarksABestTimeAndASlowerOneDoesNot)
         GameScene& scene = StartMatch(DIFFICULTY_NORMAL);
         scene.Timer->PassedSeconds = ms;
         scene.UpdateScoreBoard(12, 8, 0);
-        auto won = std::dynamic_pointer_cast<WonPopup>(scene.GameStatusPopupWindow);
+        auto* won = dynamic_cast<WonPopup*>(scene.GameStatusPopupWindow.Get());
         ASSERT_TRUE(won);
         EXPECT_EQ(won->HighScore, best);
         TapNamed("playagain");

@@ -213,13 +213,13 @@ TEST_F(MenuSceneTest, EachModeButtonStartsItsMatchAndTheMenuGoes)
     {
         SCOPED_TRACE(c.button);
         StartEngine(Device{});
-        const uint64_t menuId = Menu()->Id();
+        const auto menu = engine::RefTo(*Menu());
         TapNamed(c.button);
         GameScene* match = GameScene::Current();
         ASSERT_NE(match, nullptr);
         EXPECT_EQ(match->mDifficulty, c.difficulty);
         EXPECT_EQ(Dump()["size"], c.size);
-        EXPECT_EQ(Eng().GetStage().Find(menuId), nullptr);
+        EXPECT_FALSE(menu);
         EXPECT_TRUE(MenuDump().is_null());
         const auto sounds = Entries(Log(), "sfx");
         ASSERT_FALSE(sounds.empty());

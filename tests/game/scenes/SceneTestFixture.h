@@ -109,7 +109,7 @@ class SceneTest : public ::testing::Test
     void Wait(double ms) { mEngine->Advance(ms); }
     nlohmann::json Log() { return mEngine.Drain(); }
     nlohmann::json Dump() { return app::BoardAdapter::Dump(); }
-    std::vector<PopupPtr> Popups() { return BasePopupFactory::Get().OpenPopups(); }
+    std::vector<Popup*> Popups() { return BasePopupFactory::Get().OpenPopups(); }
     nlohmann::json& Data() { return GameDataHelper::Get().GetData().Data; }
     nlohmann::json SavedFile()
     {

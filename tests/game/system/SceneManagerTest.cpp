@@ -64,21 +64,20 @@ class SceneManagerTest : public ::testing::Test
 
 TEST_F(SceneManagerTest, FirstMenuSceneDestroysNothing)
 {
-    EXPECT_EQ(Manager().currentScene, nullptr);
+    EXPECT_EQ(Manager().CurrentScene(), nullptr);
     EXPECT_TRUE(SceneMember().is_null());
     Manager().CreateMenuScene();
     EXPECT_EQ(mLog, (std::vector<std::string>{"build menu alone"}));
-    ASSERT_NE(Manager().currentScene, nullptr);
-    EXPECT_EQ(Manager().CurrentScene(), Manager().currentScene);
+    ASSERT_NE(Manager().CurrentScene(), nullptr);
     EXPECT_EQ(SceneMember(), "menu");
 }
 
 TEST_F(SceneManagerTest, SwitchBuildsTheNewSceneBeforeDestroyingTheOld)
 {
     Manager().CreateMenuScene();
-    Scene* menu = Manager().currentScene;
+    Scene* menu = Manager().CurrentScene();
     Manager().CreateGameScene(game::DIFFICULTY_HARD);
-    Scene* match = Manager().currentScene;
+    Scene* match = Manager().CurrentScene();
     EXPECT_EQ(mLog,
               (std::vector<std::string>{"build menu alone", "build game over a live scene", "destroy menu"}));
     EXPECT_EQ(mDifficulties, std::vector<game::Difficulty>{game::DIFFICULTY_HARD});
@@ -97,9 +96,9 @@ TEST_F(SceneManagerTest, EverySwitchMakesANewSceneObject)
     for (int i = 0; i < 3; ++i)
     {
         Manager().CreateMenuScene();
-        ids.push_back(Manager().currentScene->Id());
+        ids.push_back(Manager().CurrentScene()->Id());
         Manager().CreateGameScene(game::DIFFICULTY_NORMAL);
-        ids.push_back(Manager().currentScene->Id());
+        ids.push_back(Manager().CurrentScene()->Id());
         mEngine->Advance(20);
     }
     for (size_t i = 1; i < ids.size(); ++i)
@@ -110,7 +109,7 @@ TEST_F(SceneManagerTest, EverySwitchMakesANewSceneObject)
 TEST_F(SceneManagerTest, DestroyingASceneEndsWhatItStarted)
 {
     Manager().CreateMenuScene();
-    Scene* menu = Manager().currentScene;
+    Scene* menu = Manager().CurrentScene();
     int fired = 0;
     mEngine->GetTimers().After(
         100, [&] { ++fired; }, menu->Child(0));
@@ -137,7 +136,7 @@ TEST_F(SceneManagerTest, ScenesStayBelowObjectsAddedToTheRootLater)
 TEST_F(SceneManagerTest, DumpMembersOfASceneReportOnlyWhileItIsCurrent)
 {
     Manager().CreateMenuScene();
-    Manager().currentScene->RegisterDumpMember("menu", [] { return nlohmann::json{{"wins", "0"}}; });
+    Manager().CurrentScene()->RegisterDumpMember("menu", [] { return nlohmann::json{{"wins", "0"}}; });
     auto& members = game::DriverHooks::Get().members;
     EXPECT_EQ(members.at("menu")()["wins"], "0");
     Manager().CreateGameScene(game::DIFFICULTY_NORMAL);
@@ -151,11 +150,11 @@ TEST_F(SceneManagerTest, WithoutSceneModulesTheMenuIsAPlaceholderAndNoMatchStart
     SceneManager::Load();
     Manager().CreateMenuScene();
     ASSERT_NE(Manager().CurrentScene(), nullptr);
-    EXPECT_NE(dynamic_cast<game::PlaceholderScene*>(Manager().currentScene), nullptr);
-    EXPECT_STREQ(Manager().currentScene->Kind(), "menu");
-    Scene* menu = Manager().currentScene;
+    EXPECT_NE(dynamic_cast<game::PlaceholderScene*>(Manager().CurrentScene()), nullptr);
+    EXPECT_STREQ(Manager().CurrentScene()->Kind(), "menu");
+    Scene* menu = Manager().CurrentScene();
     Manager().CreateGameScene(game::DIFFICULTY_NORMAL);
-    EXPECT_EQ(Manager().currentScene, menu);
+    EXPECT_EQ(Manager().CurrentScene(), menu);
     EXPECT_FALSE(menu->IsRemoved());
 }
 

@@ -143,7 +143,7 @@ TEST_F(DesktopGameNetworkClientTest, ChangeOpensTheAliasKeyboard)
     eng.Frame();
     eng->GetAlerts().Press(2);
     eng.Frame();
-    ASSERT_NE(client.OpenPanelId(), 0u);
+    ASSERT_NE(client.OpenPanel(), nullptr);
     EXPECT_TRUE(OverlayHasText("Choose Your Name"));
     EXPECT_TRUE(OverlayHasText("tester_")) << "the field starts with the proposed alias";
     for (int i = 0; i < 6; ++i)
@@ -161,7 +161,7 @@ TEST_F(DesktopGameNetworkClientTest, ChangeOpensTheAliasKeyboard)
     Screenshot("gamenet-alias.png");
     Tap("alias-ok");
     EXPECT_EQ(result, true);
-    EXPECT_EQ(client.OpenPanelId(), 0u);
+    EXPECT_EQ(client.OpenPanel(), nullptr);
     EXPECT_FALSE(OverlayHasText("Choose Your Name"));
     EXPECT_EQ(LoadPlayer()->alias, "Zoe_2");
 }
@@ -188,7 +188,7 @@ TEST_F(DesktopGameNetworkClientTest, CancellingLeavesNobodySignedIn)
     client.Login([&](bool ok) { result = ok; });
     eng.Frame();
     ASSERT_TRUE(eng->GetAlerts().Press(2));
-    ASSERT_NE(client.OpenPanelId(), 0u);
+    ASSERT_NE(client.OpenPanel(), nullptr);
     client.ShowAchievements();
     EXPECT_EQ(result, false);
     EXPECT_FALSE(client.IsSigningIn());
