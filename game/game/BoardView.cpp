@@ -9,8 +9,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/display/Image.h"
-#include "engine/display/Shapes.h"
 #include "engine/display/ObjectRef.h"
+#include "engine/display/Shapes.h"
 
 #include <memory>
 #include <string>

@@ -225,8 +225,8 @@ bool GameScene::OnPauseButtonTouched(const engine::TouchEvent& event)
     Pause();
     auto resume = WhileAlive([](GameScene& scene) { scene.Resume(); });
     // Leaving from here records nothing: no loss, no statistics, no save.
-    mPausePopup =
-        engine::RefTo(PausedPopupFactory::Get().Show([resume](const engine::TouchEvent&) { resume(); }, &GoToMenu));
+    mPausePopup = engine::RefTo(
+        PausedPopupFactory::Get().Show([resume](const engine::TouchEvent&) { resume(); }, &GoToMenu));
     return true;
 }
 

@@ -90,6 +90,32 @@ TEST_F(SceneTest, HeaderAndFrameAreLaidOutOnTheContentArea)
     EXPECT_EQ(scene.Child(scene.NumChildren() - 1), scene.Indicator->GreenArrow);
 }
 
+// The driver's "game" member reads the board, its view and the scene: a paused Hard match
+// with the player's line 3 drawn and the computer to move.
+TEST_F(SceneTest, TheAdapterDumpsTheMatchAsTheBoardHasIt)
+{
+    GameScene& scene = StartMatch(DIFFICULTY_HARD);
+    TapLine(scene, 3);
+    scene.Pause();
+    const nlohmann::json dump = Dump();
+    EXPECT_EQ(dump["difficulty"], 3);
+    EXPECT_EQ(dump["size"], nlohmann::json({5, 7}));
+    EXPECT_EQ(dump["state"], "paused");
+    EXPECT_EQ(dump["turn"], "computer");
+    EXPECT_EQ(dump["scores"], nlohmann::json({0, 0}));
+    EXPECT_EQ(dump["moves_left"], 81);
+    EXPECT_EQ(dump["lines"], "..P" + std::string(79, '.'));
+    EXPECT_EQ(dump["boxes"], std::string(35, '.'));
+    EXPECT_TRUE(dump["hover"].is_null());
+    EXPECT_TRUE(dump["highlight"].is_null());
+    EXPECT_EQ(dump["interactive"], false);
+    EXPECT_EQ(dump["turn_stack"], nlohmann::json({0, 1}));
+    // The computer's step is under way: it highlights its line 200 ms after its turn began.
+    Wait(250);
+    ASSERT_TRUE(Dump()["highlight"].is_number());
+    EXPECT_EQ(scene.View()->HighlightLine(Dump()["highlight"].get<int>())->Parent(), scene.View()->Layer2());
+}
+
 TEST_F(SceneTest, AFullBoardPausesTheSceneSoTimeOverCannotFollow)
 {
     GameScene& scene = StartMatch(DIFFICULTY_NORMAL);
