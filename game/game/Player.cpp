@@ -6,7 +6,7 @@
 
 namespace game
 {
-Player::Player(std::string name, Seat seat, GameBoard* board, Difficulty difficulty)
+Player::Player(std::string name, Seat seat, GameBoard* board, std::optional<Difficulty> difficulty)
     : mName(std::move(name)), mSeat(seat), mIsComputer(seat == Seat::Computer), mGameBoard(board),
       mDifficulty(difficulty)
 {
@@ -31,7 +31,7 @@ Move* Player::ChooseMove() const
 {
     const GameBoard& board = *mGameBoard;
     const int id = board.Model().ChooseLine(
-        mDifficulty, [&board](int lo, int hi) { return board.RandomInt(lo, hi); },
+        mDifficulty.value_or(board.mDifficulty), [&board](int lo, int hi) { return board.RandomInt(lo, hi); },
         [&board](int n) { return board.SearchOrder(n); });
     return id ? board.MoveAt(id) : nullptr;
 }

@@ -4,6 +4,7 @@
 #include "game/game/Forward.h"
 #include "game/system/Constants.h"
 
+#include <optional>
 #include <string>
 
 namespace game
@@ -13,14 +14,14 @@ namespace game
 // the board, and the turn stack to its model.
 struct Player
 {
-    Player(std::string name, Seat seat, GameBoard* board, Difficulty difficulty);
+    Player(std::string name, Seat seat, GameBoard* board, std::optional<Difficulty> difficulty);
 
     // Fixed when the player is made.
     const std::string mName; // "player" or "computer": picks the line and box images
     const Seat mSeat;
     const bool mIsComputer;
     GameBoard* const mGameBoard;
-    const Difficulty mDifficulty; // the computer's play; the human carries the board's too
+    const std::optional<Difficulty> mDifficulty; // the computer's play; none for the human
 
     Player* Opponent() const { return mOpponent; }
     void SetOpponent(Player* opponent) { mOpponent = opponent; }
@@ -32,8 +33,8 @@ struct Player
     void Play();
 
     // The computer's choice for the board as it is now (BoardModel::ChooseLine at this
-    // player's difficulty, with the board's chance); the board is not touched. Null when no
-    // move is left.
+    // player's difficulty, or the board's for the human, with the board's chance); the board
+    // is not touched. Null when no move is left.
     Move* ChooseMove() const;
     // Highlights the move after 200 ms and uses it 200 ms later, while the board is active.
     void ComputerUseMove(Move* move);

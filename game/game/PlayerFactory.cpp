@@ -8,14 +8,14 @@ QUILLO_SINGLETON_IMPL(game::PlayerFactory)
 namespace game
 {
 std::unique_ptr<Player> PlayerFactory::Create(const std::string& name, bool isComputer, GameBoard* board,
-                                              Difficulty difficulty)
+                                              std::optional<Difficulty> difficulty)
 {
     return std::make_unique<Player>(name, isComputer ? Seat::Computer : Seat::Player, board, difficulty);
 }
 
 std::unique_ptr<Player> PlayerFactory::CreateUser(GameBoard* board)
 {
-    return Create("player", false, board, board->mDifficulty);
+    return Create("player", false, board, std::nullopt);
 }
 
 std::unique_ptr<Player> PlayerFactory::CreateComputer(GameBoard* board, Difficulty difficulty)

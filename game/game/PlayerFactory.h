@@ -5,6 +5,7 @@
 #include "game/system/Singleton.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace game
@@ -14,7 +15,7 @@ class PlayerFactory
     QUILLO_SINGLETON(PlayerFactory)
   public:
     std::unique_ptr<Player> Create(const std::string& name, bool isComputer, GameBoard* board,
-                                   Difficulty difficulty);
+                                   std::optional<Difficulty> difficulty);
     // The human, "player".
     std::unique_ptr<Player> CreateUser(GameBoard* board);
     // The computer, "computer", playing at `difficulty`.

@@ -98,6 +98,7 @@ TEST_F(GameBoardFactoryTest, BuildsCornersBoxesAndPlayers)
     EXPECT_EQ(Computer()->mName, "computer");
     EXPECT_TRUE(Computer()->mIsComputer);
     EXPECT_EQ(Computer()->mDifficulty, DIFFICULTY_EXTREME);
+    EXPECT_FALSE(Human()->mDifficulty.has_value());
     EXPECT_EQ(Human()->Opponent(), Computer());
     EXPECT_EQ(Computer()->Opponent(), Human());
     EXPECT_EQ(b.Turn(), Human());
