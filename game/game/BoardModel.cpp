@@ -98,7 +98,7 @@ int BoardModel::LineBetween(int ax, int ay, int bx, int by) const
         std::swap(ax, bx);
         std::swap(ay, by);
     }
-    // The ids follow from the creation order (see Number): in corner column x (below the last) ids
+    // The ids follow from the numbering (see Number): in corner column x (below the last) ids
     // start after (x - 1) * (2 * rows - 1); the vertical line below corner y is base + 2y - 1,
     // the horizontal line right of it base + 2y, or base + 2 * rows - 1 on the last row. The
     // last column has only vertical lines, base + y.

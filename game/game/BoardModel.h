@@ -29,12 +29,13 @@ constexpr Seat Other(Seat seat)
 
 // The rules of one board as a value: which lines are drawn and which boxes are held, whose
 // turn it is, the capture rule and the computer's choice, with the tables that answer each
-// question of the rule and the choice in constant time. Trying a move is copying the model. Lines are
-// numbered 1 ... LineCount() in the board's creation order (corner column by corner column, each corner's
-// vertical line down, then its horizontal line to the right); boxes are indexed from 0, box (x, y) at
-// BoxIndex(x, y). Plain data: no display, no engine; a copy shares the fixed tables and owns its drawn lines
-// and taken boxes. It is the only record of the board: the board's lines, moves and boxes are
-// views that ask it.
+// question of the rule and the choice in constant time. Trying a move is copying the model.
+// It is the only record of the board, and its numbering the only one: lines are numbered
+// 1 ... LineCount() corner column by corner column, each corner's vertical line down, then its
+// horizontal line to the right (the board makes its lines in this order, from EndsOf); boxes
+// are indexed from 0, box (x, y) at BoxIndex(x, y). Plain data: no display, no engine; a copy
+// shares the fixed tables and owns its drawn lines and taken boxes. The board's lines, moves
+// and boxes are views that ask it.
 class BoardModel
 {
   public:
