@@ -26,7 +26,8 @@ namespace game
 // highlight) and Layer3 (dots, then touch areas in move-id order). The view scales itself to
 // fit its container, centres the grid of corners in it and watches the container's touches.
 // Made, it attaches its board (GameBoard::Attach), so the board's clocks and the computer's
-// steps end when the view is removed.
+// steps end when the view is removed. It holds the board by reference and must be off the
+// stage by the time the board is destroyed.
 class BoardView : public engine::Group
 {
   public:

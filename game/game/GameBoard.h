@@ -37,7 +37,9 @@ constexpr double CORNER_HEIGHT = 32; // thickness across a horizontal line's tou
 // object (its view, Attach): they are bound to that object and end when it is removed. A board
 // that was never attached, or whose object is gone, is not active and its computer never moves:
 // that is how the rules are tested on their own. The board cancels what it started when it is
-// destroyed, so the board and its view may go in either order.
+// destroyed, so nothing it scheduled outlives it. Its view refers to it: whoever owns both
+// takes the view off the stage no later than the board goes (the game scene removes itself,
+// with the view, before it frees either).
 struct GameBoard
 {
   public:
