@@ -1,11 +1,9 @@
 #pragma once
 
-#include <optional>
-
 namespace game
 {
 // The computer's play. Easy is the purely random computer that no screen starts; the mode
-// shown as "Easy" is Normal. The numbers are those of the driver's dump and the analytics.
+// shown as "Easy" is Normal. The numbers are the ones the driver's dump shows.
 enum class Difficulty
 {
     Easy = 1,
@@ -19,16 +17,10 @@ constexpr Difficulty DIFFICULTY_NORMAL = Difficulty::Normal;
 constexpr Difficulty DIFFICULTY_HARD = Difficulty::Hard;
 constexpr Difficulty DIFFICULTY_EXTREME = Difficulty::Extreme;
 
-// The number a dump or a record writes for a difficulty, and the difficulty a number names.
+// The number the driver's dump and the console write for a difficulty.
 constexpr int DifficultyNumber(Difficulty difficulty)
 {
     return static_cast<int>(difficulty);
-}
-constexpr std::optional<Difficulty> DifficultyFromNumber(int number)
-{
-    if (number < DifficultyNumber(Difficulty::Easy) || number > DifficultyNumber(Difficulty::Extreme))
-        return std::nullopt;
-    return static_cast<Difficulty>(number);
 }
 
 // Whether a match's clocks run: paused behind a popup, or running.
