@@ -182,18 +182,28 @@ sqlite3* LocalDatabase::Open(const std::filesystem::path& file, const Schema& sc
     {
         // A damaged database would fail every open for ever: keep it for whoever wants to look
         // at it, with the journal files that belong to it, and start a fresh one.
-        const std::string aside = engine::SafeFile::MoveAside(file);
-        if (!aside.empty())
-            for (const char* suffix : SIDE_FILES)
+        std::error_code ec;
+        const bool present = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+        const std::string dbAside = present ? engine::SafeFile::MoveAside(file) : std::string();
+        std::string aside = dbAside; // named in the message
+        bool moved = !present || !dbAside.empty();
+        for (const char* suffix : SIDE_FILES)
+        {
+            const auto side = SideFile(file, suffix);
+            if (!moved || !std::filesystem::exists(std::filesystem::symlink_status(side, ec)))
+                continue;
+            const auto target = file.parent_path() / (dbAside + suffix);
+            if (dbAside.empty() ||
+                ::renameat2(AT_FDCWD, side.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
             {
-                const auto side = SideFile(file, suffix);
-                std::error_code ec;
-                if (!std::filesystem::exists(std::filesystem::symlink_status(side, ec)))
-                    continue;
-                const auto target = file.parent_path() / (aside + suffix);
-                if (::renameat2(AT_FDCWD, side.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
-                    engine::SafeFile::MoveAside(side);
+                const std::string sideAside = engine::SafeFile::MoveAside(side);
+                moved = !sideAside.empty();
+                if (aside.empty())
+                    aside = sideAside;
             }
+        }
+        if (!moved)
+            aside.clear();
         std::cerr << "quillomat: " << (schema.name.empty() ? file.filename().string() : schema.name)
                   << " is damaged (" << why << "); "
                   << (aside.empty() ? "it could not be moved aside" : "it is kept as " + aside + " and a fresh one is made")
