@@ -151,6 +151,27 @@ TEST_F(JsonHelperTest, LeftoverTemporaryFileDoesNotBlockOrRedirectTheSave)
     EXPECT_EQ(nlohmann::json::parse(ReadFile(mDocs / "file.txt"))["WinsEasy"], 2);
 }
 
+TEST_F(JsonHelperTest, AFolderAtTheTemporaryNameDoesNotStopEverySave)
+{
+    fs::create_directories(mDocs / "quillomat.txt.tmp" / "inside");
+    for (int wins = 1; wins <= 3; ++wins)
+    {
+        ASSERT_TRUE(Json().Save(nlohmann::json{{"WinsEasy", wins}}, "quillomat.txt"));
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(mDocs / "quillomat.txt"))["WinsEasy"], wins);
+    }
+    EXPECT_TRUE(fs::is_directory(mDocs / "quillomat.txt.tmp.damaged" / "inside"));
+    EXPECT_FALSE(fs::exists(mDocs / "quillomat.txt.tmp"));
+}
+
+TEST_F(JsonHelperTest, NothingLargerThanTheCapIsWritten)
+{
+    const std::string before = R"({"WinsEasy":1})";
+    WriteFile(mDocs / "file.txt", before);
+    const nlohmann::json big = {{"Pad", std::string(game::JsonHelper::MAX_BYTES, 'x')}};
+    EXPECT_FALSE(Json().Save(big, "file.txt")) << "the next load would refuse it";
+    EXPECT_EQ(ReadFile(mDocs / "file.txt"), before);
+}
+
 TEST_F(JsonHelperTest, NamesOutsideTheDocumentsFolderAreRefused)
 {
     EXPECT_FALSE(Json().Save(nlohmann::json{{"a", 1}}, "../escape.txt"));
