@@ -43,7 +43,8 @@ void EventQueue::LoadFile()
         endsWithNewline = !in.eof();
         if (line.empty())
             continue;
-        if (!engine::RecordFile::Decode(line, MAX_EVENT_DEPTH).is_object())
+        const nlohmann::json event = engine::RecordFile::Decode(line, MAX_EVENT_DEPTH);
+        if (!event.is_object())
         {
             // The last line cut short by a crash mid-append is expected and simply lost; a
             // damaged line anywhere else means someone else wrote here.
@@ -51,7 +52,12 @@ void EventQueue::LoadFile()
             mNeedsRewrite = true;
             continue;
         }
-        mLines.push_back(line);
+        // Encoded again, so that what goes out is JSON even where the file held bytes that
+        // are not UTF-8 (the decoder read them as U+FFFD).
+        std::string encoded = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (encoded != line)
+            mNeedsRewrite = true;
+        mLines.push_back(std::move(encoded));
     }
     // An unterminated last line would swallow the next append.
     if (!endsWithNewline)
