@@ -43,7 +43,10 @@ const services::LocalDatabase::Schema& Schema()
 constexpr const char* SELECT_ROWS = "SELECT id, kMorvanelFirstUseDate, kMorvanelUseCount, "
                                     "kMorvanelSignificantEventCount, kMorvanelCurrentVersion, "
                                     "kMorvanelRatedCurrentVersion, kMorvanelDeclinedToRate, "
-                                    "kMorvanelReminderRequestDate FROM NSUserDefaults";
+                                    "kMorvanelReminderRequestDate FROM NSUserDefaults "
+                                    // The row this program writes first: a table that also holds
+                                    // a row of a lower id would otherwise hide every count.
+                                    "ORDER BY id = 1 DESC, id";
 constexpr const char* REPLACE_ROW = "INSERT OR REPLACE INTO NSUserDefaults (id, kMorvanelFirstUseDate, "
                                     "kMorvanelUseCount, kMorvanelSignificantEventCount, "
                                     "kMorvanelCurrentVersion, kMorvanelRatedCurrentVersion, "

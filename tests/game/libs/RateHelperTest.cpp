@@ -331,6 +331,17 @@ TEST_F(RateHelperTest, TheRowsNumbersAreClampedBeforeAnyArithmetic)
     }
 }
 
+TEST_F(RateHelperTest, ARowOfALowerIdBesideOursDoesNotHideTheCount)
+{
+    SeedRecord(0);
+    Exec("UPDATE NSUserDefaults SET id = 0");
+    for (int start = 1; start <= 3; ++start)
+        StartAndLeave(EPOCH + start * 3600);
+    StartAt(EPOCH + 4 * 3600);
+    Wait(1100);
+    EXPECT_TRUE(Prompting()) << "the fourth start counts from the row with id 1";
+}
+
 TEST_F(RateHelperTest, AForeignOrDamagedDatabaseIsMovedAsideAndAFreshOneCountsFromScratch)
 {
     namespace fs = std::filesystem;
