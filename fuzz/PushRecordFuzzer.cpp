@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::error_code ec;
     std::filesystem::remove(docs / "push-tags.json.damaged", ec);
     services::DesktopPushClient again(file);
-    fuzzsupport::Require(!std::filesystem::exists(docs / "push-tags.json.damaged"), "a written record reads back");
+    fuzzsupport::Require(!std::filesystem::exists(docs / "push-tags.json.damaged"),
+                         "a written record reads back");
     fuzzsupport::Require(again.Tags().value("won:easy", 0) == 1, "the tag survives");
     return 0;
 }

@@ -42,18 +42,20 @@ void BuildRow(const std::filesystem::path& file, Input in)
         sqlite3_close(db);
         return;
     }
-    sqlite3_exec(db,
-                 "CREATE TABLE NSUserDefaults (id INTEGER PRIMARY KEY, kMorvanelFirstUseDate INTEGER, "
-                 "kMorvanelUseCount INTEGER, kMorvanelSignificantEventCount INTEGER, kMorvanelCurrentVersion, "
-                 "kMorvanelRatedCurrentVersion INTEGER, kMorvanelDeclinedToRate INTEGER, "
-                 "kMorvanelReminderRequestDate INTEGER)",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "CREATE TABLE NSUserDefaults (id INTEGER PRIMARY KEY, kMorvanelFirstUseDate INTEGER, "
+        "kMorvanelUseCount INTEGER, kMorvanelSignificantEventCount INTEGER, kMorvanelCurrentVersion, "
+        "kMorvanelRatedCurrentVersion INTEGER, kMorvanelDeclinedToRate INTEGER, "
+        "kMorvanelReminderRequestDate INTEGER)",
+        nullptr, nullptr, nullptr);
     const int rows = 1 + in.Byte() % 3;
     for (int r = 0; r < rows; ++r)
     {
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO NSUserDefaults VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", -1,
-                           &insert, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT OR REPLACE INTO NSUserDefaults VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                           -1, &insert, nullptr);
         for (int column = 1; column <= 8; ++column)
         {
             switch (in.Byte() % 5)
@@ -72,13 +74,15 @@ void BuildRow(const std::filesystem::path& file, Input in)
             case 2:
             {
                 const std::string text = in.Text();
-                sqlite3_bind_text(insert, column, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, column, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_TRANSIENT);
                 break;
             }
             case 3:
             {
                 const std::string blob = in.Text();
-                sqlite3_bind_blob(insert, column, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_blob(insert, column, blob.data(), static_cast<int>(blob.size()),
+                                  SQLITE_TRANSIENT);
                 break;
             }
             default:
@@ -122,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The next start reads back what this one wrote.
     game::RateHelper::Load();
     game::RateHelper::Get().appLaunched(false);
-    fuzzsupport::Require(game::RateHelper::Get().State().kMorvanelUseCount == uses, "the record survives the run");
+    fuzzsupport::Require(game::RateHelper::Get().State().kMorvanelUseCount == uses,
+                         "the record survives the run");
     game::RateHelper::Unload();
     return 0;
 }

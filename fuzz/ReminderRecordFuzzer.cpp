@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         services::NotificationCenter center(file);
         const auto list = center.Pending();
-        fuzzsupport::Require(list.size() <= services::NotificationCenter::MAX_PENDING, "at most MAX_PENDING wait");
+        fuzzsupport::Require(list.size() <= services::NotificationCenter::MAX_PENDING,
+                             "at most MAX_PENDING wait");
         for (size_t i = 1; i < list.size(); ++i)
             fuzzsupport::Require(list[i - 1].dueSeconds <= list[i].dueSeconds, "the earliest comes first");
         center.Schedule(60, {"r", 1, "alarm.caf"});
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::error_code ec;
     std::filesystem::remove(docs / "notifications.json.damaged", ec);
     services::NotificationCenter again(file);
-    fuzzsupport::Require(!std::filesystem::exists(docs / "notifications.json.damaged"), "a written record reads back");
+    fuzzsupport::Require(!std::filesystem::exists(docs / "notifications.json.damaged"),
+                         "a written record reads back");
     fuzzsupport::Require(again.Pending().size() == pending, "the schedule survives the run");
     return 0;
 }

@@ -105,12 +105,12 @@ std::string LocalDatabase::Check(sqlite3* db, const Schema& schema)
     return why;
 }
 
-LocalDatabase::Result LocalDatabase::TryOpen(const std::filesystem::path& file, const Schema& schema, bool create,
-                                             int busyTimeoutMs, sqlite3** out, std::string& why)
+LocalDatabase::Result LocalDatabase::TryOpen(const std::filesystem::path& file, const Schema& schema,
+                                             bool create, int busyTimeoutMs, sqlite3** out, std::string& why)
 {
     *out = nullptr;
-    for (const auto& path : {file, SideFile(file, SIDE_FILES[0]), SideFile(file, SIDE_FILES[1]),
-                             SideFile(file, SIDE_FILES[2])})
+    for (const auto& path :
+         {file, SideFile(file, SIDE_FILES[0]), SideFile(file, SIDE_FILES[1]), SideFile(file, SIDE_FILES[2])})
         if (IsOdd(path))
         {
             why = path.filename().string() + " is not a regular file";
@@ -126,7 +126,8 @@ LocalDatabase::Result LocalDatabase::TryOpen(const std::filesystem::path& file, 
         // A file that is there but does not open as a database is damage; a folder that
         // cannot be written to is not.
         std::error_code ec;
-        return (IsDamage(rc) || rc == SQLITE_CANTOPEN) && std::filesystem::exists(std::filesystem::symlink_status(file, ec))
+        return (IsDamage(rc) || rc == SQLITE_CANTOPEN) &&
+                       std::filesystem::exists(std::filesystem::symlink_status(file, ec))
                    ? Result::Damaged
                    : Result::Failed;
     }
@@ -146,14 +147,16 @@ LocalDatabase::Result LocalDatabase::TryOpen(const std::filesystem::path& file, 
         const int code = sqlite3_errcode(db);
         sqlite3_close(db);
         // Locked by another copy is not damage.
-        return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED ? Result::Failed : Result::Damaged;
+        return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED ? Result::Failed
+                                                                              : Result::Damaged;
     }
     for (const std::string& pragma : schema.pragmas)
         Exec(db, pragma);
     for (const Table& table : schema.tables)
     {
         // The check above let only our own tables through; a missing one is made.
-        const std::string create = "CREATE TABLE IF NOT EXISTS " + table.create.substr(sizeof "CREATE TABLE " - 1);
+        const std::string create =
+            "CREATE TABLE IF NOT EXISTS " + table.create.substr(sizeof "CREATE TABLE " - 1);
         if (!Exec(db, create))
         {
             why = sqlite3_errmsg(db);
@@ -166,8 +169,8 @@ LocalDatabase::Result LocalDatabase::TryOpen(const std::filesystem::path& file, 
     return Result::Open;
 }
 
-sqlite3* LocalDatabase::Open(const std::filesystem::path& file, const Schema& schema, bool create, std::string* error,
-                             int busyTimeoutMs)
+sqlite3* LocalDatabase::Open(const std::filesystem::path& file, const Schema& schema, bool create,
+                             std::string* error, int busyTimeoutMs)
 {
     if (file.empty())
     {
@@ -206,7 +209,8 @@ sqlite3* LocalDatabase::Open(const std::filesystem::path& file, const Schema& sc
             aside.clear();
         std::cerr << "quillomat: " << (schema.name.empty() ? file.filename().string() : schema.name)
                   << " is damaged (" << why << "); "
-                  << (aside.empty() ? "it could not be moved aside" : "it is kept as " + aside + " and a fresh one is made")
+                  << (aside.empty() ? "it could not be moved aside"
+                                    : "it is kept as " + aside + " and a fresh one is made")
                   << std::endl;
         if (!aside.empty())
             result = TryOpen(file, schema, true, busyTimeoutMs, &db, why);

@@ -47,7 +47,7 @@ class LocalDatabase
         Damaged,
         Failed,
     };
-    static Result TryOpen(const std::filesystem::path& file, const Schema& schema, bool create, int busyTimeoutMs,
-                          sqlite3** out, std::string& why);
+    static Result TryOpen(const std::filesystem::path& file, const Schema& schema, bool create,
+                          int busyTimeoutMs, sqlite3** out, std::string& why);
 };
 } // namespace services

@@ -179,8 +179,8 @@ std::string Describe(const SafeFile::ReadResult& read, const RecordFile::Format&
 }
 
 // The read step both loaders share; a status other than Ok has been dealt with.
-std::optional<SafeFile::ReadResult> ReadRecord(const std::filesystem::path& file, const RecordFile::Format& format,
-                                               RecordFile::Loaded& loaded)
+std::optional<SafeFile::ReadResult> ReadRecord(const std::filesystem::path& file,
+                                               const RecordFile::Format& format, RecordFile::Loaded& loaded)
 {
     if (file.empty())
         return std::nullopt;
@@ -197,17 +197,20 @@ std::optional<SafeFile::ReadResult> ReadRecord(const std::filesystem::path& file
 }
 } // namespace
 
-std::string RecordFile::Damage(const std::filesystem::path& file, const Format& format, const std::string& why)
+std::string RecordFile::Damage(const std::filesystem::path& file, const Format& format,
+                               const std::string& why)
 {
     const std::string aside = SafeFile::MoveAside(file);
     const std::string name = format.name.empty() ? file.filename().string() : format.name;
     std::cerr << "quillomat: " << name << " " << why << "; starting from defaults"
-              << (aside.empty() ? " (it could not be moved aside)" : " (the damaged file is kept as " + aside + ")")
+              << (aside.empty() ? " (it could not be moved aside)"
+                                : " (the damaged file is kept as " + aside + ")")
               << std::endl;
     return aside;
 }
 
-RecordFile::Loaded RecordFile::Load(const std::filesystem::path& file, const Format& format, const JsonCheck& check)
+RecordFile::Loaded RecordFile::Load(const std::filesystem::path& file, const Format& format,
+                                    const JsonCheck& check)
 {
     Loaded loaded;
     const auto read = ReadRecord(file, format, loaded);

@@ -29,8 +29,8 @@ class RecordFile
 
     struct Format
     {
-        std::string name;     // for messages, e.g. "push-tags.json"
-        size_t maxBytes = 0;  // a larger file is damage
+        std::string name;    // for messages, e.g. "push-tags.json"
+        size_t maxBytes = 0; // a larger file is damage
         int maxDepth = MAX_DEPTH;
         SafeFile::Links links = SafeFile::Links::Refuse;
     };
@@ -62,7 +62,8 @@ class RecordFile
 
     // Puts a damaged record aside and says so on stderr (once, with `why`). Owners that find
     // damage after reading (a line of a log that does not decode) call it themselves.
-    static std::string Damage(const std::filesystem::path& file, const Format& format, const std::string& why);
+    static std::string Damage(const std::filesystem::path& file, const Format& format,
+                              const std::string& why);
 
     // The decoding step of Load on a text alone: the object, or a discarded value when the
     // text is not a JSON object or nests deeper than `maxDepth`. Bytes that are not UTF-8 and

@@ -17,8 +17,8 @@ const char* const COUNTERS[] = {"Wins", "Lost"};
 
 enum class Kind
 {
-    Count,  // a whole number in 0 ... MAX_COUNT
-    Time,   // a best time: a number of ms a match can take (may carry a fraction)
+    Count, // a whole number in 0 ... MAX_COUNT
+    Time,  // a best time: a number of ms a match can take (may carry a fraction)
     Boolean,
     String,
     Strings, // array of strings
@@ -129,8 +129,8 @@ std::vector<std::string> RepairKnownKeys(nlohmann::json& data)
         case Kind::Time:
             // No match is won in no time or after its clock ran out: such a "best" could
             // never be beaten (and shows as a number of any length).
-            fits = it->is_number() && it->get<double>() > 0 &&
-                   it->get<double>() <= GameDataHelper::MAX_TIME_MS;
+            fits =
+                it->is_number() && it->get<double>() > 0 && it->get<double>() <= GameDataHelper::MAX_TIME_MS;
             break;
         case Kind::Boolean:
             fits = it->is_boolean();

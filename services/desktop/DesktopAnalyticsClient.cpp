@@ -39,7 +39,8 @@ std::string LoadOrMakeUserId(const std::filesystem::path& file)
 {
     if (file.empty())
         return RandomHex32();
-    const auto loaded = engine::RecordFile::LoadText(file, DesktopAnalyticsClient::UserIdFormat(), &IsUserIdRecord);
+    const auto loaded =
+        engine::RecordFile::LoadText(file, DesktopAnalyticsClient::UserIdFormat(), &IsUserIdRecord);
     if (loaded.outcome == engine::RecordFile::Outcome::Read)
         return loaded.text.substr(0, 32);
     const std::string id = RandomHex32();

@@ -63,7 +63,8 @@ void EventQueue::LoadFile()
     if (!endsWithNewline)
         mNeedsRewrite = true;
     if (damaged)
-        engine::RecordFile::Damage(mFile, FormatOf(mFile), "has lines that are not events; the others are kept");
+        engine::RecordFile::Damage(mFile, FormatOf(mFile),
+                                   "has lines that are not events; the others are kept");
     if (DropOverflow())
         mNeedsRewrite = true;
     if (mNeedsRewrite)

@@ -155,10 +155,10 @@ TEST_F(NotificationCenterTest, ARecordOfMoreThanItsEntriesOrOfWrongTypesIsPutAsi
     for (size_t i = 0; i <= NotificationCenter::MAX_PENDING; ++i)
         sixtyFive += std::string(i ? "," : "") + R"({"at":1800000000})";
     sixtyFive += "]}";
-    for (const std::string& text :
-         {many, sixtyFive, std::string("{not json"), std::string("[1, 2]"),
-          std::string(R"({"badge": "x", "scheduled": [{"alert": "no time"}, 7]})"),
-          std::string(R"({"scheduled": [{"at": 1.5}]})"), std::string(R"({"scheduled": [{"at": 1, "alert": 3}]})")})
+    for (const std::string& text : {many, sixtyFive, std::string("{not json"), std::string("[1, 2]"),
+                                    std::string(R"({"badge": "x", "scheduled": [{"alert": "no time"}, 7]})"),
+                                    std::string(R"({"scheduled": [{"at": 1.5}]})"),
+                                    std::string(R"({"scheduled": [{"at": 1, "alert": 3}]})")})
     {
         SCOPED_TRACE(text.substr(0, 60));
         std::filesystem::remove(mEngine.Docs() / "notifications.json.damaged");

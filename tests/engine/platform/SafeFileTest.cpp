@@ -113,7 +113,8 @@ TEST_F(SafeFileTest, AnOddThingAtTheTemporaryNameNeverStopsAReplace)
     fs::create_directories(temp / "inside");
     ASSERT_TRUE(SafeFile::Replace(file, "one"));
     EXPECT_EQ(ReadFile(file), "one");
-    EXPECT_TRUE(fs::is_directory(mDir.Path() / "save.txt.tmp.damaged" / "inside")) << "kept aside, not removed";
+    EXPECT_TRUE(fs::is_directory(mDir.Path() / "save.txt.tmp.damaged" / "inside"))
+        << "kept aside, not removed";
 
     // Every aside name taken as well: a fresh unique temporary name serves, and none is left.
     fs::create_directories(temp / "inside");
@@ -123,7 +124,8 @@ TEST_F(SafeFileTest, AnOddThingAtTheTemporaryNameNeverStopsAReplace)
     EXPECT_EQ(ReadFile(file), "two");
     EXPECT_TRUE(fs::is_directory(temp / "inside"));
     for (const auto& entry : fs::directory_iterator(mDir.Path()))
-        EXPECT_EQ(entry.path().filename().string().rfind("save.txt.tmp-", 0), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().rfind("save.txt.tmp-", 0), std::string::npos)
+            << entry.path();
 }
 
 TEST_F(SafeFileTest, MoveAsideRenamesWhateverIsThereAndNeverReplacesAnEarlierOne)

@@ -307,7 +307,8 @@ TEST_F(RateHelperTest, TheRowsNumbersAreClampedBeforeAnyArithmetic)
         int64_t storedCount; // the use count written back at the leave
     };
     const Case cases[] = {
-        {"the largest use count", "1714900000, 9223372036854775807, 0, '', 0, 0, 0", true, RateHelper::MAX_COUNT},
+        {"the largest use count", "1714900000, 9223372036854775807, 0, '', 0, 0, 0", true,
+         RateHelper::MAX_COUNT},
         {"the smallest first-use date", "-9223372036854775807 - 1, 5, 0, '', 0, 0, 0", true, 6},
         {"the largest first-use date", "9223372036854775807, 5, 0, '', 0, 0, 0", false, 6},
         {"the smallest reminder date", "1714900000, 5, 0, '', 0, 0, -9223372036854775807 - 1", true, 6},
@@ -319,7 +320,8 @@ TEST_F(RateHelperTest, TheRowsNumbersAreClampedBeforeAnyArithmetic)
         Stop();
         mEngine.NewFolder();
         SeedRecord(0);
-        Exec(std::string("DELETE FROM NSUserDefaults; INSERT INTO NSUserDefaults VALUES (1, ") + c.values + ");");
+        Exec(std::string("DELETE FROM NSUserDefaults; INSERT INTO NSUserDefaults VALUES (1, ") + c.values +
+             ");");
         StartAt(EPOCH);
         Wait(1100);
         EXPECT_EQ(Prompting(), c.prompts);
@@ -354,7 +356,8 @@ TEST_F(RateHelperTest, AForeignOrDamagedDatabaseIsMovedAsideAndAFreshOneCountsFr
         fs::remove(other);
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE mine (x); INSERT INTO mine VALUES (42);", nullptr, nullptr, nullptr),
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE mine (x); INSERT INTO mine VALUES (42);", nullptr, nullptr,
+                               nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
         std::ofstream{empty};
@@ -373,15 +376,16 @@ TEST_F(RateHelperTest, AForeignOrDamagedDatabaseIsMovedAsideAndAFreshOneCountsFr
          {
              SeedRecord(2);
              Exec("CREATE TABLE spy (x); CREATE TRIGGER watch AFTER UPDATE ON NSUserDefaults BEGIN "
-                    "INSERT INTO spy VALUES (1); END; CREATE TRIGGER watch2 AFTER INSERT ON NSUserDefaults BEGIN "
-                    "INSERT INTO spy VALUES (2); END;");
+                  "INSERT INTO spy VALUES (1); END; CREATE TRIGGER watch2 AFTER INSERT ON NSUserDefaults "
+                  "BEGIN "
+                  "INSERT INTO spy VALUES (2); END;");
          }},
         {"damaged pages",
          [this]
          {
              SeedRecord(2);
              Exec("CREATE TABLE pad (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                    "WHERE i < 2000) INSERT INTO pad SELECT randomblob(100) FROM n;");
+                  "WHERE i < 2000) INSERT INTO pad SELECT randomblob(100) FROM n;");
              std::fstream f(Database(), std::ios::in | std::ios::out | std::ios::binary);
              f.seekp(4096 * 2);
              f << std::string(4096 * 3, '\xff');
@@ -454,7 +458,8 @@ TEST_F(RateHelperTest, ADatabaseThatCannotBeMadeLeavesTheGameWithoutAPrompt)
         cfg.startEpochSeconds = EPOCH + start * 3600;
         mEngine.Start(cfg, mEngine.Docs() / "file" / "docs");
         game::Settings::Load();
-        ASSERT_TRUE(game::Settings::Get().LoadFile(std::string(QUILLO_SOURCE_DIR) + "/settings/settings.json"));
+        ASSERT_TRUE(
+            game::Settings::Get().LoadFile(std::string(QUILLO_SOURCE_DIR) + "/settings/settings.json"));
         mServices = services::MakeHeadlessServices();
         services::SetCurrent(mServices.get());
         game::AnalyticsHelper::Load();

@@ -159,7 +159,7 @@ TEST_F(GameDataHelperTest, WrongTypedKeysTakeTheirDefaultsAndTheFileIsKeptAside)
     EXPECT_EQ(ReadFile(mDocs / "quillomat.txt.damaged"), original);
 }
 
-TEST_F(GameDataHelperTest, WellFormedFileIsNotCopied)
+TEST_F(GameDataHelperTest, WellFormedFileIsNotPutAside)
 {
     WriteSave(R"({"Stats":{"Easy":{"Wins":1,"Lost":0}},"BestTimeEasy":23444.5,"FacebookInvites":["12","34"],
         "Achievements":{"SocialKing":true},"ContinousPlaying":3,"ExtremeModeTut":true})");
@@ -189,9 +189,11 @@ TEST_F(GameDataHelperTest, WhatIsNotAReadableRegularFileIsMovedAsideAndTheGameSa
         EXPECT_EQ(Save().Data,
                   (nlohmann::json{{"Stats", {{"Easy", ZERO}, {"Hard", ZERO}, {"Extreme", ZERO}}}}));
         const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find("quillomat.txt is not a regular file; starting from defaults (the damaged file is kept as "
-                            "quillomat.txt.damaged)"),
-                  std::string::npos)
+        EXPECT_NE(
+            said.find(
+                "quillomat.txt is not a regular file; starting from defaults (the damaged file is kept as "
+                "quillomat.txt.damaged)"),
+            std::string::npos)
             << said;
         EXPECT_FALSE(Save().ReadOnly);
         // Kept as it was, under its new name; nothing was read through it or copied.
@@ -266,7 +268,7 @@ TEST_F(GameDataHelperTest, ASparseGiantIsMovedAsideWithoutCopying)
 TEST_F(GameDataHelperTest, BestTimesNoMatchCanGiveAreNone)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"-1e308", false}, {"-2147483648", false}, {"-1", false}, {"0", false},   {"120000.5", false},
+        {"-1e308", false}, {"-2147483648", false}, {"-1", false},     {"0", false},     {"120000.5", false},
         {"1e308", false},  {"0.01", true},         {"23444.5", true}, {"120000", true},
     };
     for (const auto& [time, kept] : cases)

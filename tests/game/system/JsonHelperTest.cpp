@@ -100,7 +100,7 @@ TEST_F(JsonHelperTest, UnwritableFolderReturnsFalse)
     EXPECT_FALSE(Json().Save(nlohmann::json{{"WinsEasy", 1}}, "file.txt"));
 }
 
-TEST_F(JsonHelperTest, DamagedFilesAreCopiedAsideWithoutOverwritingEarlierCopies)
+TEST_F(JsonHelperTest, DamagedFilesAreMovedAsideWithoutReplacingEarlierOnes)
 {
     const std::string cases[] = {"", "{\"Stats\": {\"Easy\"", "[1, 2]", "\"text\"", "not json"};
     int n = 0;

@@ -17,7 +17,10 @@ class SettingsTest : public ::testing::Test
   protected:
     void SetUp() override { game::Settings::Load(); }
     void TearDown() override { game::Settings::Unload(); }
-    bool LoadFile(const fs::path& file, std::string* error) { return game::Settings::Get().LoadFile(file, error); }
+    bool LoadFile(const fs::path& file, std::string* error)
+    {
+        return game::Settings::Get().LoadFile(file, error);
+    }
     testsupport::TempDir mDir{"quillo-settings"};
 };
 
@@ -35,7 +38,8 @@ TEST_F(SettingsTest, AFileOverTheCapOrTooDeepIsRefusedUnreadAndLeftWhereItIs)
     EXPECT_EQ(game::Settings::Get().String("push.appId"), "") << "the defaults stay";
     EXPECT_EQ(fs::file_size(file), 200ull * 1024 * 1024) << "a settings file is the player's: never moved";
 
-    std::ofstream(file, std::ios::trunc) << "{\"a\":" << std::string(100000, '[') << std::string(100000, ']') << "}";
+    std::ofstream(file, std::ios::trunc)
+        << "{\"a\":" << std::string(100000, '[') << std::string(100000, ']') << "}";
     EXPECT_FALSE(LoadFile(file, &error));
     EXPECT_NE(error.find("is not a JSON object of at most 64 levels"), std::string::npos) << error;
 

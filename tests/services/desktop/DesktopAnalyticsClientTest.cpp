@@ -184,7 +184,7 @@ TEST_F(DesktopAnalyticsClientTest, TheUserIdIsKeptAndAnythingElseInItsFileIsPutA
     std::ofstream(file) << id << "\n";
     EXPECT_EQ(MakeClient("")->UserId(), id);
     EXPECT_FALSE(std::filesystem::exists(eng.Docs() / "analytics-user.damaged"));
-    for (const std::string text : {id + " extra", id.substr(1), "g" + id.substr(1), std::string(5000, 'a')})
+    for (const std::string& text : {id + " extra", id.substr(1), "g" + id.substr(1), std::string(5000, 'a')})
     {
         SCOPED_TRACE(text.substr(0, 40));
         std::filesystem::remove(eng.Docs() / "analytics-user.damaged");

@@ -128,8 +128,9 @@ TEST(DesktopServicesTest, APushRecordNeverGrowsFromWhatItRead)
     const auto file = eng.Docs() / "push-tags.json";
     // Indented and with a key the client does not keep, as an older writer may have left it;
     // a tag beyond an int is clamped.
-    const std::string text = "{\n  \"appId\": \"app\",\n  \"extra\": [1, 2, 3],\n  \"tags\": {\n    \"won:easy\": "
-                             "99999999999,\n    \"lost:hard\": 1\n  }\n}\n";
+    const std::string text =
+        "{\n  \"appId\": \"app\",\n  \"extra\": [1, 2, 3],\n  \"tags\": {\n    \"won:easy\": "
+        "99999999999,\n    \"lost:hard\": 1\n  }\n}\n";
     std::ofstream(file) << text;
     for (int run = 0; run < 3; ++run)
     {

@@ -167,8 +167,9 @@ TEST(GameNetworkStoreFaultTest, PlantedLinksAndForeignSchemasAreMovedAsideNeverU
     testsupport::TempDir elsewhere{"quillo-gamenet-other"};
     const fs::path file = temp.Path() / "gamenet.db", other = elsewhere.Path() / "other.db",
                    empty = elsewhere.Path() / "empty";
-    const std::string made = "CREATE TABLE player ( slot INTEGER PRIMARY KEY CHECK (slot = 1), player_id TEXT NOT "
-                             "NULL, alias TEXT NOT NULL)";
+    const std::string made =
+        "CREATE TABLE player ( slot INTEGER PRIMARY KEY CHECK (slot = 1), player_id TEXT NOT "
+        "NULL, alias TEXT NOT NULL)";
     struct Case
     {
         const char* what;
@@ -176,7 +177,8 @@ TEST(GameNetworkStoreFaultTest, PlantedLinksAndForeignSchemasAreMovedAsideNeverU
         fs::path aside; // what must stand aside afterwards
     };
     const Case cases[] = {
-        {"a link to another program's database", [&] { fs::create_symlink(other, file); }, "gamenet.db.damaged"},
+        {"a link to another program's database", [&] { fs::create_symlink(other, file); },
+         "gamenet.db.damaged"},
         {"a link to an empty file", [&] { fs::create_symlink(empty, file); }, "gamenet.db.damaged"},
         {"a folder", [&] { fs::create_directory(file); }, "gamenet.db.damaged"},
         {"a link at the log's name", [&] { fs::create_symlink(other, temp.Path() / "gamenet.db-wal"); },
@@ -216,10 +218,14 @@ TEST(GameNetworkStoreFaultTest, PlantedLinksAndForeignSchemasAreMovedAsideNeverU
         EXPECT_EQ(ReadAll(other), otherBefore) << "written through a link";
         EXPECT_FALSE(fs::exists(elsewhere.Path() / "other.db-wal"));
         EXPECT_EQ(fs::file_size(empty), 0u);
-        EXPECT_EQ(QueryOn(file, "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema ORDER BY name)"),
-                  "achievements player scores sqlite_autoindex_achievements_1 sqlite_autoindex_scores_1");
+        EXPECT_EQ(
+            QueryOn(file,
+                    "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema ORDER BY name)"),
+            "achievements player scores sqlite_autoindex_achievements_1 sqlite_autoindex_scores_1");
         if (std::string(c.what) == "a trigger")
+        {
             EXPECT_EQ(QueryOn(temp.Path() / "gamenet.db.damaged", "SELECT count(*) FROM spy"), "0");
+        }
     }
     // The game's own database passes as it is, made by this or an earlier run.
     {
