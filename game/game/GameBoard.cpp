@@ -1,12 +1,10 @@
 #include "game/game/GameBoard.h"
 
-#include "game/game/Box.h"
 #include "game/game/Corner.h"
 #include "game/game/GameStatus.h"
 #include "game/game/Line.h"
 #include "game/game/MatchEvents.h"
 #include "game/game/Move.h"
-#include "game/game/MoveFactory.h"
 #include "game/game/Player.h"
 #include "game/system/Helper.h"
 
