@@ -197,8 +197,6 @@ void GameScene::Pause()
     mGameState = GAMESTATE_PAUSED;
     if (GameBoard)
         GameBoard->SetGameState(GAMESTATE_PAUSED);
-    if (Indicator)
-        Indicator->SetResting(true);
 }
 
 void GameScene::Resume()
@@ -206,8 +204,6 @@ void GameScene::Resume()
     mGameState = GAMESTATE_RESUME;
     if (GameBoard)
         GameBoard->SetGameState(GAMESTATE_RESUME);
-    if (Indicator)
-        Indicator->SetResting(false);
 }
 
 void GameScene::OnAppSuspended()

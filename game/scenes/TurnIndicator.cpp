@@ -42,9 +42,6 @@ void TurnIndicator::Pulse::Animate()
     // The callbacks hold a copy of the pulse (two pointers), not the pulse itself, which
     // belongs to the indicator. The arrows outlive every tween on them: removing an arrow
     // cancels its tweens, and a cancelled tween's callback never runs.
-    State->running = !State->rest;
-    if (State->rest)
-        return;
     engine::Image* red = Arrow1;
     engine::Image* green = Arrow2;
     Pulse self = *this;
@@ -99,13 +96,6 @@ TurnIndicator::TurnIndicator(engine::Group& scene, double w, double h)
     FadeOut(RedArrow);
     FadeIn(GreenArrow);
     ProgressBar->SetX(RedIndicator->X());
-}
-
-void TurnIndicator::SetResting(bool rest)
-{
-    ArrowPulse.State->rest = rest;
-    if (!rest && !ArrowPulse.State->running)
-        ArrowPulse.Animate();
 }
 
 void TurnIndicator::FadeIn(engine::DisplayObject* arrow)

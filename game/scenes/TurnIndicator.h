@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -18,8 +17,8 @@ namespace game
 // arrow on the left stand for the player, the red ones on the right for the computer. The
 // bar, seen through a fixed mask, rests at the red indicator's x on the player's turn and at
 // the green indicator's x on the computer's, slides between them on every switch, and creeps
-// with the player's Extreme turn clock. Both arrows pulse while the match runs (a paused
-// match lets the beat under way finish, then rests); the one of the side to move is shown.
+// with the player's Extreme turn clock. Both arrows pulse without end; the one of the side
+// to move is shown.
 //
 // Every piece lives in the scene's display tree, and every tween runs on a piece, so the
 // indicator stops with its scene by construction.
@@ -38,18 +37,11 @@ public:
     static constexpr const char* MASK_IMAGE = "images/ProgressBarMask.png";
 
     // The arrows' pulse: Arrow1 is the red arrow, Arrow2 the green one. Each cycle grows both
-    // and shrinks them back, restarting when the red arrow's return tween completes, unless
-    // the pulse is to rest by then.
+    // and shrinks them back, restarting when the red arrow's return tween completes.
     struct Pulse
     {
-        struct Beat
-        {
-            bool rest = false;    // no new cycle starts
-            bool running = false; // a cycle is under way
-        };
         engine::Image* Arrow1 = nullptr;
         engine::Image* Arrow2 = nullptr;
-        std::shared_ptr<Beat> State = std::make_shared<Beat>();
         void Animate();
     };
 
@@ -62,10 +54,6 @@ public:
     void OnTurnSwitched(bool computerToMove);
     // The player's Extreme turn clock: fraction of the 2000 ms used, or none when it stops.
     void OnTurnClock(bool isComputer, std::optional<double> fraction);
-
-    // A paused match rests the pulse, so that nothing on its screen moves once the popup's
-    // animation is over; resuming starts it again.
-    void SetResting(bool rest);
 
     static void FadeIn(engine::DisplayObject* arrow);
     static void FadeOut(engine::DisplayObject* arrow);
