@@ -161,24 +161,45 @@ def measure_game(game, display):
     return result
 
 
+def child_named(parent, name, timeout_s=10):
+    """The pid of `parent`'s child called `name`, once it runs."""
+    end = time.monotonic() + timeout_s
+    while time.monotonic() < end:
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    comm, rest = f.read().split(") ", 1)
+                if comm.split("(", 1)[1] == name and int(rest.split()[1]) == parent:
+                    return int(entry)
+            except (OSError, IndexError, ValueError):
+                continue
+        time.sleep(0.01)
+    return None
+
+
 def measure_ksquares(display):
     binary = shutil.which("ksquares") or ("/usr/games/ksquares" if os.path.exists("/usr/games/ksquares") else None)
     if not binary:
         return None
     result = {}
     env = {**os.environ, "DISPLAY": display, "QT_QPA_PLATFORM": "xcb"}
+    # A KDE program ends at once without a session bus: it gets one of its own.
+    bus = ["dbus-run-session", "--"] if shutil.which("dbus-run-session") else []
     with tempfile.TemporaryDirectory() as home:
         env["HOME"] = home
         started = time.monotonic()
-        proc = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proc = subprocess.Popen(bus + [binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
+            pid = child_named(proc.pid, "ksquares") if bus else proc.pid
             # Its window appearing is the nearest outside sign of a first frame.
-            if shutil.which("xdotool") and window_of(display, proc.pid, 20):
+            if pid and shutil.which("xdotool") and window_of(display, pid, 20):
                 result["start_ms"] = round((time.monotonic() - started) * 1000)
             time.sleep(SETTLE_S)
-            if proc.poll() is not None:
+            if proc.poll() is not None or not pid or not os.path.exists(f"/proc/{pid}"):
                 return None
-            p = Process(proc.pid)
+            p = Process(pid)
             result["match"] = p.rest()
             peak = p.peak_mb()
             if peak is not None:
