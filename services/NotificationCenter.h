@@ -3,6 +3,7 @@
 #include "services/LocalNotificationClient.h"
 
 #include "engine/core/Handle.h"
+#include "engine/platform/RecordFile.h"
 
 #include <filesystem>
 
@@ -19,10 +20,17 @@ namespace services
 // arrives on the first frame at or after its time (a timer wakes the program for it): it is taken off the record, presented,
 // and handed to the listener. Notifications whose time passed while the program was not
 // running arrived then, as a phone would deliver them: the record drops them when it is read
-// and the badge shows the number of the last of them.
+// and the badge shows the number of the last of them. The record is read through
+// engine::RecordFile: a damaged one (more than MAX_PENDING entries among the ways) is put aside.
 class NotificationCenter : public LocalNotificationClient
 {
   public:
+    // At most this many notifications wait at once (as on the phones that hold 64); Schedule
+    // refuses more. The game schedules six.
+    static constexpr size_t MAX_PENDING = 64;
+    // The record's limits (size cap, depth).
+    static const engine::RecordFile::Format& Format();
+
     // `file` is the record; an empty path keeps everything in memory. Uses the current
     // engine's clock and frame listeners, which must outlive this object.
     explicit NotificationCenter(std::filesystem::path file);

@@ -27,6 +27,18 @@ namespace engine
 {
 namespace
 {
+// Writes a PNG and reports a failure at any step. The data reaches the file only when the
+// stream is flushed at its close, so a full disk shows there, not at the writes.
+bool SavePng(SDL_Surface* shot, const std::filesystem::path& file)
+{
+    SDL_RWops* out = SDL_RWFromFile(file.string().c_str(), "wb");
+    if (!out)
+        return false;
+    const bool written = IMG_SavePNG_RW(shot, out, 0) == 0;
+    const bool closed = SDL_RWclose(out) == 0;
+    return written && closed;
+}
+
 void SetError(std::string* error, const std::string& what)
 {
     if (error)
@@ -268,7 +280,7 @@ class SdlRenderer : public Renderer
             SetError(error, "cannot read the frame back");
             ok = false;
         }
-        else if (IMG_SavePNG(shot, file.string().c_str()) != 0)
+        else if (!SavePng(shot, file))
         {
             if (error)
                 *error = "cannot write " + file.string() + ": " + IMG_GetError();

@@ -4,11 +4,11 @@
 
 #include "engine/core/Engine.h"
 
-#include "engine/platform/SafeFile.h"
+#include "engine/platform/RecordFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
-#include <sstream>
 
 #include <curl/curl.h>
 
@@ -24,18 +24,25 @@ void GlobalCurlInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The id and a line break, as written; a line break may be missing.
+bool IsUserIdRecord(const std::string& text)
+{
+    if (text.size() < 32 || text.size() > 33 || (text.size() == 33 && text[32] != '\n'))
+        return false;
+    for (size_t i = 0; i < 32; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
 std::string LoadOrMakeUserId(const std::filesystem::path& file)
 {
     if (file.empty())
         return RandomHex32();
-    const auto read = engine::SafeFile::Read(file, 4096, engine::SafeFile::Links::Refuse);
-    if (read.status == engine::SafeFile::Status::Ok)
-    {
-        std::istringstream in(read.text);
-        std::string id;
-        if (in >> id && id.size() == 32)
-            return id;
-    }
+    const auto loaded =
+        engine::RecordFile::LoadText(file, DesktopAnalyticsClient::UserIdFormat(), &IsUserIdRecord);
+    if (loaded.outcome == engine::RecordFile::Outcome::Read)
+        return loaded.text.substr(0, 32);
     const std::string id = RandomHex32();
     engine::SafeFile::Replace(file, id + "\n", 0600);
     return id;
@@ -51,6 +58,17 @@ size_t CollectResponse(char* data, size_t size, size_t count, void* user)
     return n;
 }
 } // namespace
+
+const engine::RecordFile::Format& DesktopAnalyticsClient::UserIdFormat()
+{
+    static const engine::RecordFile::Format format{"analytics-user", 64};
+    return format;
+}
+
+bool DesktopAnalyticsClient::IsUserId(const std::string& text)
+{
+    return IsUserIdRecord(text);
+}
 
 struct DesktopAnalyticsClient::Request
 {

@@ -4,6 +4,7 @@
 #include "services/desktop/EventQueue.h"
 
 #include "engine/core/Handle.h"
+#include "engine/platform/RecordFile.h"
 
 #include <filesystem>
 #include <memory>
@@ -40,6 +41,11 @@ class DesktopAnalyticsClient : public AnalyticsClient
 
     void Start(const std::string& gameKey, const std::string& secretKey, const std::string& build) override;
     void Event(const std::string& category, const nlohmann::json& fields) override;
+
+    // The user id record: 32 hex digits and a line break; anything else is damage.
+    static const engine::RecordFile::Format& UserIdFormat();
+    static bool IsUserId(const std::string& text);
+    const std::string& UserId() const { return mUserId; }
 
     // One poll of the delivery; the timer calls it, tests may too.
     void Poll();
