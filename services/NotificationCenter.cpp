@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <iterator>
 
 namespace services
@@ -58,15 +59,32 @@ NotificationCenter::NotificationCenter(std::filesystem::path file) : mFile(std::
     if (engine::HasCurrent())
         mEngine = &engine::Current();
     Read();
-    if (mEngine)
-        mFrame = mEngine->GetFrameListeners().Add([this] { Poll(); });
+    Arm();
 }
 
 NotificationCenter::~NotificationCenter()
 {
-    // Tests may drop the engine first; its listeners went with it.
+    // Tests may drop the engine first; its timers went with it.
     if (engine::HasCurrent() && &engine::Current() == mEngine)
-        mFrame.Cancel();
+        mTimer.Cancel();
+}
+
+void NotificationCenter::Arm()
+{
+    if (!mEngine)
+        return;
+    mTimer.Cancel();
+    if (mPending.empty())
+        return;
+    // Due on the first frame whose clock reading, in whole seconds, reaches the entry's time.
+    const engine::Clock& clock = mEngine->GetClock();
+    const double now = clock.NowMs();
+    const double intoSecond = now - 1000 * std::floor(now / 1000);
+    const double delay = (double(mPending.front().dueSeconds) - double(clock.TimeSeconds())) * 1000 - intoSecond;
+    mTimer = mEngine->GetTimers().After(std::max(0.0, delay), [this] {
+        mTimer = {};
+        Poll();
+    });
 }
 
 int64_t NotificationCenter::Now() const
@@ -84,6 +102,7 @@ void NotificationCenter::CancelAll()
 {
     mPending.clear();
     Write();
+    Arm();
 }
 
 bool NotificationCenter::Schedule(int64_t inSeconds, const LocalNotification& notification)
@@ -99,6 +118,7 @@ bool NotificationCenter::Schedule(int64_t inSeconds, const LocalNotification& no
                          [](int64_t due, const ScheduledNotification& e) { return due < e.dueSeconds; });
     mPending.insert(at, std::move(entry));
     Write();
+    Arm();
     return true;
 }
 
@@ -111,11 +131,15 @@ void NotificationCenter::Poll()
     const auto due =
         std::find_if(mPending.begin(), mPending.end(), [now](const auto& e) { return e.dueSeconds > now; });
     if (due == mPending.begin())
+    {
+        Arm();
         return;
+    }
     std::vector<ScheduledNotification> arrived(std::make_move_iterator(mPending.begin()),
                                                std::make_move_iterator(due));
     mPending.erase(mPending.begin(), due);
     Write();
+    Arm();
     for (const auto& entry : arrived)
     {
         Present(entry.notification);

@@ -17,7 +17,7 @@ namespace services
 // Local notifications kept by the program itself, in a record of the documents folder
 // ({"badge": N, "scheduled": [{"at", "alert", "badge", "sound"}, ...]}), so that what one run
 // schedules is what the next run finds and replaces. While the program runs, a notification
-// arrives on the first frame at or after its time: it is taken off the record, presented,
+// arrives on the first frame at or after its time (a timer wakes the program for it): it is taken off the record, presented,
 // and handed to the listener. Notifications whose time passed while the program was not
 // running arrived then, as a phone would deliver them: the record drops them when it is read
 // and the badge shows the number of the last of them. The record is read through
@@ -51,7 +51,7 @@ class NotificationCenter : public LocalNotificationClient
     {
         mLaunch = std::move(notification);
     }
-    // Delivers every notification that is due now; the frame listener calls it.
+    // Delivers every notification that is due now; a timer set for the earliest one calls it.
     void Poll();
 
   protected:
@@ -62,10 +62,12 @@ class NotificationCenter : public LocalNotificationClient
     void Read();
     void Write() const;
     int64_t Now() const;
+    // Sets the timer for the earliest pending notification (none when nothing is pending).
+    void Arm();
 
     std::filesystem::path mFile;
     engine::Engine* mEngine = nullptr;
-    engine::ListenerHandle mFrame;
+    engine::TimerHandle mTimer;
     int mBadge = 0;
     std::vector<ScheduledNotification> mPending; // earliest first
     Listener mListener;

@@ -87,13 +87,13 @@ DesktopAnalyticsClient::DesktopAnalyticsClient(Options options)
     {
         GlobalCurlInit();
         mMulti = curl_multi_init();
-        mListener = engine::Current().GetFrameListeners().Add([this] { Poll(); });
     }
 }
 
 DesktopAnalyticsClient::~DesktopAnalyticsClient()
 {
-    mListener.Cancel();
+    if (engine::HasCurrent())
+        mTimer.Cancel();
     Cancel();
     if (mMulti)
         curl_multi_cleanup(static_cast<CURLM*>(mMulti));
@@ -110,6 +110,7 @@ void DesktopAnalyticsClient::Start(const std::string& gameKey, const std::string
     mSecretKey = secretKey;
     mBuild = build;
     mStarted = true;
+    Arm();
 }
 
 void DesktopAnalyticsClient::Event(const std::string& category, const nlohmann::json& fields)
@@ -125,6 +126,37 @@ void DesktopAnalyticsClient::Event(const std::string& category, const nlohmann::
     event["client_ts"] = engine::HasCurrent() ? engine::Current().GetClock().TimeSeconds() : 0;
     event["event_uuid"] = RandomHex32();
     mQueue.Push(event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    Arm();
+}
+
+void DesktopAnalyticsClient::Arm()
+{
+    if (!mMulti || !engine::HasCurrent())
+        return;
+    engine::Engine& engine = engine::Current();
+    const double now = engine.GetClock().NowMs();
+    double due = -1;
+    if (mRequest)
+    {
+        // libcurl says when it next needs a call; a transfer waiting on the socket is
+        // looked at every few frames.
+        long ms = -1;
+        curl_multi_timeout(static_cast<CURLM*>(mMulti), &ms);
+        due = now + std::clamp(ms < 0 ? 50.0 : double(ms), 10.0, 50.0);
+    }
+    else if (mStarted && !mQueue.Empty())
+        due = std::max(now, mNextAttemptMs);
+    if (due == mTimerDueMs && mTimer)
+        return;
+    mTimer.Cancel();
+    mTimerDueMs = due;
+    if (due < 0)
+        return;
+    mTimer = engine.GetTimers().After(due - now, [this] {
+        mTimer = {};
+        mTimerDueMs = -1;
+        Poll();
+    });
 }
 
 void DesktopAnalyticsClient::Poll()
@@ -146,13 +178,13 @@ void DesktopAnalyticsClient::Poll()
             mLastResult = static_cast<int>(msg->data.result);
             FinishDelivery(msg->data.result == CURLE_OK && status >= 200 && status < 300);
         }
+        Arm();
         return;
     }
-    if (!mStarted || mQueue.Empty())
-        return;
-    if (engine::HasCurrent() && engine::Current().GetClock().NowMs() < mNextAttemptMs)
-        return;
-    BeginDelivery();
+    if (mStarted && !mQueue.Empty() &&
+        !(engine::HasCurrent() && engine::Current().GetClock().NowMs() < mNextAttemptMs))
+        BeginDelivery();
+    Arm();
 }
 
 void DesktopAnalyticsClient::BeginDelivery()

@@ -15,8 +15,9 @@ namespace services
 // Keeps every event in an on-disk queue (EventQueue) and, when a collector address is set,
 // posts them in batches over HTTP(S): a JSON array of events, signed with the base64 of its
 // HMAC-SHA256 under the secret key in the Authorization header. Delivery runs on libcurl's
-// multi interface, polled once a frame from an engine frame listener, so a frame never
-// waits on the network. A batch is dropped from the queue only on a 2xx answer; any failure
+// multi interface, polled from an engine timer while a batch is on its way and otherwise
+// woken only when a delivery is due, so a frame never waits on the network and a program at
+// rest is not woken for it. A batch is dropped from the queue only on a 2xx answer; any failure
 // leaves it queued and the next attempt waits, doubling from RetryInitialMs up to
 // RetryMaxMs (engine clock).
 class DesktopAnalyticsClient : public AnalyticsClient
@@ -46,7 +47,7 @@ class DesktopAnalyticsClient : public AnalyticsClient
     static bool IsUserId(const std::string& text);
     const std::string& UserId() const { return mUserId; }
 
-    // One poll of the delivery; the frame listener calls it, tests may too.
+    // One poll of the delivery; the timer calls it, tests may too.
     void Poll();
     size_t QueuedCount() const { return mQueue.Size(); }
     bool IsDelivering() const { return mRequest != nullptr; }
@@ -59,6 +60,9 @@ class DesktopAnalyticsClient : public AnalyticsClient
     void BeginDelivery();
     void FinishDelivery(bool delivered);
     void Cancel();
+    // Sets the timer for the next poll: soon while a batch is on its way, at the next
+    // attempt while events wait, none otherwise.
+    void Arm();
 
     Options mOptions;
     EventQueue mQueue;
@@ -73,6 +77,7 @@ class DesktopAnalyticsClient : public AnalyticsClient
     double mNextAttemptMs = 0;
     double mBackoffMs = 0;
     int mLastResult = 0;
-    engine::ListenerHandle mListener;
+    engine::TimerHandle mTimer;
+    double mTimerDueMs = -1; // engine time the timer is set for, -1 when none
 };
 } // namespace services
