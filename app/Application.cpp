@@ -200,10 +200,9 @@ int RunHeadless(const Config& config, std::istream& script, std::ostream& out, s
     auto cfg = EngineConfigNow(config);
     cfg.headless = true;
     Session session(cfg);
-    std::string error;
-    if (!PreparePlatform(config.settings, &error))
+    if (const engine::Status prepared = PreparePlatform(config.settings); !prepared)
     {
-        err << "quillomat: " << error << "\n";
+        err << "quillomat: " << prepared.Message() << "\n";
         return 1;
     }
     session.StartServices();
@@ -254,10 +253,9 @@ int RunWindow(const Config& config, std::ostream& err)
         NoDisplay(err, e.what());
         return 1;
     }
-    std::string error;
-    if (!PreparePlatform(config.settings, &error))
+    if (const engine::Status prepared = PreparePlatform(config.settings); !prepared)
     {
-        err << "quillomat: " << error << "\n";
+        err << "quillomat: " << prepared.Message() << "\n";
         return 1;
     }
     session->StartServices();

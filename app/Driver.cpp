@@ -363,8 +363,8 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
     {
         if (args.empty())
             return Refuse(error, "usage: service NAME ARGS");
-        if (auto refused = ApplyServiceCommand(args[0], After(rest, 1)))
-            return Refuse(error, *refused);
+        if (const engine::Status taken = ApplyServiceCommand(args[0], After(rest, 1)); !taken)
+            return Refuse(error, taken.Message());
         return Outcome::Next;
     }
     if (command == "position")
@@ -373,8 +373,8 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
             return Outcome::Bad;
         if (!hooks.position)
             return Refuse(error, "position: no match on screen");
-        if (auto refused = hooks.position(args[0], args[1]))
-            return Refuse(error, "position: " + *refused);
+        if (const engine::Status placed = hooks.position(args[0], args[1]); !placed)
+            return Refuse(error, "position: " + placed.Message());
         return Outcome::Next;
     }
     if (command == "turn")
@@ -383,8 +383,8 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
             return Refuse(error, "usage: turn computer");
         if (!hooks.turnComputer)
             return Refuse(error, "turn computer: no match on screen");
-        if (auto refused = hooks.turnComputer())
-            return Refuse(error, "turn computer: " + *refused);
+        if (const engine::Status passed = hooks.turnComputer(); !passed)
+            return Refuse(error, "turn computer: " + passed.Message());
         return Outcome::Next;
     }
     if (command == "dump")
@@ -398,9 +398,8 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
     {
         if (rest.empty())
             return Refuse(error, "usage: screenshot FILE");
-        std::string why;
-        if (!mEngine.Screenshot(rest, &why))
-            return Refuse(error, "screenshot " + Excerpt(rest) + ": " + (why.empty() ? "failed" : why));
+        if (const engine::Status shot = mEngine.Screenshot(rest); !shot)
+            return Refuse(error, "screenshot " + Excerpt(rest) + ": " + shot.Message());
         return Outcome::Next;
     }
     if (command == "quit")

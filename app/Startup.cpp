@@ -28,7 +28,7 @@ namespace
 constexpr const char* FONT_TABLE = "fonts/fonts.json";
 } // namespace
 
-bool PreparePlatform(const std::filesystem::path& settingsFile, std::string* error)
+engine::Status PreparePlatform(const std::filesystem::path& settingsFile)
 {
     auto& engine = engine::Current();
     const auto fonts = engine.GetFiles().Asset(FONT_TABLE);
@@ -36,7 +36,7 @@ bool PreparePlatform(const std::filesystem::path& settingsFile, std::string* err
     if (!std::filesystem::is_regular_file(fonts, ec) || !engine.GetFonts().RegisterFromFile(fonts))
         std::cerr << "quillomat: no font table at " << fonts.string() << "; texts will not be drawn\n";
     game::Settings::Load();
-    return game::Settings::Get().LoadFile(settingsFile, error);
+    return game::Settings::Get().LoadFile(settingsFile);
 }
 
 void RunStartupRoutine()
@@ -51,9 +51,8 @@ void RunStartupRoutine()
 
     // 3 and 4. The two atlases; a broken asset tree still lets the game start, with empty atlases.
     game::Sheets::Load();
-    std::string error;
-    if (!game::Sheets::Get().LoadAtlases(&error))
-        std::cerr << "quillomat: atlas: " << error << "\n";
+    if (const engine::Status atlases = game::Sheets::Get().LoadAtlases(); !atlases)
+        std::cerr << "quillomat: atlas: " << atlases.Message() << "\n";
 
     // 5.
     engine.GetDevice().HideStatusBar();

@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     engineConfig.headless = true;
     auto eng = std::make_unique<engine::Engine>(engineConfig);
     engine::SetCurrent(eng.get());
-    std::string error;
-    if (!app::PreparePlatform(config.settings, &error))
+    if (!app::PreparePlatform(config.settings))
         std::abort();
     services::HeadlessScript::Get().Reset();
     auto clients = services::MakeHeadlessServices();

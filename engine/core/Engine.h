@@ -4,6 +4,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/ContentArea.h"
+#include "engine/core/Result.h"
 #include "engine/core/Timers.h"
 #include "engine/display/Stage.h"
 #include "engine/input/Keys.h"
@@ -119,9 +120,8 @@ class Engine
     int64_t FramesDrawn() const { return mFramesDrawn; }
 
     // Renders the current display tree at the device's screen size and writes a PNG.
-    // Headless this uses SDL's offscreen video driver. Returns false with a message on
-    // failure.
-    bool Screenshot(const std::filesystem::path& file, std::string* error = nullptr);
+    // Headless this uses SDL's offscreen video driver.
+    Status Screenshot(const std::filesystem::path& file);
 
     // Window only: runs the real-time frame loop (60 frames a second) until the window is
     // closed. Mouse and finger events become touches; minimise/restore become the

@@ -26,10 +26,10 @@ namespace engine
 {
 namespace
 {
-void SetError(std::string* error, const std::string& what)
+// A failure of an SDL call, with SDL's own account of it.
+Error SdlError(const std::string& what)
 {
-    if (error)
-        *error = what + ": " + SDL_GetError();
+    return Error{what + ": " + SDL_GetError()};
 }
 
 #if defined(__linux__)
@@ -108,15 +108,12 @@ class SdlRenderer : public Renderer
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    bool InitVideo(std::string* error)
+    Status InitVideo()
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        {
-            SetError(error, "cannot start SDL video");
-            return false;
-        }
+            return SdlError("cannot start SDL video");
         mOwnsVideo = true;
-        return true;
+        return {};
     }
 
     bool InitImage()
@@ -147,7 +144,8 @@ class SdlRenderer : public Renderer
         RecoverFromLostDevice();
         if (mOffscreen)
         {
-            DrawScreen(stage, nullptr);
+            // A frame that cannot be drawn offscreen is only missed; screenshots report it.
+            (void)DrawScreen(stage);
             SDL_RenderFlush(mRenderer);
             mResources->EndFrame();
             return;
@@ -170,40 +168,29 @@ class SdlRenderer : public Renderer
         mResources->EndFrame();
     }
 
-    bool Screenshot(Stage& stage, const std::filesystem::path& file, std::string* error) override
+    Status Screenshot(Stage& stage, const std::filesystem::path& file) override
     {
         if (!mRenderer)
-        {
-            if (error)
-                *error = "no renderer";
-            return false;
-        }
+            return Error{"no renderer"};
         RecoverFromLostDevice();
         SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
-        if (!DrawScreen(stage, error))
-            return false;
+        if (Status drawn = DrawScreen(stage); !drawn)
+            return drawn;
 
         const int w = mScreenW, h = mScreenH;
-        bool ok = true;
+        Status written;
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!shot ||
             SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
-        {
-            SetError(error, "cannot read the frame back");
-            ok = false;
-        }
+            written = SdlError("cannot read the frame back");
         else if (IMG_SavePNG(shot, file.string().c_str()) != 0)
-        {
-            if (error)
-                *error = "cannot write " + file.string() + ": " + IMG_GetError();
-            ok = false;
-        }
+            written = Error{"cannot write " + file.string() + ": " + IMG_GetError()};
         if (shot)
             SDL_FreeSurface(shot);
         if (!mOffscreen)
             SDL_SetRenderTarget(mRenderer, previous);
         mResources->EndFrame();
-        return ok;
+        return written;
     }
 
     SDL_Window* Window() const override { return mWindow; }
@@ -230,17 +217,14 @@ class SdlRenderer : public Renderer
     }
 
     // Draws the stage into the screen-sized target, made once and kept, and leaves it bound.
-    bool DrawScreen(Stage& stage, std::string* error)
+    Status DrawScreen(Stage& stage)
     {
         const int w = mScreenW, h = mScreenH;
         if (!mScreenTarget)
             mScreenTarget =
                 SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!mScreenTarget)
-        {
-            SetError(error, "cannot make a screenshot target");
-            return false;
-        }
+            return SdlError("cannot make a screenshot target");
         SDL_SetRenderTarget(mRenderer, mScreenTarget);
         SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
@@ -255,7 +239,7 @@ class SdlRenderer : public Renderer
         t.textScale = s;
         t.area = Bounds{0, 0, double(w), double(h)};
         Draw(stage, t);
-        return true;
+        return {};
     }
 
     void Draw(Stage& stage, const RenderContext::Target& target)
@@ -279,8 +263,7 @@ class SdlRenderer : public Renderer
 };
 } // namespace
 
-std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, const ContentArea& content,
-                                                    std::string* error)
+Result<std::unique_ptr<Renderer>> Renderer::CreateOffscreen(const EngineConfig& config, const ContentArea& content)
 {
     // Headless there is no display: the offscreen driver renders with OpenGL where the
     // machine offers it. An already running video subsystem (the window build) is used as
@@ -290,8 +273,8 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
     KeepFreedMemoryForReuse();
     const std::set<std::string> before = LoadedLibraries();
     auto r = std::make_unique<SdlRenderer>(content, config.screenWidth, config.screenHeight);
-    if (!r->InitVideo(error))
-        return nullptr;
+    if (Status video = r->InitVideo(); !video)
+        return Error{video.Message()};
     r->InitImage();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     // Naming a driver turns SDL's batching of draw calls off unless it is asked for.
@@ -309,7 +292,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
         PinLibrariesLoadedSince(before);
         r->Adopt(window, renderer, nullptr);
         r->SetOffscreen();
-        return r;
+        return std::unique_ptr<Renderer>(std::move(r));
     }
     if (window)
         SDL_DestroyWindow(window);
@@ -320,24 +303,23 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
         renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer)
     {
-        SetError(error, "cannot create an offscreen renderer");
+        Error error = SdlError("cannot create an offscreen renderer");
         if (surface)
             SDL_FreeSurface(surface);
-        return nullptr;
+        return error;
     }
     r->Adopt(nullptr, renderer, surface);
     r->SetOffscreen();
-    return r;
+    return std::unique_ptr<Renderer>(std::move(r));
 }
 
-std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, const ContentArea& content,
-                                                   std::string* error)
+Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const EngineConfig& config, const ContentArea& content)
 {
     KeepFreedMemoryForReuse();
     const std::set<std::string> before = LoadedLibraries();
     auto r = std::make_unique<SdlRenderer>(content, config.screenWidth, config.screenHeight);
-    if (!r->InitVideo(error))
-        return nullptr;
+    if (Status video = r->InitVideo(); !video)
+        return Error{video.Message()};
     r->InitImage();
     // Fit the portrait screen into about 90% of the desktop's usable area.
     double w = config.screenWidth, h = config.screenHeight;
@@ -352,10 +334,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, c
                                           SDL_WINDOWPOS_CENTERED, std::max(1, int(std::lround(w))),
                                           std::max(1, int(std::lround(h))), SDL_WINDOW_RESIZABLE);
     if (!window)
-    {
-        SetError(error, "cannot open the window");
-        return nullptr;
-    }
+        return SdlError("cannot open the window");
     // Presents wait for the display's refresh where the renderer can: no frame is drawn that
     // the screen would not show. A hint rather than a flag, so a driver without it still serves.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
@@ -366,14 +345,14 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, c
     SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
     if (!renderer)
     {
-        SetError(error, "cannot create a renderer for the window");
+        Error error = SdlError("cannot create a renderer for the window");
         SDL_DestroyWindow(window);
-        return nullptr;
+        return error;
     }
     // The logical size also makes SDL report mouse positions in content units.
     SDL_RenderSetLogicalSize(renderer, content.width, content.height);
     PinLibrariesLoadedSince(before);
     r->Adopt(window, renderer, nullptr);
-    return r;
+    return std::unique_ptr<Renderer>(std::move(r));
 }
 } // namespace engine

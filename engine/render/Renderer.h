@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ContentArea.h"
+#include "engine/core/Result.h"
 
 #include <filesystem>
 #include <memory>
@@ -21,15 +22,13 @@ class Renderer
 {
 public:
     virtual ~Renderer() = default;
-    static std::unique_ptr<Renderer> CreateWindowed(const EngineConfig& config, const ContentArea& content,
-                                                    std::string* error);
-    static std::unique_ptr<Renderer> CreateOffscreen(const EngineConfig& config, const ContentArea& content,
-                                                     std::string* error);
+    static Result<std::unique_ptr<Renderer>> CreateWindowed(const EngineConfig& config, const ContentArea& content);
+    static Result<std::unique_ptr<Renderer>> CreateOffscreen(const EngineConfig& config, const ContentArea& content);
 
     // Clears, draws the stage and presents (window).
     virtual void DrawFrame(Stage& stage) = 0;
     // Draws the stage into a target of the screen's pixel size and writes it as a PNG.
-    virtual bool Screenshot(Stage& stage, const std::filesystem::path& file, std::string* error) = 0;
+    virtual Status Screenshot(Stage& stage, const std::filesystem::path& file) = 0;
     virtual SDL_Window* Window() const = 0;
 };
 } // namespace engine

@@ -397,24 +397,26 @@ std::optional<std::pair<double, double>> GameScene::LineCenter(int moveId) const
     return std::make_pair(centre->x, centre->y);
 }
 
-std::optional<std::string> GameScene::ApplyPosition(const std::string& lines, const std::string& boxes)
+engine::Status GameScene::ApplyPosition(const std::string& lines, const std::string& boxes)
 {
     if (!GameBoard)
-        return "no board";
+        return engine::Error{"no board"};
     // The board draws the lines and boxes and reports the scores, which refreshes the cards.
-    return GameBoard->ApplyPosition(lines, boxes);
+    if (auto refused = GameBoard->ApplyPosition(lines, boxes))
+        return engine::Error{*refused};
+    return {};
 }
 
-std::optional<std::string> GameScene::PassTurnToComputer()
+engine::Status GameScene::PassTurnToComputer()
 {
     if (!GameBoard)
-        return "no board";
-    if (GameStatusPopupWindow || GameBoard->MovesLeft() == 0)
-        return "the match is over";
+        return engine::Error{"no board"};
+    if (MatchEnded() || GameBoard->MovesLeft() == 0)
+        return engine::Error{"the match is over"};
     if (GameBoard->Turn() && GameBoard->Turn()->mIsComputer)
-        return "the computer has the turn already";
+        return engine::Error{"the computer has the turn already"};
     GameBoard->SwitchTurn();
-    return std::nullopt;
+    return {};
 }
 
 void GameScene::RegisterDriverHooks()
@@ -429,17 +431,17 @@ void GameScene::RegisterDriverHooks()
             return scene->LineCenter(moveId);
         return std::nullopt;
     };
-    hooks.position = [](const std::string& lines, const std::string& boxes) -> std::optional<std::string>
+    hooks.position = [](const std::string& lines, const std::string& boxes) -> engine::Status
     {
         if (GameScene* scene = Current())
             return scene->ApplyPosition(lines, boxes);
-        return "no match on screen";
+        return engine::Error{"no match on screen"};
     };
-    hooks.turnComputer = []() -> std::optional<std::string>
+    hooks.turnComputer = []() -> engine::Status
     {
         if (GameScene* scene = Current())
             return scene->PassTurnToComputer();
-        return "no match on screen";
+        return engine::Error{"no match on screen"};
     };
 }
 } // namespace game

@@ -98,8 +98,8 @@ public:
     nlohmann::json Dump() const;
     // tap-line, position and turn computer of the driver, for this scene.
     std::optional<std::pair<double, double>> LineCenter(int moveId) const;
-    std::optional<std::string> ApplyPosition(const std::string& lines, const std::string& boxes);
-    std::optional<std::string> PassTurnToComputer();
+    engine::Status ApplyPosition(const std::string& lines, const std::string& boxes);
+    engine::Status PassTurnToComputer();
 
     // Left edge of the pause button (content units): W - 12 - 94.
     double PauseButtonLeft() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -20,10 +22,10 @@ struct DriverHooks
 
     // tap-line ID: the centre of line ID's touch area in content units, if a match is shown.
     std::function<std::optional<std::pair<double, double>>(int moveId)> lineCenter;
-    // position LINES BOXES: returns an error text when refused, nothing on success.
-    std::function<std::optional<std::string>(const std::string& lines, const std::string& boxes)> position;
-    // turn computer: returns an error text when refused.
-    std::function<std::optional<std::string>()> turnComputer;
+    // position LINES BOXES.
+    std::function<engine::Status(const std::string& lines, const std::string& boxes)> position;
+    // turn computer.
+    std::function<engine::Status()> turnComputer;
 
     static DriverHooks& Get()
     {

@@ -7,24 +7,16 @@ namespace game
 {
 QUILLO_SINGLETON_IMPL(Settings)
 
-bool Settings::LoadFile(const std::filesystem::path& file, std::string* error)
+engine::Status Settings::LoadFile(const std::filesystem::path& file)
 {
     std::ifstream in(file);
     if (!in)
-    {
-        if (error)
-            *error = "cannot open settings file " + file.string();
-        return false;
-    }
+        return engine::Error{"cannot open settings file " + file.string()};
     nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
-    {
-        if (error)
-            *error = "settings file " + file.string() + " is not a JSON object";
-        return false;
-    }
+        return engine::Error{"settings file " + file.string() + " is not a JSON object"};
     mData = std::move(parsed);
-    return true;
+    return {};
 }
 
 const nlohmann::json* Settings::Find(const std::string& path) const

@@ -2,6 +2,8 @@
 
 #include "game/system/Singleton.h"
 
+#include "engine/core/Result.h"
+
 #include <filesystem>
 #include <string>
 
@@ -16,8 +18,8 @@ class Settings
 {
     QUILLO_SINGLETON(Settings)
 public:
-    // Loads the file; on error keeps the shipped defaults compiled in and returns false.
-    bool LoadFile(const std::filesystem::path& file, std::string* error = nullptr);
+    // Loads the file; on error keeps the shipped defaults compiled in.
+    engine::Status LoadFile(const std::filesystem::path& file);
     void SetData(nlohmann::json data) { mData = std::move(data); }
     const nlohmann::json& Data() const { return mData; }
     // The string at a dotted path, or the fallback when absent or not a string.

@@ -24,31 +24,21 @@ const AtlasFiles SHEET1_FILES{"Spritesheets/Sheet1Info.json", Sheets::SHEET1_IMA
 const AtlasFiles SHEET2_FILES{"Spritesheets/Sheet2Info.json", Sheets::SHEET2_IMAGE,
                               "Spritesheets/Sheet2Sequence.json"};
 
-std::optional<engine::Sequence> ReadSequence(const nlohmann::json& j, const engine::SheetInfo& info,
-                                             std::string& error)
+engine::Result<engine::Sequence> ReadSequence(const nlohmann::json& j, const engine::SheetInfo& info)
 {
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || !j.contains("frames") ||
         !j["frames"].is_array())
-    {
-        error = "a sequence needs a \"name\" and a list of \"frames\"";
-        return std::nullopt;
-    }
+        return engine::Error{"a sequence needs a \"name\" and a list of \"frames\""};
     engine::Sequence sequence;
     sequence.name = j["name"].get<std::string>();
     for (const auto& frame : j["frames"])
     {
         if (!frame.is_string())
-        {
-            error = "sequence \"" + sequence.name + "\" names a frame by something other than text";
-            return std::nullopt;
-        }
+            return engine::Error{"sequence \"" + sequence.name + "\" names a frame by something other than text"};
         const auto index = info.GetFrameIndex(frame.get<std::string>());
         if (!index)
-        {
-            error = "sequence \"" + sequence.name + "\" names the unknown frame \"" +
-                    frame.get<std::string>() + "\"";
-            return std::nullopt;
-        }
+            return engine::Error{"sequence \"" + sequence.name + "\" names the unknown frame \"" +
+                                 frame.get<std::string>() + "\""};
         sequence.frames.push_back(*index);
     }
     if (j.contains("time") && j["time"].is_number())
@@ -58,20 +48,20 @@ std::optional<engine::Sequence> ReadSequence(const nlohmann::json& j, const engi
     return sequence;
 }
 
-// Loads one atlas into the three fields; false (with the message) at the first failing part.
-bool LoadAtlas(const AtlasFiles& files, engine::SheetInfo& info, std::shared_ptr<engine::ImageSheet>& sheet,
-               std::vector<engine::Sequence>& sequences, std::string& error)
+// Loads one atlas into the three fields, stopping at the first failing part.
+engine::Status LoadAtlas(const AtlasFiles& files, engine::SheetInfo& info, std::shared_ptr<engine::ImageSheet>& sheet,
+                         std::vector<engine::Sequence>& sequences)
 {
-    auto loaded = engine::SheetInfo::LoadFile(files.info, &error);
+    auto loaded = engine::SheetInfo::LoadFile(files.info);
     if (!loaded)
-        return false;
+        return engine::Error{loaded.Message()};
     info = std::move(*loaded);
     sheet = std::make_shared<engine::ImageSheet>(files.image, info);
-    auto seq = Sheets::LoadSequences(files.sequence, info, &error);
+    auto seq = Sheets::LoadSequences(files.sequence, info);
     if (!seq)
-        return false;
+        return engine::Error{seq.Message()};
     sequences = std::move(*seq);
-    return true;
+    return {};
 }
 } // namespace
 
@@ -81,52 +71,32 @@ Sheets::Sheets()
 {
 }
 
-std::optional<std::vector<engine::Sequence>>
-Sheets::LoadSequences(const std::string& assetPath, const engine::SheetInfo& info, std::string* error)
+engine::Result<std::vector<engine::Sequence>> Sheets::LoadSequences(const std::string& assetPath,
+                                                                      const engine::SheetInfo& info)
 {
     const auto file = engine::HasCurrent() ? engine::Current().GetFiles().Asset(assetPath)
                                            : std::filesystem::path(assetPath);
-    std::string message;
     std::ifstream in(file);
     if (!in)
-        message = "cannot read " + file.string();
-    nlohmann::json j;
-    if (message.empty())
-    {
-        j = nlohmann::json::parse(in, nullptr, false);
-        if (j.is_discarded() || !j.is_array())
-            message = file.string() + " is not a JSON list";
-    }
+        return engine::Error{"cannot read " + file.string()};
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_array())
+        return engine::Error{file.string() + " is not a JSON list"};
     std::vector<engine::Sequence> sequences;
-    if (message.empty())
-        for (const auto& entry : j)
-        {
-            auto sequence = ReadSequence(entry, info, message);
-            if (!sequence)
-            {
-                message = file.string() + ": " + message;
-                break;
-            }
-            sequences.push_back(std::move(*sequence));
-        }
-    if (!message.empty())
+    for (const auto& entry : j)
     {
-        if (error)
-            *error = message;
-        return std::nullopt;
+        auto sequence = ReadSequence(entry, info);
+        if (!sequence)
+            return engine::Error{file.string() + ": " + sequence.Message()};
+        sequences.push_back(std::move(*sequence));
     }
     return sequences;
 }
 
-bool Sheets::LoadAtlases(std::string* error)
+engine::Status Sheets::LoadAtlases()
 {
-    std::string first, message;
-    if (!LoadAtlas(SHEET1_FILES, Sheet1Info, Sheet1, Sheet1Sequence, message))
-        first = message;
-    if (!LoadAtlas(SHEET2_FILES, Sheet2Info, Sheet2, Sheet2Sequence, message) && first.empty())
-        first = message;
-    if (!first.empty() && error)
-        *error = first;
-    return first.empty();
+    const engine::Status first = LoadAtlas(SHEET1_FILES, Sheet1Info, Sheet1, Sheet1Sequence);
+    const engine::Status second = LoadAtlas(SHEET2_FILES, Sheet2Info, Sheet2, Sheet2Sequence);
+    return first ? second : first;
 }
 } // namespace game

@@ -24,13 +24,13 @@ public:
 
     // Loads, in this order: Sheet1Info, Sheet1, Sheet1Sequence, Sheet2Info, Sheet2,
     // Sheet2Sequence. Each sequence list looks its frame names up in its own definition.
-    // Returns false with a message for the first part that failed; the others still load.
-    bool LoadAtlases(std::string* error = nullptr);
+    // Reports the first part that failed; the others still load.
+    engine::Status LoadAtlases();
 
     // A sequence list file: [{"name":..,"frames":[frame names],"time":ms,"loopCount":n}].
     // A frame name not in `info` is an error.
-    static std::optional<std::vector<engine::Sequence>>
-    LoadSequences(const std::string& assetPath, const engine::SheetInfo& info, std::string* error = nullptr);
+    static engine::Result<std::vector<engine::Sequence>> LoadSequences(const std::string& assetPath,
+                                                                      const engine::SheetInfo& info);
 
     static constexpr const char* SHEET1_IMAGE = "Spritesheets/Sheet1.png";
     static constexpr const char* SHEET2_IMAGE = "Spritesheets/Sheet2.png";

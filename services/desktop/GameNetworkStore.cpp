@@ -178,7 +178,7 @@ std::string GameNetworkStore::MoveAside(const std::filesystem::path& file)
     return {};
 }
 
-bool GameNetworkStore::Open(const std::filesystem::path& file, std::string* error)
+engine::Status GameNetworkStore::Open(const std::filesystem::path& file)
 {
     sqlite3_close(mDb);
     mDb = nullptr;
@@ -196,12 +196,8 @@ bool GameNetworkStore::Open(const std::filesystem::path& file, std::string* erro
             result = TryOpen(file, &why);
     }
     if (result != OpenResult::Open)
-    {
-        if (error)
-            *error = why;
-        return false;
-    }
-    return true;
+        return engine::Error{why};
+    return {};
 }
 
 std::optional<GameNetworkStore::Player> GameNetworkStore::SignedInPlayer()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -42,10 +44,10 @@ class GameNetworkStore
     // How long a statement waits for a lock held by another process before it gives up.
     static constexpr int BUSY_TIMEOUT_MS = 200;
 
-    // Opens (creating if needed) the database and its tables; false with a message on failure.
-    // A file that does not open as a database or fails the integrity check is moved aside
-    // ("<file>.damaged", "-2", ... with its journal files) and a fresh database is made.
-    bool Open(const std::filesystem::path& file, std::string* error = nullptr);
+    // Opens (creating if needed) the database and its tables. A file that does not open as a
+    // database or fails the integrity check is moved aside ("<file>.damaged", "-2", ... with
+    // its journal files) and a fresh database is made.
+    engine::Status Open(const std::filesystem::path& file);
     bool IsOpen() const { return mDb != nullptr; }
 
     std::optional<Player> SignedInPlayer();
@@ -84,6 +86,7 @@ class GameNetworkStore
         int64_t submittedAt = 0;
     };
     static bool IsDamage(int code);
+    // Sets `error` unless the database opened; Open decides from the result what to do next.
     OpenResult TryOpen(const std::filesystem::path& file, std::string* error);
     // Renames a damaged database aside; the new name, or empty when that failed.
     static std::string MoveAside(const std::filesystem::path& file);

@@ -396,17 +396,17 @@ TEST_F(DriverTest, PositionAndTurnPassTheHooksAnswerOn)
 {
     std::vector<std::string> calls;
     auto& hooks = game::DriverHooks::Get();
-    hooks.position = [&](const std::string& lines, const std::string& boxes) -> std::optional<std::string>
+    hooks.position = [&](const std::string& lines, const std::string& boxes) -> engine::Status
     {
         calls.push_back(lines + "|" + boxes);
         if (boxes == "P")
-            return std::string("box 1 has no four sides");
-        return std::nullopt;
+            return engine::Error{"box 1 has no four sides"};
+        return {};
     };
-    hooks.turnComputer = [&]() -> std::optional<std::string>
+    hooks.turnComputer = [&]() -> engine::Status
     {
         calls.push_back("turn");
-        return std::nullopt;
+        return {};
     };
     ASSERT_EQ(Run("position PPPC.... ....\nturn computer\n"), 0) << mErr.str();
     EXPECT_EQ(Run("position .... P\n"), 2);

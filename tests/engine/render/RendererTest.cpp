@@ -27,8 +27,8 @@ class RendererTest : public DisplayTest
     std::unique_ptr<Picture> Shot()
     {
         const auto file = AssetDir() / "shot.png";
-        std::string error;
-        EXPECT_TRUE(Eng().Screenshot(file, &error)) << error;
+        const engine::Status shot = Eng().Screenshot(file);
+        EXPECT_TRUE(shot) << shot.Message();
         auto p = std::make_unique<Picture>(file);
         EXPECT_TRUE(p->Ok());
         return p;

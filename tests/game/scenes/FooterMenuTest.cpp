@@ -227,7 +227,7 @@ TEST_F(FooterMenuTest, SwitchingEffectsOffStillClicksOnceAndOnAgainIsSilent)
 
 TEST_F(FooterMenuTest, TheNetworkButtonConnectsFirstAndThenOpensTheLeaderboards)
 {
-    ASSERT_FALSE(services::HeadlessScript::Get().Set("gamenet", "player Ann"));
+    ASSERT_TRUE(services::HeadlessScript::Get().Set("gamenet", "player Ann"));
     TapNamed("settings");
     Wait(1500);
     Log();

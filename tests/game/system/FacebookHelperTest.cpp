@@ -34,7 +34,7 @@ class FacebookHelperTest : public ServiceModulesTest
     void Script(const std::string& line)
     {
         const auto space = line.find(' ');
-        ASSERT_FALSE(services::HeadlessScript::Get().Set(line.substr(0, space), line.substr(space + 1)))
+        ASSERT_TRUE(services::HeadlessScript::Get().Set(line.substr(0, space), line.substr(space + 1)))
             << line;
     }
     // Enough frames for both logins and the answer that follows them.

@@ -93,7 +93,7 @@ class ServiceModulesTest : public ::testing::Test
     void Frames(int n) { mEngine.Frames(n); }
     void SetPlayer(const std::string& aliasOrNone)
     {
-        ASSERT_FALSE(services::HeadlessScript::Get().Set("gamenet", "player " + aliasOrNone));
+        ASSERT_TRUE(services::HeadlessScript::Get().Set("gamenet", "player " + aliasOrNone));
     }
 
     // Journal entries of the outside services and alerts since the last call.

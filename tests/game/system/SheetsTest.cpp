@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         Sheets::Load();
-        std::string error;
-        ASSERT_TRUE(Sheets::Get().LoadAtlases(&error)) << error;
+        const engine::Status loaded = Sheets::Get().LoadAtlases();
+        ASSERT_TRUE(loaded) << loaded.Message();
     }
     void TearDown() override { Sheets::Unload(); }
     Sheets& S() { return Sheets::Get(); }
@@ -131,15 +131,14 @@ TEST(SheetsLoadTest, ASequenceNamingAMissingFrameIsRefused)
     for (const auto& [text, message] : cases)
     {
         std::ofstream(file) << text;
-        std::string error;
-        EXPECT_FALSE(Sheets::LoadSequences(file.string(), info, &error)) << text;
-        EXPECT_NE(error.find(message), std::string::npos) << error;
+        const auto sequences = Sheets::LoadSequences(file.string(), info);
+        EXPECT_FALSE(sequences) << text;
+        EXPECT_NE(sequences.Message().find(message), std::string::npos) << sequences.Message();
     }
     std::ofstream(file) << "[]";
     EXPECT_TRUE(Sheets::LoadSequences(file.string(), info));
-    std::string error;
-    EXPECT_FALSE(
-        Sheets::LoadSequences((engine->GetFiles().DocumentsDir() / "none.json").string(), info, &error));
-    EXPECT_NE(error.find("cannot read"), std::string::npos);
+    const auto missing = Sheets::LoadSequences((engine->GetFiles().DocumentsDir() / "none.json").string(), info);
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.Message().find("cannot read"), std::string::npos);
 }
 } // namespace
