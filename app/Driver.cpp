@@ -4,7 +4,7 @@
 #include "app/NamedObjects.h"
 #include "app/ServiceCommand.h"
 
-#include "game/system/DriverHooks.h"
+#include "app/DriverHooks.h"
 
 #include "engine/core/Engine.h"
 
@@ -194,7 +194,7 @@ Driver::Outcome Driver::RunLine(const std::string& raw, std::string& error)
 Driver::Outcome Driver::Command(const std::string& command, const std::vector<std::string>& args,
                                 const std::string& rest, std::string& error)
 {
-    auto& hooks = game::DriverHooks::Get();
+    auto& hooks = DriverHooks::Get();
     auto arity = [&](size_t n, const char* form)
     {
         if (args.size() == n)
@@ -271,7 +271,7 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
             return Refuse(error, "tap-line: no match on screen");
         const auto centre = hooks.lineCenter(*id);
         if (!centre)
-            return Refuse(error, "tap-line: no line " + Excerpt(args[0]) + " on screen");
+            return Refuse(error, "tap-line: " + centre.Message());
         Tap(centre->first, centre->second);
         return Outcome::Next;
     }

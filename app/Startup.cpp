@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "app/KeyboardHelper.h"
+#include "app/Modules.h"
 #include "game/libs/RateHelper.h"
 #include "game/system/AnalyticsHelper.h"
 #include "game/system/AppStatsHelper.h"
@@ -7,8 +9,6 @@
 #include "game/system/FacebookHelper.h"
 #include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
-#include "game/system/KeyboardHelper.h"
-#include "game/system/Modules.h"
 #include "game/system/NotificationHelper.h"
 #include "game/system/SceneManager.h"
 #include "game/system/Settings.h"
@@ -47,7 +47,7 @@ void RunStartupRoutine()
     game::V1_COMPATIBLE = true;
 
     // 2. Every module, in its fixed order (the push client starts while its module loads).
-    game::LoadModules();
+    LoadModules();
 
     // 3 and 4. The two atlases; a broken asset tree still lets the game start, with empty atlases.
     game::Sheets::Load();
@@ -82,7 +82,7 @@ void RunStartupRoutine()
     game::SceneManager::Get().CreateMenuScene();
 
     // Keyboard play, once there is a screen to play on.
-    game::KeyboardHelper::Get().Init();
+    KeyboardHelper::Get().Init();
 
     // 14. Its listener counts this start at the application-start event after the routine.
     game::RateHelper::Get().Init();
@@ -96,7 +96,7 @@ void StartApplication()
 
 void ShutdownModules()
 {
-    game::UnloadModules();
+    UnloadModules();
     game::Sheets::Unload();
     game::Settings::Unload();
     game::V1_COMPATIBLE = false;

@@ -1,6 +1,5 @@
 #include "game/popups/BasePopupFactory.h"
 
-#include "game/system/DriverHooks.h"
 #include "game/system/SoundFactory.h"
 
 #include "engine/anim/Tweens.h"
@@ -183,14 +182,6 @@ nlohmann::json Popup::Dump() const
 
 // --- BasePopupFactory ------------------------------------------------------------------------
 
-BasePopupFactory::BasePopupFactory()
-{
-    // Reloading the factory replaces this hook with an identical one, so it is never erased.
-    DriverHooks::Get().members["popups"] = []
-    { return BasePopupFactory::IsLoaded() ? BasePopupFactory::Get().DumpPopups() : nlohmann::json(nullptr); };
-}
-
-BasePopupFactory::~BasePopupFactory() = default;
 
 Popup& BasePopupFactory::Place(std::unique_ptr<Popup> popup, const std::string& windowImage, double width,
                               double height, Closeable closeable)

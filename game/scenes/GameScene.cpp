@@ -12,7 +12,6 @@
 #include "game/system/AchievementsFactory.h"
 #include "game/system/AnalyticsHelper.h"
 #include "game/system/DeviceHelper.h"
-#include "game/system/DriverHooks.h"
 #include "game/system/GameDataHelper.h"
 #include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
@@ -29,10 +28,6 @@ namespace game
 namespace
 {
 constexpr const char* EXTREME_TUTORIAL_KEY = "ExtremeModeTut";
-
-// Which scene, if any, installed the driver's line, position and turn hooks; they are
-// cleared only by that scene, so a scene going away never takes a newer scene's hooks.
-uint64_t gDriverHooksOwner = 0;
 
 void GoToMenu(const engine::TouchEvent&)
 {
@@ -123,9 +118,6 @@ void GameScene::Init()
                 });
         }
     }
-
-    RegisterDumpMember("game", [this] { return Dump(); });
-    RegisterDriverHooks();
 
     auto suspended = WhileAlive([](GameScene& scene) { scene.OnAppSuspended(); });
     mAppEventsSubscription = engine::Current().GetAppEvents().Subscribe(
@@ -344,14 +336,8 @@ void GameScene::OnDestroy()
     if (mAppEventsSubscription && engine::HasCurrent())
         engine::Current().GetAppEvents().Unsubscribe(mAppEventsSubscription);
     mAppEventsSubscription = 0;
-    if (gDriverHooksOwner != Id())
-        return;
-    auto& hooks = DriverHooks::Get();
-    hooks.lineCenter = nullptr;
-    hooks.position = nullptr;
-    hooks.turnComputer = nullptr;
-    gDriverHooksOwner = 0;
 }
+
 nlohmann::json GameScene::Dump() const
 {
     nlohmann::json game = {{"difficulty", mDifficulty},
@@ -417,31 +403,5 @@ engine::Status GameScene::PassTurnToComputer()
         return engine::Error{"the computer has the turn already"};
     GameBoard->SwitchTurn();
     return {};
-}
-
-void GameScene::RegisterDriverHooks()
-{
-    gDriverHooksOwner = Id();
-    auto& hooks = DriverHooks::Get();
-    // Each hook acts on whichever game scene is current when it runs, never on a scene that
-    // is still being built or already gone.
-    hooks.lineCenter = [](int moveId) -> std::optional<std::pair<double, double>>
-    {
-        if (GameScene* scene = Current())
-            return scene->LineCenter(moveId);
-        return std::nullopt;
-    };
-    hooks.position = [](const std::string& lines, const std::string& boxes) -> engine::Status
-    {
-        if (GameScene* scene = Current())
-            return scene->ApplyPosition(lines, boxes);
-        return engine::Error{"no match on screen"};
-    };
-    hooks.turnComputer = []() -> engine::Status
-    {
-        if (GameScene* scene = Current())
-            return scene->PassTurnToComputer();
-        return engine::Error{"no match on screen"};
-    };
 }
 } // namespace game

@@ -95,7 +95,7 @@ public:
     void OnTimeOver();
 
     // The driver's "game" dump member.
-    nlohmann::json Dump() const;
+    nlohmann::json Dump() const override;
     // tap-line, position and turn computer of the driver, for this scene.
     std::optional<std::pair<double, double>> LineCenter(int moveId) const;
     engine::Status ApplyPosition(const std::string& lines, const std::string& boxes);
@@ -145,7 +145,6 @@ private:
     // The end-of-match popup goes up in place of a pause popup that is still open (the
     // computer can fill the board behind it); otherwise that popup would outlive the match.
     void ClosePausePopup();
-    void RegisterDriverHooks();
 
     engine::ObjectRef<Popup> mPausePopup;
     int mAppEventsSubscription = 0;

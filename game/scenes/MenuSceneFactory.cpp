@@ -72,10 +72,7 @@ const char* OnOff(bool on)
 }
 } // namespace
 
-MenuScene::MenuScene()
-{
-    RegisterDumpMember("menu", [this] { return Dump(); });
-}
+MenuScene::MenuScene() = default;
 
 nlohmann::json MenuScene::Dump() const
 {

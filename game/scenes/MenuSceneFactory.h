@@ -37,7 +37,7 @@ class MenuScene : public Scene
 
     // The driver's "menu" dump member: {"wins", "best": [Easy, Hard, Extreme], "bar",
     // "music", "sfx"}, as shown.
-    nlohmann::json Dump() const;
+    nlohmann::json Dump() const override;
 
     // Pointers into this scene's own tree: valid for as long as the scene lives.
     struct VisualPieces

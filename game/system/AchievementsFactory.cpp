@@ -1,7 +1,6 @@
 #include "game/system/AchievementsFactory.h"
 
 #include "game/system/GameDataHelper.h"
-#include "game/system/GameNetworkHelper.h"
 #include "game/system/Settings.h"
 
 #include "engine/core/Engine.h"
@@ -72,13 +71,14 @@ void AchievementsFactory::SaveLocalAchievement(const std::string& key)
 void AchievementsFactory::UnlockAchievement(const std::string& key)
 {
     // Read first: the answer decides between reporting and the alert, whatever recording does.
-    const bool connected = GameNetworkHelper::Get().IsConnected();
+    AchievementNetwork* network = Network();
+    const bool connected = network && network->IsConnected();
     if (IsAchievementUnlocked(key))
         return;
     SaveLocalAchievement(key);
     if (connected)
     {
-        GameNetworkHelper::Get().UnlockAchievement(key);
+        network->UnlockAchievement(key);
         return;
     }
     const auto it = ACHIEVEMENTS.find(key);
@@ -91,8 +91,8 @@ void AchievementsFactory::UnlockAchievement(const std::string& key)
                                        {
                                            // The answer comes frames later; the module may have been replaced
                                            // since.
-                                           if (button == 1 && GameNetworkHelper::IsLoaded())
-                                               GameNetworkHelper::Get().Connect();
+                                           if (button == 1 && Network())
+                                               Network()->Connect({});
                                        });
 }
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/system/Singleton.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,12 +27,31 @@ struct AchievementEntry
     std::string Apple;   // Game Center identifier (setting)
 };
 
+// What the achievements ask of the game network. GameNetworkHelper provides it and registers
+// itself while it is loaded (AchievementsFactory::SetNetwork), so the achievements, which the
+// network helper reads, do not depend on it in turn.
+class AchievementNetwork
+{
+  public:
+    virtual bool IsConnected() = 0;
+    virtual void UnlockAchievement(const std::string& key) = 0;
+    virtual void Connect(std::function<void()> followUp) = 0;
+
+  protected:
+    ~AchievementNetwork() = default;
+};
+
 // The achievements: recorded on the device when earned, reported to the game network when
 // connected, announced with an offer to connect otherwise.
 class AchievementsFactory
 {
     QUILLO_SINGLETON(AchievementsFactory)
   public:
+    // The game network the achievements report to; null (never connected) while none is
+    // loaded. Kept across reloads of either module.
+    static void SetNetwork(AchievementNetwork* network) { sNetwork = network; }
+    static AchievementNetwork* Network() { return sNetwork; }
+
     // Save key -> entry. The identifiers come from the settings
     // "gamenet.achievements.KEY.android" / ".apple" as they are when the module loads.
     std::map<std::string, AchievementEntry> ACHIEVEMENTS;
@@ -49,5 +69,8 @@ class AchievementsFactory
     nlohmann::json& LoadLocalAchievements();
 
     AchievementsFactory();
+
+  private:
+    inline static AchievementNetwork* sNetwork = nullptr;
 };
 } // namespace game

@@ -52,10 +52,15 @@ services::Catalogue MakeCatalogue(bool android)
 }
 } // namespace
 
-GameNetworkHelper::GameNetworkHelper() : mAlive(std::make_shared<bool>(true)) {}
+GameNetworkHelper::GameNetworkHelper() : mAlive(std::make_shared<bool>(true))
+{
+    AchievementsFactory::SetNetwork(this);
+}
 
 GameNetworkHelper::~GameNetworkHelper()
 {
+    if (AchievementsFactory::Network() == this)
+        AchievementsFactory::SetNetwork(nullptr);
     // The engine may already be gone in tests that drop it first; only unsubscribe from the
     // one still current.
     if (mSubscription != 0 && engine::HasCurrent() && &engine::Current() == mSubscribedEngine)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/system/AchievementsFactory.h"
 #include "game/system/Singleton.h"
 
 #include "services/GameNetworkClient.h"
@@ -29,10 +30,11 @@ inline constexpr const char* GOOGLE_LEADERBOARD = "GOOGLE_LEADERBOARD"; // all m
 // The device's game network: Google Play Games on Android devices, Game Center elsewhere.
 // "Connected" is the saved flag GameCenterConnected, set by the first player load that
 // carries a player and never cleared, not a live session.
-class GameNetworkHelper
+class GameNetworkHelper final : public AchievementNetwork
 {
     QUILLO_SINGLETON(GameNetworkHelper)
   public:
+    // Registers itself as the achievements' network for as long as it is loaded.
     GameNetworkHelper();
     ~GameNetworkHelper();
 
@@ -41,14 +43,14 @@ class GameNetworkHelper
     // Initialises the service client (made on the first call of the run), logs in on
     // Android, loads the player, then runs OnPlayerLoaded and the follow-up, which runs
     // whether or not a player was loaded.
-    void Connect(std::function<void()> followUp = {});
+    void Connect(std::function<void()> followUp = {}) override;
     // With a player: keeps the alias, sets the connected flag, re-reports every locally
     // recorded achievement, saves. Without one: nothing.
     void OnPlayerLoaded(const std::optional<services::NetworkPlayer>& result);
-    bool IsConnected();
+    bool IsConnected() override;
     // Reports one achievement (by save key) at 100 percent; only when connected and the
     // client was made in this run.
-    void UnlockAchievement(const std::string& key);
+    void UnlockAchievement(const std::string& key) override;
     // A winning time to the mode's leaderboards (two on Google Play Games, in table order).
     // The value is what ScoreFromMs gives. Nothing when not connected.
     void PostScore(double value, int difficulty);

@@ -25,11 +25,9 @@ public:
     // at the end of the frame, so callers must not keep pointers to it past that.
     void Destroy();
 
-    // Registers a driver dump member (DriverHooks::members[name]) that reports `member()`
-    // while this scene is the current one and null otherwise. The entry outlives the scene
-    // harmlessly: it checks that the scene is still current before calling `member`, so the
-    // callback may capture `this` and the scene's children.
-    void RegisterDumpMember(const std::string& name, std::function<nlohmann::json()> member);
+    // What the driver's dump shows of this scene while it is the current one, under the
+    // member named by Kind(); null for a scene with nothing to show.
+    virtual nlohmann::json Dump() const { return nullptr; }
 
 protected:
     // Runs while the scene and its children still exist, just before they are removed.

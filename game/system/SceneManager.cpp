@@ -1,6 +1,5 @@
 #include "game/system/SceneManager.h"
 
-#include "game/system/DriverHooks.h"
 #include "game/system/PlaceholderScene.h"
 
 #include "engine/core/Engine.h"
@@ -11,18 +10,7 @@ namespace game
 {
 QUILLO_SINGLETON_IMPL(SceneManager)
 
-SceneManager::SceneManager() : menuFactory(&PlaceholderScene::Create)
-{
-    DriverHooks::Get().members["scene"] = []() -> nlohmann::json
-    {
-        if (!SceneManager::IsLoaded())
-            return nullptr;
-        const Scene* scene = SceneManager::Get().CurrentScene();
-        if (!scene)
-            return nullptr;
-        return scene->Kind();
-    };
-}
+SceneManager::SceneManager() : menuFactory(&PlaceholderScene::Create) {}
 
 void SceneManager::CreateMenuScene()
 {

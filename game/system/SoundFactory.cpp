@@ -1,7 +1,6 @@
 #include "game/system/SoundFactory.h"
 
 #include "engine/core/Engine.h"
-#include "game/system/DriverHooks.h"
 #include "game/system/GameDataHelper.h"
 
 namespace game
@@ -40,10 +39,6 @@ void SoundFactory::LoadSounds()
             loaded = byPath.emplace(sound.path, mixer.Load(sound.path)).first;
         mSounds[sound.name] = loaded->second;
     }
-
-    // The hook outlives any one SoundFactory (tests reload it), so it looks it up each time.
-    DriverHooks::Get().members["music"] = []
-    { return SoundFactory::IsLoaded() ? SoundFactory::Get().DumpMusic() : nlohmann::json(); };
 }
 
 void SoundFactory::PlaySFX(const std::string& name)

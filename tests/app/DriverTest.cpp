@@ -3,7 +3,7 @@
 #include "app/Application.h"
 #include "app/Dump.h"
 
-#include "game/system/DriverHooks.h"
+#include "app/DriverHooks.h"
 
 #include "engine/display/Shapes.h"
 
@@ -240,10 +240,7 @@ protected:
     }
     void TearDown() override
     {
-        auto& hooks = game::DriverHooks::Get();
-        hooks.lineCenter = nullptr;
-        hooks.position = nullptr;
-        hooks.turnComputer = nullptr;
+        app::DriverHooks::Get().Reset();
         mDriver.reset();
         mEngine.Stop();
     }
@@ -380,11 +377,11 @@ TEST_F(DriverTest, TapLineUsesTheBoardsLineCentre)
 {
     std::vector<engine::TouchEvent> log;
     Button("line", 400, 600, log);
-    game::DriverHooks::Get().lineCenter = [](int id) -> std::optional<std::pair<double, double>>
+    app::DriverHooks::Get().lineCenter = [](int id) -> engine::Result<std::pair<double, double>>
     {
         if (id == 7)
             return std::pair{400.0, 610.0};
-        return std::nullopt;
+        return engine::Error{"no line " + std::to_string(id) + " on screen"};
     };
     ASSERT_EQ(Run("tap-line 7\n"), 0) << mErr.str();
     ASSERT_EQ(log.size(), 2u);
@@ -395,7 +392,7 @@ TEST_F(DriverTest, TapLineUsesTheBoardsLineCentre)
 TEST_F(DriverTest, PositionAndTurnPassTheHooksAnswerOn)
 {
     std::vector<std::string> calls;
-    auto& hooks = game::DriverHooks::Get();
+    auto& hooks = app::DriverHooks::Get();
     hooks.position = [&](const std::string& lines, const std::string& boxes) -> engine::Status
     {
         calls.push_back(lines + "|" + boxes);
@@ -416,7 +413,7 @@ TEST_F(DriverTest, PositionAndTurnPassTheHooksAnswerOn)
 
 TEST_F(DriverTest, MembersKeepTheContractsKeyOrderAndSurviveBadText)
 {
-    auto& members = game::DriverHooks::Get().members;
+    auto& members = app::DriverHooks::Get().members;
     members["popups"] = []
     {
         return nlohmann::json::array(

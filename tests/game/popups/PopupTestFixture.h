@@ -10,7 +10,6 @@
 #include "game/popups/WonPopupFactory.h"
 #include "game/system/AnalyticsHelper.h"
 #include "game/system/DeviceHelper.h"
-#include "game/system/DriverHooks.h"
 #include "game/system/GameDataHelper.h"
 #include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
@@ -98,7 +97,7 @@ protected:
     void Frame() { mEngine.Frame(); }
     void Wait(double ms) { mEngine->Advance(ms); }
     nlohmann::json Log() { return mEngine.Drain(); }
-    nlohmann::json DumpPopups() { return game::DriverHooks::Get().members.at("popups")(); }
+    nlohmann::json DumpPopups() { return game::BasePopupFactory::Get().DumpPopups(); }
 
     void Touch(engine::Phase phase, double x, double y)
     {

@@ -20,7 +20,12 @@ class FooterMenuTest : public SceneTest
         EXPECT_TRUE(menu && menu->Visuals.FooterMenu);
         return *menu->Visuals.FooterMenu;
     }
-    json Menu() { return DriverHooks::Get().members.at("menu")(); }
+    // The driver's "menu" dump member: the current main screen's Dump.
+    json Menu()
+    {
+        const auto* menu = dynamic_cast<MenuScene*>(SceneManager::Get().CurrentScene());
+        return menu ? menu->Dump() : json(nullptr);
+    }
     // The x of the three row buttons: Settings, More Apps, Info.
     std::vector<double> RowX()
     {

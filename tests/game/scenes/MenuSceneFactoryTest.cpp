@@ -15,7 +15,7 @@ class MenuSceneTest : public SceneTest
 {
   protected:
     MenuScene* Menu() { return dynamic_cast<MenuScene*>(SceneManager::Get().CurrentScene()); }
-    nlohmann::json MenuDump() { return DriverHooks::Get().members.at("menu")(); }
+    nlohmann::json MenuDump() { return Menu() ? Menu()->Dump() : nlohmann::json(nullptr); }
     static double CentreX(const engine::DisplayObject* o)
     {
         const engine::Bounds b = o->ContentBounds();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Modules.h"
 #include "game/game/GameBoard.h"
 #include "game/game/GameStatus.h"
 #include "game/game/Move.h"
@@ -8,9 +9,7 @@
 #include "game/popups/BasePopupFactory.h"
 #include "game/scenes/GameScene.h"
 #include "game/system/DeviceHelper.h"
-#include "game/system/DriverHooks.h"
 #include "game/system/GameDataHelper.h"
-#include "game/system/Modules.h"
 #include "game/system/SceneManager.h"
 #include "game/system/Settings.h"
 #include "game/system/Sheets.h"
@@ -70,7 +69,7 @@ class SceneTest : public ::testing::Test
 
         Settings::Load();
         ASSERT_TRUE(Settings::Get().LoadFile(fs::path(QUILLO_SOURCE_DIR) / "settings/settings.json"));
-        LoadModules();
+        app::LoadModules();
         Sheets::Load();
         ASSERT_TRUE(Sheets::Get().LoadAtlases());
         DeviceHelper::Get().Init();
@@ -84,7 +83,7 @@ class SceneTest : public ::testing::Test
     {
         if (!mEngine.Running())
             return;
-        UnloadModules();
+        app::UnloadModules();
         Sheets::Unload();
         Settings::Unload();
         services::SetCurrent(nullptr);
@@ -106,7 +105,12 @@ class SceneTest : public ::testing::Test
     void Frame() { mEngine.Frame(); }
     void Wait(double ms) { mEngine->Advance(ms); }
     nlohmann::json Log() { return mEngine.Drain(); }
-    nlohmann::json Dump() { return DriverHooks::Get().members.at("game")(); }
+    // The driver's "game" dump member: the current match's Dump.
+    nlohmann::json Dump()
+    {
+        const GameScene* scene = GameScene::Current();
+        return scene ? scene->Dump() : nlohmann::json(nullptr);
+    }
     std::vector<Popup*> Popups() { return BasePopupFactory::Get().OpenPopups(); }
     nlohmann::json& Data() { return GameDataHelper::Get().GetData().Data; }
     nlohmann::json SavedFile()

@@ -3,7 +3,6 @@
 #include "SystemTestEngine.h"
 
 #include "game/system/Constants.h"
-#include "game/system/DriverHooks.h"
 #include "game/system/PlaceholderScene.h"
 
 #include "engine/display/Shapes.h"
@@ -55,7 +54,7 @@ protected:
     }
     void TearDown() override { SceneManager::Unload(); }
     SceneManager& Manager() { return SceneManager::Get(); }
-    nlohmann::json SceneMember() { return game::DriverHooks::Get().members.at("scene")(); }
+    std::string SceneKind() { return Manager().CurrentScene() ? Manager().CurrentScene()->Kind() : "none"; }
 
     systemtest::TestEngine mEngine;
     std::vector<std::string> mLog;
@@ -65,11 +64,11 @@ protected:
 TEST_F(SceneManagerTest, FirstMenuSceneDestroysNothing)
 {
     EXPECT_EQ(Manager().CurrentScene(), nullptr);
-    EXPECT_TRUE(SceneMember().is_null());
+    EXPECT_EQ(SceneKind(), "none");
     Manager().CreateMenuScene();
     EXPECT_EQ(mLog, (std::vector<std::string>{"build menu alone"}));
     ASSERT_NE(Manager().CurrentScene(), nullptr);
-    EXPECT_EQ(SceneMember(), "menu");
+    EXPECT_EQ(SceneKind(), "menu");
 }
 
 TEST_F(SceneManagerTest, SwitchBuildsTheNewSceneBeforeDestroyingTheOld)
@@ -84,7 +83,7 @@ TEST_F(SceneManagerTest, SwitchBuildsTheNewSceneBeforeDestroyingTheOld)
     EXPECT_NE(match, menu);
     EXPECT_TRUE(menu->IsRemoved()); // freed only at the end of the frame
     EXPECT_FALSE(match->IsRemoved());
-    EXPECT_EQ(SceneMember(), "game");
+    EXPECT_EQ(SceneKind(), "game");
     mEngine->Advance(20);
     EXPECT_EQ(Manager().SceneLayer().NumChildren(), 1u);
     EXPECT_EQ(Manager().SceneLayer().Child(0), match);
@@ -133,18 +132,6 @@ TEST_F(SceneManagerTest, ScenesStayBelowObjectsAddedToTheRootLater)
     EXPECT_EQ(root.Child(root.NumChildren() - 1), popup);
 }
 
-TEST_F(SceneManagerTest, DumpMembersOfASceneReportOnlyWhileItIsCurrent)
-{
-    Manager().CreateMenuScene();
-    Manager().CurrentScene()->RegisterDumpMember("menu", [] { return nlohmann::json{{"wins", "0"}}; });
-    auto& members = game::DriverHooks::Get().members;
-    EXPECT_EQ(members.at("menu")()["wins"], "0");
-    Manager().CreateGameScene(2);
-    mEngine->Advance(20);
-    EXPECT_TRUE(members.at("menu")().is_null());
-    members.erase("menu");
-}
-
 TEST_F(SceneManagerTest, WithoutSceneModulesTheMenuIsAPlaceholderAndNoMatchStarts)
 {
     SceneManager::Load();
@@ -164,7 +151,7 @@ TEST_F(SceneManagerTest, ALoneDestroyLeavesNoSceneToReport)
     Manager().DestoryCurrentScene();
     mEngine->Advance(20);
     EXPECT_EQ(Manager().CurrentScene(), nullptr);
-    EXPECT_TRUE(SceneMember().is_null());
+    EXPECT_EQ(SceneKind(), "none");
     Manager().DestoryCurrentScene(); // nothing left to destroy
     Manager().CreateMenuScene();
     EXPECT_EQ(mLog.back(), "build menu alone");

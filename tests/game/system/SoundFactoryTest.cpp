@@ -1,6 +1,5 @@
 #include "game/system/SoundFactory.h"
 
-#include "game/system/DriverHooks.h"
 #include "game/system/GameDataHelper.h"
 
 #include "support/TestEngine.h"
@@ -36,7 +35,7 @@ class SoundFactoryTest : public ::testing::Test
     game::SoundFactory& Sound() { return game::SoundFactory::Get(); }
     engine::Mixer& Mixer() { return mEngine->GetMixer(); }
     nlohmann::json Log() { return mEngine.Drain(); }
-    nlohmann::json Dump() { return game::DriverHooks::Get().members.at("music")(); }
+    nlohmann::json Dump() { return game::SoundFactory::Get().DumpMusic(); }
     // Starts the menu music and lets it settle into its playing state.
     void PlayMenuMusic()
     {

@@ -1,4 +1,6 @@
-#include "game/system/Modules.h"
+#include "app/Modules.h"
+
+#include "app/KeyboardHelper.h"
 
 #include "game/controls/SliderControl.h"
 #include "game/game/BoxFactory.h"
@@ -31,7 +33,6 @@
 #include "game/system/GameNetworkHelper.h"
 #include "game/system/Helper.h"
 #include "game/system/JsonHelper.h"
-#include "game/system/KeyboardHelper.h"
 #include "game/system/NotificationHelper.h"
 #include "game/system/PushNotificationHelper.h"
 #include "game/system/SceneManager.h"
@@ -40,8 +41,10 @@
 
 #include <vector>
 
-namespace game
+namespace app
 {
+using namespace game;
+
 namespace
 {
 // Unload of every loaded module, in load order.
@@ -110,4 +113,4 @@ void UnloadModules()
         (*it)();
     unloaders.clear();
 }
-} // namespace game
+} // namespace app

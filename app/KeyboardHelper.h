@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace game
+namespace app
 {
 // What the keys do, so that the game plays without a mouse:
 //   arrows         move the board's cursor (a match with nothing over it)
@@ -35,4 +35,4 @@ class KeyboardHelper
     bool TapButton(const std::string& name);
     int mSubscription = 0;
 };
-} // namespace game
+} // namespace app

@@ -1,4 +1,4 @@
-#include "game/system/KeyboardHelper.h"
+#include "app/KeyboardHelper.h"
 
 #include "game/game/BoardCursor.h"
 #include "game/popups/BasePopupFactory.h"
@@ -6,10 +6,15 @@
 
 #include "engine/core/Engine.h"
 
-QUILLO_SINGLETON_IMPL(game::KeyboardHelper)
+QUILLO_SINGLETON_IMPL(app::KeyboardHelper)
 
-namespace game
+namespace app
 {
+using game::BasePopupFactory;
+using game::BoardCursor;
+using game::CursorStep;
+using game::GameScene;
+
 namespace
 {
 bool Covered()
@@ -66,7 +71,7 @@ bool KeyboardHelper::OnKey(const engine::KeyEvent& event)
 
     GameScene* scene = GameScene::Current();
     BoardCursor* cursor =
-        scene && !Covered() && !scene->GameStatusPopupWindow ? scene->Cursor.get() : nullptr;
+        scene && !Covered() && !scene->MatchEnded() ? scene->Cursor.get() : nullptr;
 
     if (key == "Return" || key == "Keypad Enter" || key == "Space")
     {
@@ -82,7 +87,7 @@ bool KeyboardHelper::OnKey(const engine::KeyEvent& event)
             return true;
         if (Covered())
             TapButton("resume") || TapButton("close");
-        else if (scene && !scene->GameStatusPopupWindow)
+        else if (scene && !scene->MatchEnded())
             TapButton("pause");
         return true;
     }
@@ -103,4 +108,4 @@ bool KeyboardHelper::OnKey(const engine::KeyEvent& event)
         }
     return false;
 }
-} // namespace game
+} // namespace app
