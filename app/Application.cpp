@@ -3,7 +3,7 @@
 #include "app/Driver.h"
 #include "app/Startup.h"
 
-#include "game/system/Settings.h"
+#include "game/save/Settings.h"
 
 #include "services/HeadlessScript.h"
 #include "services/Services.h"

@@ -3,7 +3,7 @@
 #include "app/Startup.h"
 
 #include "game/popups/BasePopupFactory.h"
-#include "game/system/Sheets.h"
+#include "game/media/Sheets.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"

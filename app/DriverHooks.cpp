@@ -2,8 +2,8 @@
 
 #include "game/popups/BasePopupFactory.h"
 #include "game/scenes/GameScene.h"
-#include "game/system/SceneManager.h"
-#include "game/system/SoundFactory.h"
+#include "game/core/SceneManager.h"
+#include "game/media/SoundFactory.h"
 
 namespace app
 {

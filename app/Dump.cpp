@@ -2,10 +2,10 @@
 
 #include "app/NamedObjects.h"
 
-#include "game/system/DeviceHelper.h"
+#include "game/core/DeviceHelper.h"
 #include "app/DriverHooks.h"
-#include "game/system/GameDataHelper.h"
-#include "game/system/Helper.h"
+#include "game/save/GameDataHelper.h"
+#include "game/core/Helper.h"
 
 #include "services/Services.h"
 

@@ -2,7 +2,7 @@
 // sequences looked up in the shipped table and in the fuzzed one.
 #include "FuzzSupport.h"
 
-#include "game/system/Sheets.h"
+#include "game/media/Sheets.h"
 
 #include "engine/display/ImageSheet.h"
 

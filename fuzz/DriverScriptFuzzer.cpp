@@ -8,7 +8,7 @@
 #include "app/Dump.h"
 #include "app/Startup.h"
 
-#include "game/system/JsonHelper.h"
+#include "game/save/JsonHelper.h"
 
 #include "services/HeadlessScript.h"
 #include "services/Services.h"

@@ -2,9 +2,9 @@
 
 // The checks that both save-file targets run on one file text.
 
-#include "game/system/GameDataHelper.h"
-#include "game/system/JsonHelper.h"
-#include "game/system/ScoreHelper.h"
+#include "game/save/GameDataHelper.h"
+#include "game/save/JsonHelper.h"
+#include "game/save/ScoreHelper.h"
 
 #include "engine/platform/SafeFile.h"
 

@@ -1,7 +1,7 @@
 // The settings file (--settings names any file): loading and every lookup the game makes.
 #include "FuzzSupport.h"
 
-#include "game/system/Settings.h"
+#include "game/save/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -15,7 +15,6 @@ import sys
 RANKS = {
     "engine": 0,
     "services": 10,
-    "game/system": 20,  # until it is split by kind
     "game/core": 20,
     "game/save": 21,
     "game/online": 22,

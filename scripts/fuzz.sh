@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 TARGETS=(SaveFileFuzzer SaveFileStructuredFuzzer SettingsFuzzer AtlasFramesFuzzer DriverScriptFuzzer)
-[ -f game/system/InviteAnswer.cpp ] && TARGETS+=(InviteAnswerFuzzer)
+[ -f game/online/InviteAnswer.cpp ] && TARGETS+=(InviteAnswerFuzzer)
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${TARGETS[@]}"

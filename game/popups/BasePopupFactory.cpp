@@ -1,12 +1,12 @@
 #include "game/popups/BasePopupFactory.h"
 
-#include "game/system/SoundFactory.h"
+#include "game/media/SoundFactory.h"
 
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 
-#include "game/system/DeviceHelper.h"
-#include "game/system/GameNetworkHelper.h"
+#include "game/core/DeviceHelper.h"
+#include "game/online/GameNetworkHelper.h"
 
 #include <charconv>
 

@@ -8,8 +8,8 @@
 #include "game/scenes/TimerFactory.h"
 #include "game/popups/BasePopupFactory.h"
 #include "game/scenes/TurnIndicator.h"
-#include "game/system/Constants.h"
-#include "game/system/Scene.h"
+#include "game/core/Constants.h"
+#include "game/core/Scene.h"
 
 #include <functional>
 #include <memory>

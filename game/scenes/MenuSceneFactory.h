@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/system/Scene.h"
-#include "game/system/ScoreHelper.h"
-#include "game/system/Singleton.h"
+#include "game/core/Scene.h"
+#include "game/save/ScoreHelper.h"
+#include "game/core/Singleton.h"
 
 #include <memory>
 #include <string>

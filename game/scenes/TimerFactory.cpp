@@ -1,7 +1,7 @@
 #include "game/scenes/TimerFactory.h"
 
 #include "game/scenes/GameScene.h"
-#include "game/system/Constants.h"
+#include "game/core/Constants.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"

@@ -1,6 +1,6 @@
 #include "app/DriverHooks.h"
 
-#include "game/system/SceneManager.h"
+#include "game/core/SceneManager.h"
 
 #include "support/TestEngine.h"
 

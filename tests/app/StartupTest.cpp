@@ -6,9 +6,9 @@
 
 #include "game/libs/RateHelper.h"
 #include "game/scenes/MenuSceneFactory.h"
-#include "game/system/DeviceHelper.h"
-#include "game/system/SceneManager.h"
-#include "game/system/Sheets.h"
+#include "game/core/DeviceHelper.h"
+#include "game/core/SceneManager.h"
+#include "game/media/Sheets.h"
 
 #include "services/NotificationCenter.h"
 #include "services/Services.h"

@@ -3,7 +3,7 @@
 #include "game/popups/FacebookPopupFactory.h"
 #include "game/scenes/FooterMenu.h"
 #include "game/scenes/MenuSceneFactory.h"
-#include "game/system/GameNetworkHelper.h"
+#include "game/online/GameNetworkHelper.h"
 
 namespace scenetest
 {

@@ -2,7 +2,7 @@
 
 #include "game/popups/ExtremeModeTutPopup.h"
 #include "game/popups/WonPopupFactory.h"
-#include "game/system/AchievementsFactory.h"
+#include "game/save/AchievementsFactory.h"
 
 #include "engine/display/Image.h"
 #include "engine/ui/Button.h"
