@@ -1,6 +1,7 @@
 #include "game/save/Settings.h"
 
-#include <fstream>
+#include "engine/platform/RecordFile.h"
+
 #include <sstream>
 
 namespace game
@@ -9,12 +10,18 @@ QUILLO_SINGLETON_IMPL(Settings)
 
 engine::Status Settings::LoadFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file);
-    if (!in)
-        return engine::Error{"cannot open settings file " + file.string()};
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
-        return engine::Error{"settings file " + file.string() + " is not a JSON object"};
+    // The file is the player's (or the shipped one): it is never moved, only refused.
+    const auto read = engine::SafeFile::Read(file, MAX_BYTES);
+    if (read.status != engine::SafeFile::Status::Ok)
+        return engine::Error{read.status == engine::SafeFile::Status::TooBig
+                                 ? "settings file " + file.string() + " is larger than " + std::to_string(MAX_BYTES) +
+                                       " bytes"
+                                 : "cannot open settings file " + file.string() + " (" +
+                                       engine::SafeFile::Describe(read.status) + ")"};
+    nlohmann::json parsed = engine::RecordFile::Decode(read.text, engine::RecordFile::MAX_DEPTH);
+    if (parsed.is_discarded())
+        return engine::Error{"settings file " + file.string() + " is not a JSON object of at most " +
+                             std::to_string(engine::RecordFile::MAX_DEPTH) + " levels"};
     mData = std::move(parsed);
     return {};
 }
