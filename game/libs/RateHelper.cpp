@@ -58,8 +58,12 @@ class Database
 {
   public:
     Database(const std::filesystem::path& file, bool create)
-        : mDb(services::LocalDatabase::Open(file, Schema(), create, &mError))
     {
+        auto opened = services::LocalDatabase::Open(file, Schema(), create);
+        if (opened)
+            mDb = *opened;
+        else
+            mError = opened.Message();
     }
     ~Database() { sqlite3_close(mDb); }
     Database(const Database&) = delete;

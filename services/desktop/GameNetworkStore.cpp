@@ -90,10 +90,11 @@ GameNetworkStore::~GameNetworkStore()
 engine::Status GameNetworkStore::Open(const std::filesystem::path& file)
 {
     sqlite3_close(mDb);
-    std::string why;
-    mDb = LocalDatabase::Open(file, Schema(), true, &why, BUSY_TIMEOUT_MS);
-    if (!mDb)
-        return engine::Error{why};
+    mDb = nullptr;
+    auto opened = LocalDatabase::Open(file, Schema(), true, BUSY_TIMEOUT_MS);
+    if (!opened)
+        return engine::Error{opened.Message()};
+    mDb = *opened;
     return {};
 }
 
