@@ -19,11 +19,6 @@ nlohmann::json IdOrNull(std::optional<int> id)
 }
 } // namespace
 
-bool BoardAdapter::HasMatch()
-{
-    return game::GameScene::Current() != nullptr;
-}
-
 nlohmann::json BoardAdapter::Dump()
 {
     const game::GameScene* scene = game::GameScene::Current();
@@ -61,38 +56,41 @@ nlohmann::json BoardAdapter::Dump()
     return dump;
 }
 
-std::optional<engine::Point> BoardAdapter::LineCentre(int id)
+engine::Result<std::pair<double, double>> BoardAdapter::LineCenter(int id)
 {
     const game::GameScene* scene = game::GameScene::Current();
-    if (!scene || !scene->View())
-        return std::nullopt;
-    return scene->View()->LineTouchCentre(id);
+    if (!scene)
+        return engine::Error{"no match on screen"};
+    if (scene->View())
+        if (const auto centre = scene->View()->LineTouchCentre(id))
+            return std::pair{centre->x, centre->y};
+    return engine::Error{"no line " + std::to_string(id) + " on screen"};
 }
 
-std::optional<std::string> BoardAdapter::ApplyPosition(const std::string& lines, const std::string& boxes)
+engine::Status BoardAdapter::ApplyPosition(const std::string& lines, const std::string& boxes)
 {
     game::GameScene* scene = game::GameScene::Current();
     if (!scene)
-        return "no match on screen";
+        return engine::Error{"no match on screen"};
     if (!scene->GameBoard)
-        return "no board";
+        return engine::Error{"no board"};
     // The board reports the scores, which refreshes the cards, and its view draws the position.
     return scene->GameBoard->ApplyPosition(lines, boxes);
 }
 
-std::optional<std::string> BoardAdapter::PassTurnToComputer()
+engine::Status BoardAdapter::PassTurnToComputer()
 {
     game::GameScene* scene = game::GameScene::Current();
     if (!scene)
-        return "no match on screen";
+        return engine::Error{"no match on screen"};
     game::GameBoard* board = scene->GameBoard.get();
     if (!board)
-        return "no board";
+        return engine::Error{"no board"};
     if (scene->MatchEnded() || board->MovesLeft() == 0)
-        return "the match is over";
+        return engine::Error{"the match is over"};
     if (board->Model().Turn() == game::Seat::Computer)
-        return "the computer has the turn already";
+        return engine::Error{"the computer has the turn already"};
     board->SwitchTurn();
-    return std::nullopt;
+    return {};
 }
 } // namespace app

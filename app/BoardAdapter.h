@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/Geometry.h"
+#include "engine/core/Result.h"
 
 #include <nlohmann/json.hpp>
 
-#include <optional>
 #include <string>
+#include <utility>
 
 namespace app
 {
@@ -18,13 +18,9 @@ class BoardAdapter
   public:
     // The "game" member: null without a match on screen.
     static nlohmann::json Dump();
-    // Centre of line `id`'s touch area in content units; none without a match or such a line.
-    static std::optional<engine::Point> LineCentre(int id);
-    // Each returns why it was refused, or nothing once done.
-    [[nodiscard]] static std::optional<std::string> ApplyPosition(const std::string& lines,
-                                                                  const std::string& boxes);
-    [[nodiscard]] static std::optional<std::string> PassTurnToComputer();
-    // Whether a match is on screen at all.
-    static bool HasMatch();
+    // Centre of line `id`'s touch area in content units; fails without a match or such a line.
+    static engine::Result<std::pair<double, double>> LineCenter(int id);
+    static engine::Status ApplyPosition(const std::string& lines, const std::string& boxes);
+    static engine::Status PassTurnToComputer();
 };
 } // namespace app

@@ -1,6 +1,6 @@
 #include "app/Driver.h"
 
-#include "app/BoardAdapter.h"
+#include "app/DriverHooks.h"
 #include "app/Dump.h"
 #include "app/NamedObjects.h"
 #include "app/ServiceCommand.h"
@@ -295,12 +295,13 @@ Driver::Outcome Driver::TapLine(Call& call)
     const auto id = Whole(call.args[0]);
     if (!id || *id < 1)
         return Refuse(call.error, "tap-line wants a line id, 1 or more");
-    if (!BoardAdapter::HasMatch())
+    const auto& lineCenter = DriverHooks::Get().lineCenter;
+    if (!lineCenter)
         return Refuse(call.error, "tap-line: no match on screen");
-    const auto centre = BoardAdapter::LineCentre(*id);
+    const auto centre = lineCenter(*id);
     if (!centre)
-        return Refuse(call.error, "tap-line: no line " + Excerpt(call.args[0]) + " on screen");
-    Tap(centre->x, centre->y);
+        return Refuse(call.error, "tap-line: " + centre.Message());
+    Tap(centre->first, centre->second);
     return Outcome::Next;
 }
 
@@ -397,8 +398,8 @@ Driver::Outcome Driver::Service(Call& call)
 {
     if (call.args.empty())
         return Refuse(call.error, "usage: service NAME ARGS");
-    if (auto refused = ApplyServiceCommand(call.args[0], After(call.rest, 1)))
-        return Refuse(call.error, *refused);
+    if (const engine::Status taken = ApplyServiceCommand(call.args[0], After(call.rest, 1)); !taken)
+        return Refuse(call.error, taken.Message());
     return Outcome::Next;
 }
 
@@ -406,8 +407,11 @@ Driver::Outcome Driver::Position(Call& call)
 {
     if (!Arity(call, 2, "position LINES BOXES"))
         return Outcome::Bad;
-    if (auto refused = BoardAdapter::ApplyPosition(call.args[0], call.args[1]))
-        return Refuse(call.error, "position: " + *refused);
+    const auto& position = DriverHooks::Get().position;
+    if (!position)
+        return Refuse(call.error, "position: no match on screen");
+    if (const engine::Status placed = position(call.args[0], call.args[1]); !placed)
+        return Refuse(call.error, "position: " + placed.Message());
     return Outcome::Next;
 }
 
@@ -415,8 +419,11 @@ Driver::Outcome Driver::Turn(Call& call)
 {
     if (call.args.size() != 1 || call.args[0] != "computer")
         return Refuse(call.error, "usage: turn computer");
-    if (auto refused = BoardAdapter::PassTurnToComputer())
-        return Refuse(call.error, "turn computer: " + *refused);
+    const auto& turnComputer = DriverHooks::Get().turnComputer;
+    if (!turnComputer)
+        return Refuse(call.error, "turn computer: no match on screen");
+    if (const engine::Status passed = turnComputer(); !passed)
+        return Refuse(call.error, "turn computer: " + passed.Message());
     return Outcome::Next;
 }
 
@@ -432,9 +439,8 @@ Driver::Outcome Driver::Screenshot(Call& call)
 {
     if (call.rest.empty())
         return Refuse(call.error, "usage: screenshot FILE");
-    std::string why;
-    if (!mEngine.Screenshot(call.rest, &why))
-        return Refuse(call.error, "screenshot " + Excerpt(call.rest) + ": " + (why.empty() ? "failed" : why));
+    if (const engine::Status shot = mEngine.Screenshot(call.rest); !shot)
+        return Refuse(call.error, "screenshot " + Excerpt(call.rest) + ": " + shot.Message());
     return Outcome::Next;
 }
 

@@ -1,12 +1,11 @@
 #include "app/Dump.h"
 
-#include "app/BoardAdapter.h"
+#include "app/DriverHooks.h"
 #include "app/NamedObjects.h"
 
-#include "game/system/DeviceHelper.h"
-#include "game/system/DriverHooks.h"
-#include "game/system/GameDataHelper.h"
-#include "game/system/Helper.h"
+#include "game/core/DeviceHelper.h"
+#include "game/core/Helper.h"
+#include "game/save/GameDataHelper.h"
 
 #include "services/Services.h"
 
@@ -115,7 +114,7 @@ std::string Text(const std::string& member, const nlohmann::json& value)
 
 nlohmann::json Hook(const std::string& name)
 {
-    const auto& members = game::DriverHooks::Get().members;
+    const auto& members = DriverHooks::Get().members;
     auto it = members.find(name);
     if (it == members.end() || !it->second)
         return nullptr;
@@ -263,7 +262,7 @@ std::string DumpState(engine::Engine& engine)
     member("device", Device());
     member("scene", Hook("scene"));
     member("menu", Hook("menu"));
-    member("game", BoardAdapter::Dump());
+    member("game", Hook("game"));
     member("popups", Hook("popups"));
     member("alert", Alert(engine));
     member("buttons", NamedObjectBounds(engine.GetStage()));

@@ -8,6 +8,7 @@
 // and reports, over the positions, the median and 90th percentile of one choice in
 // microseconds ("median_us", "p90_us") and "ratio", the reference's median over the new
 // one's. BM_Match_<Easy|Hard|Extreme> reports "matches_per_min" on one core.
+#include "game/core/Constants.h"
 #include "game/game/BoxFactory.h"
 #include "game/game/CornerFactory.h"
 #include "game/game/GameBoard.h"
@@ -18,7 +19,6 @@
 #include "game/game/MoveFactory.h"
 #include "game/game/Player.h"
 #include "game/game/PlayerFactory.h"
-#include "game/system/Constants.h"
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/system/Constants.h"
+#include "game/core/Constants.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/core/Singleton.h"
 #include "game/game/Box.h"
 #include "game/game/Forward.h"
-#include "game/system/Singleton.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #include "game/game/GameBoard.h"
 
+#include "game/core/Helper.h"
 #include "game/game/Corner.h"
 #include "game/game/GameStatus.h"
 #include "game/game/Line.h"
 #include "game/game/MatchEvents.h"
 #include "game/game/Move.h"
 #include "game/game/Player.h"
-#include "game/system/Helper.h"
 
 #include "engine/core/Engine.h"
 
@@ -215,21 +215,21 @@ std::string GameBoard::BoxesString() const
     return text;
 }
 
-std::optional<std::string> GameBoard::ApplyPosition(const std::string& lines, const std::string& boxes)
+engine::Status GameBoard::ApplyPosition(const std::string& lines, const std::string& boxes)
 {
     if (MovesLeft() != mModel.LineCount())
-        return "the match has begun";
+        return engine::Error{"the match has begun"};
     // The computer chose its line when it got the turn; a position drawn under it could use
     // that line, and the pending move would then never land.
     if (mModel.Turn() != Seat::Player)
-        return "the computer has the turn";
+        return engine::Error{"the computer has the turn"};
     if (lines.size() != mMoves.size())
-        return "LINES needs " + std::to_string(mMoves.size()) + " characters";
+        return engine::Error{"LINES needs " + std::to_string(mMoves.size()) + " characters"};
     if (boxes.size() != static_cast<size_t>(mXCount * mYCount))
-        return "BOXES needs " + std::to_string(mXCount * mYCount) + " characters";
+        return engine::Error{"BOXES needs " + std::to_string(mXCount * mYCount) + " characters"};
     for (char c : lines + boxes)
         if (!SeatOf(c))
-            return std::string("unknown letter '") + c + "'";
+            return engine::Error{std::string("unknown letter '") + c + "'"};
 
     for (int x = 1; x <= mXCount; ++x)
         for (int y = 1; y <= mYCount; ++y)
@@ -240,9 +240,9 @@ std::optional<std::string> GameBoard::ApplyPosition(const std::string& lines, co
             const bool credited = boxes[static_cast<size_t>((y - 1) * mXCount + (x - 1))] != '.';
             const std::string where = "box (" + std::to_string(x) + ", " + std::to_string(y) + ")";
             if (credited && !closed)
-                return where + " is credited without its four sides";
+                return engine::Error{where + " is credited without its four sides"};
             if (closed && !credited)
-                return where + " has four sides and no owner";
+                return engine::Error{where + " has four sides and no owner"};
         }
 
     for (int id = 1; id <= mModel.LineCount(); ++id)
@@ -254,7 +254,7 @@ std::optional<std::string> GameBoard::ApplyPosition(const std::string& lines, co
                 seat != Seat::Nobody)
                 mModel.Take(mModel.BoxIndex(x, y), seat);
     RefreshScores();
-    return std::nullopt;
+    return {};
 }
 
 void GameBoard::Console(const std::string& text) const

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "game/core/Constants.h"
 #include "game/game/BoardModel.h"
 #include "game/game/ComputerTurn.h"
 #include "game/game/Forward.h"
 #include "game/game/TurnClock.h"
-#include "game/system/Constants.h"
 
+#include "engine/core/Result.h"
 #include "engine/display/ObjectRef.h"
 
 #include <array>
@@ -131,8 +132,7 @@ struct GameBoard
     // reported; the turn stays where it is. Refused, with a reason and nothing changed, when a
     // move was made already, the computer has the turn, a text has the wrong length or
     // letters, a box is credited without its four sides, or a box with four sides has no owner.
-    [[nodiscard]] std::optional<std::string> ApplyPosition(const std::string& lines,
-                                                           const std::string& boxes);
+    engine::Status ApplyPosition(const std::string& lines, const std::string& boxes);
 
     // What the parts of the match tell the listener.
     void BoardChanged();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/core/Constants.h"
 #include "game/game/BoardModel.h"
 #include "game/game/Forward.h"
-#include "game/system/Constants.h"
 
 #include <optional>
 #include <string>

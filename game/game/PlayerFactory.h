@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/core/Constants.h"
+#include "game/core/Singleton.h"
 #include "game/game/Forward.h"
-#include "game/system/Constants.h"
-#include "game/system/Singleton.h"
 
 #include <memory>
 #include <optional>

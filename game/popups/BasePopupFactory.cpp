@@ -1,13 +1,12 @@
 #include "game/popups/BasePopupFactory.h"
 
-#include "game/system/DriverHooks.h"
-#include "game/system/SoundFactory.h"
+#include "game/media/SoundFactory.h"
 
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 
-#include "game/system/DeviceHelper.h"
-#include "game/system/GameNetworkHelper.h"
+#include "game/core/DeviceHelper.h"
+#include "game/online/GameNetworkHelper.h"
 
 #include <charconv>
 
@@ -183,14 +182,6 @@ nlohmann::json Popup::Dump() const
 
 // --- BasePopupFactory ------------------------------------------------------------------------
 
-BasePopupFactory::BasePopupFactory()
-{
-    // Reloading the factory replaces this hook with an identical one, so it is never erased.
-    DriverHooks::Get().members["popups"] = []
-    { return BasePopupFactory::IsLoaded() ? BasePopupFactory::Get().DumpPopups() : nlohmann::json(nullptr); };
-}
-
-BasePopupFactory::~BasePopupFactory() = default;
 
 Popup& BasePopupFactory::Place(std::unique_ptr<Popup> popup, const std::string& windowImage, double width,
                               double height, Closeable closeable)

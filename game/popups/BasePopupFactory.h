@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/system/Singleton.h"
+#include "game/core/Singleton.h"
 
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
@@ -115,8 +115,6 @@ class BasePopupFactory
 {
     QUILLO_SINGLETON(BasePopupFactory)
   public:
-    BasePopupFactory();
-    ~BasePopupFactory();
 
     // A popup of the base kind, P (Popup or a kind derived from it): backdrop plus window image
     // (width x height content units), on top of the root. Show it in the same frame.

@@ -1,7 +1,7 @@
 #include "game/popups/ExtremeModeTutPopup.h"
 
-#include "game/system/AnalyticsHelper.h"
-#include "game/system/Sheets.h"
+#include "game/online/AnalyticsHelper.h"
+#include "game/media/Sheets.h"
 
 #include "engine/display/Image.h"
 

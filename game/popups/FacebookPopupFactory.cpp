@@ -1,6 +1,6 @@
 #include "game/popups/FacebookPopupFactory.h"
 
-#include "game/system/FacebookHelper.h"
+#include "game/online/FacebookHelper.h"
 
 namespace game
 {

@@ -1,6 +1,6 @@
 #include "game/popups/LostPopupFactory.h"
 
-#include "game/system/Helper.h"
+#include "game/core/Helper.h"
 
 namespace game
 {

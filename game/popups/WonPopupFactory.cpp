@@ -1,6 +1,6 @@
 #include "game/popups/WonPopupFactory.h"
 
-#include "game/system/Helper.h"
+#include "game/core/Helper.h"
 
 namespace game
 {

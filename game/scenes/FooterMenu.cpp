@@ -3,11 +3,11 @@
 #include "game/popups/BasePopupFactory.h"
 #include "game/popups/FacebookPopupFactory.h"
 #include "game/popups/InfoPopupFactory.h"
-#include "game/system/DeviceHelper.h"
-#include "game/system/GameNetworkHelper.h"
-#include "game/system/Settings.h"
-#include "game/system/Sheets.h"
-#include "game/system/SoundFactory.h"
+#include "game/core/DeviceHelper.h"
+#include "game/online/GameNetworkHelper.h"
+#include "game/save/Settings.h"
+#include "game/media/Sheets.h"
+#include "game/media/SoundFactory.h"
 
 #include "engine/core/Engine.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/Constants.h"
+#include "game/core/Scene.h"
 #include "game/game/BoardCursor.h"
 #include "game/game/BoardView.h"
 #include "game/game/GameBoard.h"
@@ -10,8 +12,6 @@
 #include "game/scenes/ScoreBoardFactory.h"
 #include "game/scenes/TimerFactory.h"
 #include "game/scenes/TurnIndicator.h"
-#include "game/system/Constants.h"
-#include "game/system/Scene.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/system/Constants.h"
-#include "game/system/Singleton.h"
+#include "game/core/Constants.h"
+#include "game/core/Singleton.h"
 
 #include <memory>
 

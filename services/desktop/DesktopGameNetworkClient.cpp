@@ -66,8 +66,8 @@ bool DesktopGameNetworkClient::EnsureOpen()
 {
     if (mStore.IsOpen())
         return true;
-    if (!mStore.Open(mFile, &mOpenError) && engine::HasCurrent())
-        engine::Current().Console("gamenet: " + mOpenError);
+    if (const engine::Status opened = mStore.Open(mFile); !opened && engine::HasCurrent())
+        engine::Current().Console("gamenet: " + opened.Message());
     return mStore.IsOpen();
 }
 

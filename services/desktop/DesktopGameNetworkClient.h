@@ -62,7 +62,6 @@ class DesktopGameNetworkClient : public GameNetworkClient
     std::filesystem::path mFile;
     std::string mDefaultAlias;
     GameNetworkStore mStore;
-    std::string mOpenError;
     GameNetwork mNetwork = GameNetwork::GameCenter;
     Catalogue mCatalogue;
     std::vector<Done> mSignInWaiters;

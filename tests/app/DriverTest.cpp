@@ -3,7 +3,7 @@
 #include "app/Application.h"
 #include "app/Dump.h"
 
-#include "game/system/DriverHooks.h"
+#include "app/DriverHooks.h"
 
 #include "engine/display/Shapes.h"
 
@@ -240,6 +240,7 @@ class DriverTest : public ::testing::Test
     }
     void TearDown() override
     {
+        app::DriverHooks::Get().Reset();
         mDriver.reset();
         mEngine.Stop();
     }
@@ -372,8 +373,8 @@ TEST_F(DriverTest, TouchPhasesAreDispatchedOnTheNextFrame)
     EXPECT_EQ(log[2].phase, engine::Phase::Ended);
 }
 
-// The match's commands ask the board adapter, which finds no match on a bare engine: each is
-// a bad line that says so, and touches nothing. (Scripts of whole matches use them for real.)
+// The match's hooks are the board adapter's, which finds no match on a bare engine: each
+// command is a bad line that says so, and touches nothing.
 TEST_F(DriverTest, MatchCommandsWithoutAMatchAreRefused)
 {
     std::vector<engine::TouchEvent> log;
@@ -387,9 +388,47 @@ TEST_F(DriverTest, MatchCommandsWithoutAMatchAreRefused)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(DriverTest, TapLineUsesTheBoardsLineCentre)
+{
+    std::vector<engine::TouchEvent> log;
+    Button("line", 400, 600, log);
+    app::DriverHooks::Get().lineCenter = [](int id) -> engine::Result<std::pair<double, double>>
+    {
+        if (id == 7)
+            return std::pair{400.0, 610.0};
+        return engine::Error{"no line " + std::to_string(id) + " on screen"};
+    };
+    ASSERT_EQ(Run("tap-line 7\n"), 0) << mErr.str();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_DOUBLE_EQ(log[0].y, 610);
+    EXPECT_EQ(Run("tap-line 8\n"), 2);
+}
+
+TEST_F(DriverTest, PositionAndTurnPassTheHooksAnswerOn)
+{
+    std::vector<std::string> calls;
+    auto& hooks = app::DriverHooks::Get();
+    hooks.position = [&](const std::string& lines, const std::string& boxes) -> engine::Status
+    {
+        calls.push_back(lines + "|" + boxes);
+        if (boxes == "P")
+            return engine::Error{"box 1 has no four sides"};
+        return {};
+    };
+    hooks.turnComputer = [&]() -> engine::Status
+    {
+        calls.push_back("turn");
+        return {};
+    };
+    ASSERT_EQ(Run("position PPPC.... ....\nturn computer\n"), 0) << mErr.str();
+    EXPECT_EQ(Run("position .... P\n"), 2);
+    EXPECT_NE(mErr.str().find("box 1 has no four sides"), std::string::npos);
+    EXPECT_EQ(calls, (std::vector<std::string>{"PPPC....|....", "turn", "....|P"}));
+}
+
 TEST_F(DriverTest, MembersKeepTheContractsKeyOrderAndSurviveBadText)
 {
-    auto& members = game::DriverHooks::Get().members;
+    auto& members = app::DriverHooks::Get().members;
     members["popups"] = []
     {
         return nlohmann::json::array(

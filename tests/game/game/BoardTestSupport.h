@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/Constants.h"
 #include "game/game/BoardView.h"
 #include "game/game/BoxFactory.h"
 #include "game/game/Corner.h"
@@ -15,7 +16,6 @@
 #include "game/game/MoveFactory.h"
 #include "game/game/Player.h"
 #include "game/game/PlayerFactory.h"
-#include "game/system/Constants.h"
 
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"

@@ -83,14 +83,14 @@ TEST_F(GameBoardTest, PositionDrawsLinesAndBoxesBeforeTheFirstMove)
     lines[48] = 'P';
     std::string boxes(20, '.');
     boxes[0] = 'C';
-    EXPECT_EQ(b.ApplyPosition(lines, boxes), std::nullopt);
+    EXPECT_TRUE(b.ApplyPosition(lines, boxes));
     EXPECT_EQ(b.LinesString(), lines);
     EXPECT_EQ(b.BoxesString(), boxes);
     ASSERT_EQ(scoreCalls.size(), 1u);
     EXPECT_EQ(scoreCalls[0], std::make_tuple(0, 1, 44));
     EXPECT_EQ(b.Turn(), Human());
     EXPECT_TRUE(sounds.empty());
-    EXPECT_TRUE(b.ApplyPosition(lines, boxes).has_value()) << "a second position after lines are drawn";
+    EXPECT_FALSE(b.ApplyPosition(lines, boxes)) << "a second position after lines are drawn";
 }
 
 TEST_F(GameBoardTest, PositionRefusesWhatCannotBe)
@@ -109,13 +109,13 @@ TEST_F(GameBoardTest, PositionRefusesWhatCannotBe)
         {closed, std::string(20, '.')},               // four sides, no owner
     };
     for (const auto& [lines, boxes] : refused)
-        EXPECT_TRUE(b.ApplyPosition(lines, boxes).has_value()) << lines << " / " << boxes;
+        EXPECT_FALSE(b.ApplyPosition(lines, boxes)) << lines << " / " << boxes;
     EXPECT_EQ(b.MovesLeft(), 49);
     EXPECT_TRUE(scoreCalls.empty());
     b.SwitchTurn();
-    EXPECT_TRUE(b.ApplyPosition(closed, owned).has_value()) << "with the computer to move";
+    EXPECT_FALSE(b.ApplyPosition(closed, owned)) << "with the computer to move";
     b.SwitchTurn();
-    EXPECT_EQ(b.ApplyPosition(closed, owned), std::nullopt);
+    EXPECT_TRUE(b.ApplyPosition(closed, owned));
 }
 } // namespace
 
@@ -213,7 +213,7 @@ TEST_F(BoardTouchTest, CornerOverlapGoesToTheHigherIdThenToTheLineBelow)
     std::string lines(49, '.');
     lines[15 - 1] = 'C';
     GameBoard& next = Make(4, 5, DIFFICULTY_NORMAL);
-    ASSERT_EQ(next.ApplyPosition(lines, std::string(20, '.')), std::nullopt);
+    ASSERT_TRUE(next.ApplyPosition(lines, std::string(20, '.')));
     TouchBoard(Phase::Began, OVERLAP_X, OVERLAP_Y);
     EXPECT_EQ(view->HoveredMove(), next.MoveAt(14));
     TouchBoard(Phase::Ended, OVERLAP_X, OVERLAP_Y);
@@ -225,7 +225,7 @@ TEST_F(BoardTouchTest, TouchOnADrawnLinePassesToTheContainer)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     std::string lines(49, '.');
     lines[20 - 1] = 'C';
-    ASSERT_EQ(b.ApplyPosition(lines, std::string(20, '.')), std::nullopt);
+    ASSERT_TRUE(b.ApplyPosition(lines, std::string(20, '.')));
     TouchLine(Phase::Began, 25);
     TouchLine(Phase::Began, 20);
     EXPECT_EQ(view->HoveredMove(), nullptr);

@@ -27,8 +27,8 @@ protected:
             then();
         const char* dir = std::getenv("QUILLO_SCREENSHOT_DIR");
         const fs::path file = fs::path(dir ? dir : mDocs.string()) / (name + ".png");
-        std::string error;
-        ASSERT_TRUE(Eng().Screenshot(file, &error)) << error;
+        const engine::Status shot = Eng().Screenshot(file);
+        ASSERT_TRUE(shot) << shot.Message();
         EXPECT_GT(fs::file_size(file), 1000u);
     }
 };

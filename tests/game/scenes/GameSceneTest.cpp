@@ -2,7 +2,7 @@
 
 #include "game/popups/ExtremeModeTutPopup.h"
 #include "game/popups/WonPopupFactory.h"
-#include "game/system/AchievementsFactory.h"
+#include "game/save/AchievementsFactory.h"
 
 #include "engine/display/Image.h"
 #include "engine/ui/Button.h"
@@ -122,7 +122,7 @@ TEST_F(SceneTest, AFullBoardPausesTheSceneSoTimeOverCannotFollow)
     const GameBoard& board = *scene.GameBoard;
     const int last = LastLineOfEasyBoard(board);
     const Position p = AllDrawnBut(board, {last}, 10);
-    ASSERT_EQ(app::BoardAdapter::ApplyPosition(p.lines, p.boxes), std::nullopt);
+    ASSERT_TRUE(app::BoardAdapter::ApplyPosition(p.lines, p.boxes));
     EXPECT_EQ(Dump()["cards"], nlohmann::json({" 10", "  9"}));
     Wait(5000);
     TapLine(scene, last);
@@ -146,11 +146,11 @@ TEST_F(SceneTest, TimeOverFirstThenTheComputerFillsTheBoardBehindThePopup)
     const std::vector<int> open = {LineId(board, 2, 1, 2, 2), LineId(board, 3, 1, 3, 2),
                                    LineId(board, 4, 1, 4, 2)};
     const Position p = AllDrawnBut(board, open, 8);
-    ASSERT_EQ(app::BoardAdapter::ApplyPosition(p.lines, p.boxes), std::nullopt);
+    ASSERT_TRUE(app::BoardAdapter::ApplyPosition(p.lines, p.boxes));
     const double created = scene.Timer->StartingTime;
     while (Now() + FRAME_MS < created + 118900)
         Frame();
-    ASSERT_EQ(app::BoardAdapter::PassTurnToComputer(), std::nullopt);
+    ASSERT_TRUE(app::BoardAdapter::PassTurnToComputer());
     Log();
     Wait(2000);
     EXPECT_EQ(Dump()["moves_left"], 0);
@@ -336,8 +336,8 @@ TEST_F(SceneTest, ABoardFilledBehindThePausePopupEndsTheMatchInItsPlace)
     const std::vector<int> open = {LineId(board, 2, 1, 2, 2), LineId(board, 3, 1, 3, 2),
                                    LineId(board, 4, 1, 4, 2)};
     const Position p = AllDrawnBut(board, open, 8);
-    ASSERT_EQ(app::BoardAdapter::ApplyPosition(p.lines, p.boxes), std::nullopt);
-    ASSERT_EQ(app::BoardAdapter::PassTurnToComputer(), std::nullopt);
+    ASSERT_TRUE(app::BoardAdapter::ApplyPosition(p.lines, p.boxes));
+    ASSERT_TRUE(app::BoardAdapter::PassTurnToComputer());
     TapNamed("pause");
     Wait(3000);
     ASSERT_EQ(Popups().size(), 1u);
@@ -397,15 +397,14 @@ TEST_F(SceneTest, DriverPositionIsRefusedWhenBoxesAndSidesDisagree)
     lonely[0] = 'P'; // box (1, 1) still misses its top
     std::string ownerless = full.boxes;
     ownerless[1] = '.';
-    EXPECT_TRUE(app::BoardAdapter::ApplyPosition(full.lines, lonely).has_value());
-    EXPECT_TRUE(app::BoardAdapter::ApplyPosition(full.lines, ownerless).has_value());
+    EXPECT_FALSE(app::BoardAdapter::ApplyPosition(full.lines, lonely));
+    EXPECT_FALSE(app::BoardAdapter::ApplyPosition(full.lines, ownerless));
     EXPECT_EQ(Dump()["lines"], std::string(board.Moves().size(), '.'));
 
-    ASSERT_EQ(app::BoardAdapter::ApplyPosition(full.lines, full.boxes), std::nullopt);
+    ASSERT_TRUE(app::BoardAdapter::ApplyPosition(full.lines, full.boxes));
     EXPECT_EQ(Dump()["turn"], "player");
     EXPECT_EQ(Dump()["boxes"], full.boxes);
-    EXPECT_TRUE(
-        app::BoardAdapter::ApplyPosition(full.lines, full.boxes).has_value()); // only once, before any move
+    EXPECT_FALSE(app::BoardAdapter::ApplyPosition(full.lines, full.boxes)); // only once, before any move
 }
 
 TEST_F(SceneTest, NoTickPulseOrComputerStepOutlivesItsScene)

@@ -1,22 +1,20 @@
 #pragma once
 
 #include "app/BoardAdapter.h"
-
+#include "app/Modules.h"
+#include "game/core/DeviceHelper.h"
+#include "game/core/SceneManager.h"
 #include "game/game/GameBoard.h"
 #include "game/game/GameStatus.h"
 #include "game/game/Move.h"
 #include "game/game/MoveFactory.h"
 #include "game/game/Player.h"
+#include "game/media/Sheets.h"
+#include "game/media/SoundFactory.h"
 #include "game/popups/BasePopupFactory.h"
+#include "game/save/GameDataHelper.h"
+#include "game/save/Settings.h"
 #include "game/scenes/GameScene.h"
-#include "game/system/DeviceHelper.h"
-#include "game/system/DriverHooks.h"
-#include "game/system/GameDataHelper.h"
-#include "game/system/Modules.h"
-#include "game/system/SceneManager.h"
-#include "game/system/Settings.h"
-#include "game/system/Sheets.h"
-#include "game/system/SoundFactory.h"
 
 #include "services/HeadlessScript.h"
 #include "services/Services.h"
@@ -72,7 +70,7 @@ class SceneTest : public ::testing::Test
 
         Settings::Load();
         ASSERT_TRUE(Settings::Get().LoadFile(fs::path(QUILLO_SOURCE_DIR) / "settings/settings.json"));
-        LoadModules();
+        app::LoadModules();
         Sheets::Load();
         ASSERT_TRUE(Sheets::Get().LoadAtlases());
         DeviceHelper::Get().Init();
@@ -86,7 +84,7 @@ class SceneTest : public ::testing::Test
     {
         if (!mEngine.Running())
             return;
-        UnloadModules();
+        app::UnloadModules();
         Sheets::Unload();
         Settings::Unload();
         services::SetCurrent(nullptr);

@@ -97,8 +97,8 @@ class DesktopGameNetworkClientTest : public ::testing::Test
     {
         const char* dir = std::getenv("QUILLO_SCREENSHOT_DIR");
         const auto file = (dir ? std::filesystem::path(dir) : eng.Docs()) / name;
-        std::string error;
-        ASSERT_TRUE(eng->Screenshot(file, &error)) << error;
+        const engine::Status shot = eng->Screenshot(file);
+        ASSERT_TRUE(shot) << shot.Message();
     }
 
     std::optional<bool> loginResult;

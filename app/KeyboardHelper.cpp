@@ -1,0 +1,111 @@
+#include "app/KeyboardHelper.h"
+
+#include "game/game/BoardCursor.h"
+#include "game/popups/BasePopupFactory.h"
+#include "game/scenes/GameScene.h"
+
+#include "engine/core/Engine.h"
+
+QUILLO_SINGLETON_IMPL(app::KeyboardHelper)
+
+namespace app
+{
+using game::BasePopupFactory;
+using game::BoardCursor;
+using game::CursorStep;
+using game::GameScene;
+
+namespace
+{
+bool Covered()
+{
+    // A popup or an alert takes every touch, so the board under it takes no key either.
+    if (engine::Current().GetAlerts().Count() > 0)
+        return true;
+    return BasePopupFactory::IsLoaded() && !BasePopupFactory::Get().OpenPopups().empty();
+}
+} // namespace
+
+void KeyboardHelper::Init()
+{
+    auto& keys = engine::Current().GetKeys();
+    if (mSubscription)
+        keys.Unsubscribe(mSubscription);
+    mSubscription = keys.Subscribe([](const engine::KeyEvent& e)
+                                   { return KeyboardHelper::IsLoaded() && KeyboardHelper::Get().OnKey(e); });
+}
+
+bool KeyboardHelper::TapButton(const std::string& name)
+{
+    for (engine::DisplayObject* candidate : engine::Current().GetFocusRing().Candidates())
+        if (candidate->Name() == name)
+        {
+            engine::FocusRing::Tap(*candidate);
+            return true;
+        }
+    return false;
+}
+
+bool KeyboardHelper::OnKey(const engine::KeyEvent& event)
+{
+    if (event.phase != engine::KeyPhase::Pressed)
+        return false;
+    auto& engine = engine::Current();
+    auto& ring = engine.GetFocusRing();
+    const std::string& key = event.name;
+
+    if (key == "F11")
+    {
+        if (!event.repeat)
+            engine.SetFullscreen(!engine.IsFullscreen());
+        return true;
+    }
+    if (key == "Tab")
+    {
+        if (event.shift)
+            ring.Previous();
+        else
+            ring.Next();
+        return true;
+    }
+
+    GameScene* scene = GameScene::Current();
+    BoardCursor* cursor =
+        scene && !Covered() && !scene->MatchEnded() ? scene->Cursor.get() : nullptr;
+
+    if (key == "Return" || key == "Keypad Enter" || key == "Space")
+    {
+        if (event.repeat)
+            return true;
+        if (!ring.Press() && cursor)
+            cursor->Press();
+        return true;
+    }
+    if (key == "Escape")
+    {
+        if (event.repeat || engine.GetAlerts().Count() > 0)
+            return true;
+        if (Covered())
+            TapButton("resume") || TapButton("close");
+        else if (scene && !scene->MatchEnded())
+            TapButton("pause");
+        return true;
+    }
+    static const std::pair<const char*, CursorStep> ARROWS[] = {{"Left", CursorStep::Left},
+                                                                {"Right", CursorStep::Right},
+                                                                {"Up", CursorStep::Up},
+                                                                {"Down", CursorStep::Down}};
+    for (const auto& [name, step] : ARROWS)
+        if (key == name)
+        {
+            if (cursor)
+            {
+                // The cursor takes over from the ring: Return now draws.
+                ring.Clear();
+                cursor->Step(step);
+            }
+            return true;
+        }
+    return false;
+}
+} // namespace app
