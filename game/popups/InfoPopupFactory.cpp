@@ -72,7 +72,9 @@ void InfoPopupFactory::Show()
     auto carousel = SliderControl::Get().Create(std::move(slides), dots, SliderOptions{INDICATOR_Y});
     carousel->SetScale(SCALE, SCALE);
     carousel->SetPosition(0, titleY + TITLE_HALF_HEIGHT + carousel->Height() / CAROUSEL_HEIGHT_DIVISOR);
-    popup->Add(std::move(carousel));
+    engine::Group* slider = popup->Add(std::move(carousel));
+    if (slider->NumChildren() > 0)
+        popup->Carousel = dynamic_cast<engine::Carousel*>(slider->Child(0));
 
     popup->Show();
     if (AnalyticsHelper::IsLoaded())
