@@ -47,6 +47,8 @@ void InfoPopupFactory::Show()
     engine::Image* heading = popup->SetHeading("images/info_popup/Heading.png", HEADING_W, HEADING_H);
     heading->SetY(-height / 2 + HEADING_TOP_GAP + HEADING_H / 2);
     heading->SetName("heading");
+    // A link, so the focus ring stops on it like on the popup's buttons.
+    heading->SetFocusable(true);
     heading->SetTouchHandler(
         [](const engine::TouchEvent& e)
         {
