@@ -6,6 +6,7 @@
 #include "game/system/Sheets.h"
 
 #include "engine/core/Engine.h"
+#include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
 
 namespace game
@@ -15,6 +16,7 @@ QUILLO_SINGLETON_IMPL(InfoPopupFactory)
 namespace
 {
 constexpr double HEADING_W = 785, HEADING_H = 256;
+constexpr double HEADING_LINK_W = 640; // clear of the close button at either side
 constexpr double TITLE_GAP = 20; // from the heading's bottom edge to the title's centre
 constexpr double TITLE_HALF_HEIGHT = 23;
 constexpr double CAROUSEL_HEIGHT_DIVISOR = 1.4;
@@ -46,10 +48,17 @@ void InfoPopupFactory::Show()
 
     engine::Image* heading = popup->SetHeading("images/info_popup/Heading.png", HEADING_W, HEADING_H);
     heading->SetY(-height / 2 + HEADING_TOP_GAP + HEADING_H / 2);
-    heading->SetName("heading");
+    // The link is the heading's middle, the wordmark and its pictures: the heading's full
+    // width would reach under the close button in the window's corner and take the lower part
+    // of its touches.
+    auto* link = popup->Add(std::make_unique<engine::Rect>(HEADING_LINK_W, HEADING_H));
+    link->SetPosition(heading->X(), heading->Y());
+    link->SetVisible(false);
+    link->SetHitTestable(true);
+    link->SetName("heading");
     // A link, so the focus ring stops on it like on the popup's buttons.
-    heading->SetFocusable(true);
-    heading->SetTouchHandler(
+    link->SetFocusable(true);
+    link->SetTouchHandler(
         [](const engine::TouchEvent& e)
         {
             if (e.phase == engine::Phase::Ended)
