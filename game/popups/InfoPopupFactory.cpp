@@ -53,8 +53,8 @@ void InfoPopupFactory::Show()
     // of its touches.
     auto* link = popup->Add(std::make_unique<engine::Rect>(HEADING_LINK_W, HEADING_H));
     link->SetPosition(heading->X(), heading->Y());
-    link->SetVisible(false);
-    link->SetHitTestable(true);
+    // Clear, not hidden: it is on screen for the focus ring and the driver's named buttons.
+    link->SetFillColor(0, 0, 0, 0);
     link->SetName("heading");
     // A link, so the focus ring stops on it like on the popup's buttons.
     link->SetFocusable(true);
