@@ -67,8 +67,8 @@ Bounds ChildrenBounds(const std::vector<std::unique_ptr<DisplayObject>>& childre
     {
         if (shownOnly && (!c->IsVisible() || c->Alpha() <= 0))
             continue;
-        const Bounds cb = shownOnly && c->IsGroup() ? static_cast<const Group&>(*c).ShownLocalBounds()
-                                                    : c->LocalBounds();
+        const Bounds cb =
+            shownOnly && c->IsGroup() ? static_cast<const Group&>(*c).ShownLocalBounds() : c->LocalBounds();
         if (shownOnly && cb.Empty())
             continue;
         const double x1 = c->X() + c->XScale() * cb.left;

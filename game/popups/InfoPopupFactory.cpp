@@ -17,7 +17,7 @@ namespace
 {
 constexpr double HEADING_W = 785, HEADING_H = 256;
 constexpr double HEADING_LINK_W = 640; // clear of the close button at either side
-constexpr double TITLE_GAP = 20; // from the heading's bottom edge to the title's centre
+constexpr double TITLE_GAP = 20;       // from the heading's bottom edge to the title's centre
 constexpr double TITLE_HALF_HEIGHT = 23;
 constexpr double CAROUSEL_HEIGHT_DIVISOR = 1.4;
 

@@ -170,8 +170,9 @@ void MenuSceneFactory::PlaceFooter(MenuScene& scene)
     // goes down until it clears them, which the bar's reach below the row still allows on
     // every screen the content area gives.
     double statsBottom = 0;
-    for (const engine::DisplayObject* box : {static_cast<const engine::DisplayObject*>(scene.Visuals.YourWinsBox),
-                                             static_cast<const engine::DisplayObject*>(scene.Visuals.BestTimeBox)})
+    for (const engine::DisplayObject* box :
+         {static_cast<const engine::DisplayObject*>(scene.Visuals.YourWinsBox),
+          static_cast<const engine::DisplayObject*>(scene.Visuals.BestTimeBox)})
         if (box)
             statsBottom = std::max(statsBottom, box->ContentBounds().Bottom());
     if (!shown.Empty())

@@ -56,7 +56,10 @@ class ScriptFeed : public std::streambuf
 {
   public:
     using Check = std::function<void(const std::string& state)>;
-    ScriptFeed(std::vector<std::string> lines, Check check) : mLines(std::move(lines)), mCheck(std::move(check)) {}
+    ScriptFeed(std::vector<std::string> lines, Check check)
+        : mLines(std::move(lines)), mCheck(std::move(check))
+    {
+    }
 
   protected:
     int_type underflow() override
@@ -87,8 +90,8 @@ std::string Describe(const engine::DisplayObject& o)
 {
     const engine::Bounds b = o.ContentBounds();
     std::ostringstream s;
-    s << (o.Name().empty() ? "(unnamed)" : o.Name()) << " [" << b.left << ", " << b.top << ", " << b.width << ", "
-      << b.height << "]";
+    s << (o.Name().empty() ? "(unnamed)" : o.Name()) << " [" << b.left << ", " << b.top << ", " << b.width
+      << ", " << b.height << "]";
     return s.str();
 }
 
@@ -119,15 +122,17 @@ class LayoutTest : public ::testing::TestWithParam<Screen>
                 << Describe(*t.object) << " is not wholly on screen";
             for (const Piece& u : touchables)
             {
-                if (t.order < u.order && !testsupport::Related(t.object, u.object))
-                    EXPECT_FALSE(Shrunk(b, SLACK).Overlaps(u.object->ContentBounds()))
-                        << Describe(*t.object) << " overlaps " << Describe(*u.object);
+                if (t.order >= u.order || testsupport::Related(t.object, u.object))
+                    continue;
+                EXPECT_FALSE(Shrunk(b, SLACK).Overlaps(u.object->ContentBounds()))
+                    << Describe(*t.object) << " overlaps " << Describe(*u.object);
             }
             for (const Piece& box : boxes)
             {
-                if (box.order > t.order && !testsupport::Related(t.object, box.object))
-                    EXPECT_FALSE(Shrunk(b, SLACK).Overlaps(box.object->ContentBounds()))
-                        << Describe(*t.object) << " lies under the opaque box " << Describe(*box.object);
+                if (box.order <= t.order || testsupport::Related(t.object, box.object))
+                    continue;
+                EXPECT_FALSE(Shrunk(b, SLACK).Overlaps(box.object->ContentBounds()))
+                    << Describe(*t.object) << " lies under the opaque box " << Describe(*box.object);
             }
         }
     }
@@ -137,7 +142,8 @@ class LayoutTest : public ::testing::TestWithParam<Screen>
         for (const testsupport::ShownText& t : testsupport::ShownTexts(pieces, mMarks))
         {
             EXPECT_GE(t.size, MIN_TEXT_SIZE) << '"' << t.text << "\" in " << t.where << " is too small";
-            EXPECT_TRUE(t.withinOk) << '"' << t.text << "\" in " << t.where << " leaves its room on the plate";
+            EXPECT_TRUE(t.withinOk) << '"' << t.text << "\" in " << t.where
+                                    << " leaves its room on the plate";
         }
     }
 
@@ -181,7 +187,8 @@ class LayoutTest : public ::testing::TestWithParam<Screen>
         ASSERT_TRUE(sheet);
         auto pixel = [&](int x, int y)
         {
-            const auto* row = static_cast<const Uint8*>(sheet->pixels) + static_cast<ptrdiff_t>(y) * sheet->pitch;
+            const auto* row =
+                static_cast<const Uint8*>(sheet->pixels) + static_cast<ptrdiff_t>(y) * sheet->pitch;
             return std::array<int, 4>{row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
         };
         const int restore = carousel->Current();
@@ -212,8 +219,10 @@ class LayoutTest : public ::testing::TestWithParam<Screen>
                 const engine::Point z = art->ContentToLocal(b.Right(), b.Bottom());
                 auto fx = [&](double lx) { return frame.x + (lx - local.left) * frame.width / local.width; };
                 auto fy = [&](double ly) { return frame.y + (ly - local.top) * frame.height / local.height; };
-                const int x0 = static_cast<int>(std::floor(fx(a.x))), x1 = static_cast<int>(std::ceil(fx(z.x)));
-                const int y0 = static_cast<int>(std::floor(fy(a.y))), y1 = static_cast<int>(std::ceil(fy(z.y)));
+                const int x0 = static_cast<int>(std::floor(fx(a.x))),
+                          x1 = static_cast<int>(std::ceil(fx(z.x)));
+                const int y0 = static_cast<int>(std::floor(fy(a.y))),
+                          y1 = static_cast<int>(std::ceil(fy(z.y)));
                 for (int y = std::max(y0, frame.y); y < std::min(y1, frame.y + frame.height); ++y)
                 {
                     const auto card = pixel(cardLeft, y);
@@ -236,7 +245,8 @@ class LayoutTest : public ::testing::TestWithParam<Screen>
 
     void Check(const std::string& state)
     {
-        SCOPED_TRACE(state + " at " + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height));
+        SCOPED_TRACE(state + " at " + std::to_string(GetParam().width) + "x" +
+                     std::to_string(GetParam().height));
         mSeen.push_back(state);
         const std::vector<Piece> pieces = testsupport::ReachablePieces();
         CheckButtons(pieces);
@@ -258,7 +268,12 @@ class LayoutTest : public ::testing::TestWithParam<Screen>
         config.screenHeight = GetParam().height;
         // Both device families' footer icons are checked: the popups show them on Android.
         config.store = engine::Store::Google;
-        ScriptFeed feed(lines, [this, check](const std::string& state) { if (check) Check(state); });
+        ScriptFeed feed(lines,
+                        [this, check](const std::string& state)
+                        {
+                            if (check)
+                                Check(state);
+                        });
         std::istream in(&feed);
         std::ostringstream out, err;
         const int status = app::RunHeadless(config, in, out, err);
@@ -281,26 +296,82 @@ TEST_P(LayoutTest, EveryScreenIsClean)
     for (int i = 0; i < 3; ++i)
         Run({"start", "wait 1100", "suspend", "quit"}, false);
     Run({
-        "start", "wait 3000", "@check alert: rating", "alert 3", "wait 100",
-        "@check menu", "tap-button settings", "wait 1500", "@check menu, bar open",
-        "tap-button facebook", "wait 1000", "@check facebook", "tap-button close", "wait 800",
-        "tap-button settings", "wait 1500", "tap-button info", "wait 1000", "@check info",
-        "tap-button close", "wait 800",
-        "tap-button hard", "wait 1000", "@check match", "tap-button pause", "wait 900", "@check paused",
-        "tap-button playagain", "wait 1000",
-        "tap-button easy", "wait 1000", WIN, "tap-line 2", "wait 900", "@check alert: achievement",
-        "alert 2", "wait 100", "@check won", "tap-button playagain", "wait 1000",
-        "tap-button easy", "wait 1000", TIE, "tap-line 2", "wait 900", "@check lost",
-        "tap-button playagain", "wait 1000",
-        "tap-button easy", "wait 121000", "@check timesup", "tap-button playagain", "wait 1000",
-        "tap-button extreme", "wait 1000", "@check extreme tutorial", "tap-button letsplay", "wait 800",
-        "tap-button pause", "wait 900", "tap-button playagain", "wait 1000",
+        "start",
+        "wait 3000",
+        "@check alert: rating",
+        "alert 3",
+        "wait 100",
+        "@check menu",
+        "tap-button settings",
+        "wait 1500",
+        "@check menu, bar open",
+        "tap-button facebook",
+        "wait 1000",
+        "@check facebook",
+        "tap-button close",
+        "wait 800",
+        "tap-button settings",
+        "wait 1500",
+        "tap-button info",
+        "wait 1000",
+        "@check info",
+        "tap-button close",
+        "wait 800",
+        "tap-button hard",
+        "wait 1000",
+        "@check match",
+        "tap-button pause",
+        "wait 900",
+        "@check paused",
+        "tap-button playagain",
+        "wait 1000",
+        "tap-button easy",
+        "wait 1000",
+        WIN,
+        "tap-line 2",
+        "wait 900",
+        "@check alert: achievement",
+        "alert 2",
+        "wait 100",
+        "@check won",
+        "tap-button playagain",
+        "wait 1000",
+        "tap-button easy",
+        "wait 1000",
+        TIE,
+        "tap-line 2",
+        "wait 900",
+        "@check lost",
+        "tap-button playagain",
+        "wait 1000",
+        "tap-button easy",
+        "wait 121000",
+        "@check timesup",
+        "tap-button playagain",
+        "wait 1000",
+        "tap-button extreme",
+        "wait 1000",
+        "@check extreme tutorial",
+        "tap-button letsplay",
+        "wait 800",
+        "tap-button pause",
+        "wait 900",
+        "tap-button playagain",
+        "wait 1000",
         // A post of the best time ends in the "Okay" alert.
-        "tap-button settings", "wait 1500", "tap-button facebook", "wait 1000", "tap-button post", "wait 300",
-        "@check alert: okay", "alert 1", "wait 100",
+        "tap-button settings",
+        "wait 1500",
+        "tap-button facebook",
+        "wait 1000",
+        "tap-button post",
+        "wait 300",
+        "@check alert: okay",
+        "alert 1",
+        "wait 100",
     });
-    for (const char* state : {"alert: rating", "menu", "menu, bar open", "facebook", "info", "match", "paused",
-                              "alert: achievement", "won", "lost", "timesup", "extreme tutorial", "alert: okay"})
+    for (const char* state :
+         {"alert: rating", "menu", "menu, bar open", "facebook", "info", "match", "paused",
+          "alert: achievement", "won", "lost", "timesup", "extreme tutorial", "alert: okay"})
         EXPECT_NE(std::find(mSeen.begin(), mSeen.end(), state), mSeen.end()) << state << " was never reached";
 }
 
@@ -309,6 +380,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest,
                          ::testing::Values(Screen{640, 960}, Screen{640, 1136}, Screen{768, 1024},
                                            Screen{1536, 2048}, Screen{480, 800}, Screen{1080, 1920},
                                            Screen{800, 1280}, Screen{389, 691}),
-                         [](const auto& info)
-                         { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 } // namespace

@@ -141,8 +141,8 @@ class TextMarks
                 return;
             const engine::SheetFrame& f = sheet->Info().Frame(frameIndex);
             path = sheet->ImagePath();
-            frame = engine::Bounds{static_cast<double>(f.x), static_cast<double>(f.y), static_cast<double>(f.width),
-                                   static_cast<double>(f.height)};
+            frame = engine::Bounds{static_cast<double>(f.x), static_cast<double>(f.y),
+                                   static_cast<double>(f.width), static_cast<double>(f.height)};
             drawnW = f.DrawnWidth();
             drawnH = f.DrawnHeight();
             if (f.trimmed)
@@ -165,8 +165,10 @@ class TextMarks
         const double sx = local.width / drawnW, sy = local.height / drawnH;
         for (const auto& mark : entry["texts"])
         {
-            const auto box = [](const nlohmann::json& b)
-            { return engine::Bounds{b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()}; };
+            const auto box = [](const nlohmann::json& b) {
+                return engine::Bounds{b[0].get<double>(), b[1].get<double>(), b[2].get<double>(),
+                                      b[3].get<double>()};
+            };
             const engine::Bounds ink = box(mark["ink"]);
             const double cx = ink.left + ink.width / 2, cy = ink.top + ink.height / 2;
             if (!frame.Contains(cx, cy))
@@ -179,13 +181,15 @@ class TextMarks
                                                      local.top + (ink.top - frame.top + trimY) * sy);
             const engine::Point b = o.LocalToContent(local.left + (ink.Right() - frame.left + trimX) * sx,
                                                      local.top + (ink.Bottom() - frame.top + trimY) * sy);
-            shown.ink = engine::Bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+            shown.ink = engine::Bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                                       std::abs(b.y - a.y)};
             if (!mark["within"].is_null())
             {
                 const engine::Bounds within = box(mark["within"]);
                 constexpr double SLACK = 0.5; // rounding of the record
                 shown.withinOk = ink.left >= within.left - SLACK && ink.top >= within.top - SLACK &&
-                                 ink.Right() <= within.Right() + SLACK && ink.Bottom() <= within.Bottom() + SLACK;
+                                 ink.Right() <= within.Right() + SLACK &&
+                                 ink.Bottom() <= within.Bottom() + SLACK;
             }
             out.push_back(std::move(shown));
         }
@@ -205,8 +209,8 @@ inline std::vector<ShownText> ShownTexts(const std::vector<Piece>& pieces, const
         {
             if (text->GetText().empty())
                 continue;
-            texts.push_back({text->GetText(), text->FontSize() * ContentScale(*text), text->ContentBounds(), true,
-                             "text object"});
+            texts.push_back({text->GetText(), text->FontSize() * ContentScale(*text), text->ContentBounds(),
+                             true, "text object"});
             continue;
         }
         marks.Collect(*p.object, texts);

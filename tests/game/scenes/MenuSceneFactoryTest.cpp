@@ -5,9 +5,9 @@
 
 #include "engine/display/Image.h"
 
-#include <algorithm>
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include <algorithm>
 
 namespace scenetest
 {
