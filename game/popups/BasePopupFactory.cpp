@@ -177,7 +177,8 @@ nlohmann::json Popup::Dump() const
 {
     return {{"kind", Kind},
             {"text", DumpText ? nlohmann::json(*DumpText) : nlohmann::json(nullptr)},
-            {"highscore", HighScore}};
+            {"highscore", HighScore},
+            {"page", mCarousel ? nlohmann::json(mCarousel->Current()) : nlohmann::json(nullptr)}};
 }
 
 // --- BasePopupFactory ------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/display/Text.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Carousel.h"
 
 #include <concepts>
 #include <functional>
@@ -84,6 +85,10 @@ class Popup : public engine::Group
     engine::Image* Background() const { return mBackground; }
     engine::Group* Window() const { return mWindow; }
     engine::Button* CloseButton() const { return mCloseButton; } // closeable popups only
+    // The carousel the popup shows, if any (the Info popup's slides): the keyboard turns its
+    // slides and the driver reports the one shown.
+    engine::Carousel* Carousel() const { return mCarousel; }
+    void SetCarousel(engine::Carousel* carousel) { mCarousel = carousel; }
 
     bool IsShown() const { return mShown; }
     bool IsClosing() const { return mClosing; }
@@ -92,7 +97,8 @@ class Popup : public engine::Group
     bool IsOpen() const { return !mClosing && !IsRemoved(); }
 
     // What the driver's "popups" dump lists: kind ("paused", "won", ...), the time text shown
-    // (or none) and whether the best-time mark is shown.
+    // (or none), whether the best-time mark is shown and the carousel's slide (from 1, or
+    // none without a carousel).
     std::string Kind;
     std::optional<std::string> DumpText;
     bool HighScore = false;
@@ -104,6 +110,7 @@ class Popup : public engine::Group
     engine::Image* mBackground = nullptr;
     engine::Group* mWindow = nullptr;
     engine::Button* mCloseButton = nullptr;
+    engine::Carousel* mCarousel = nullptr; // a descendant: lives as long as the popup
     bool mShown = false;
     bool mClosing = false;
 };

@@ -385,7 +385,9 @@ TEST_F(FrameTest, TheSoftwareRendererMasksOnItsOwnAsOpenGlDoesWithBlending)
     EXPECT_NEAR(int(half & 0xff), 128, 3) << std::hex << half;
     EXPECT_EQ(half & 0xffff00, 0u);
     if (made == 2)
+    {
         EXPECT_NEAR(int(At(shots[1], 450, 600) & 0xff), int(half & 0xff), 2);
+    }
 }
 } // namespace
 } // namespace engine::test

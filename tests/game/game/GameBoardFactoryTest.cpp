@@ -127,12 +127,13 @@ TEST_F(GameBoardFactoryTest, WithoutAViewTheBoardIsNotActive)
 }
 
 // The frame of a 800 x 1200 content area leaves a 760 x 920 container: the 4 x 5 board fits
-// unscaled, the 5 x 7 board is scaled by 900 / 1064; either way the grid is centred.
+// unscaled, the 5 x 7 board to the height less the fit margin; either way the grid is centred.
 TEST_F(GameBoardFactoryTest, FitsAndCentresTheGridInItsContainer)
 {
     engine::Rect container(760, 920);
     container.SetPosition(400, 650);
-    for (auto [across, down, scale] : {std::tuple{4, 5, 1.0}, std::tuple{5, 7, 900.0 / 1064}})
+    for (auto [across, down, scale] :
+         {std::tuple{4, 5, 1.0}, std::tuple{5, 7, (920.0 - BOARD_FIT_MARGIN) / 1064}})
     {
         Make(across, down, DIFFICULTY_HARD, &container);
         ASSERT_NE(view, nullptr);

@@ -117,3 +117,22 @@ TEST_F(AchievementsFactoryTest, AnEmptyRecordReadBackAsAnArrayIsAnEmptyRecord)
     EXPECT_EQ(SaveOnDisk()["Achievements"], (json{{"SocialKing", true}}));
 }
 } // namespace
+
+namespace
+{
+TEST_F(AchievementsFactoryTest, TheNetworkIsWhicheverHelperIsLoadedAndWithoutOneTheUnlockIsOffered)
+{
+    EXPECT_EQ(AchievementsFactory::Network(), &game::GameNetworkHelper::Get());
+    game::GameNetworkHelper::Load(); // a fresh helper takes over from the one it replaces
+    EXPECT_EQ(AchievementsFactory::Network(), &game::GameNetworkHelper::Get());
+    game::GameNetworkHelper::Unload();
+    EXPECT_EQ(AchievementsFactory::Network(), nullptr);
+
+    Factory().UnlockAchievement(game::SOCIAL_KING);
+    EXPECT_TRUE(Factory().IsAchievementUnlocked(game::SOCIAL_KING));
+    ASSERT_TRUE(Eng().GetAlerts().Top());
+    ASSERT_TRUE(Eng().GetAlerts().Press(1)); // Connect, with nobody to connect to
+    Frames(3);
+    game::GameNetworkHelper::Load(); // the fixture's run ends with one loaded
+}
+} // namespace

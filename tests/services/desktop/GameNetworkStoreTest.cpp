@@ -186,7 +186,7 @@ TEST(GameNetworkStoreFaultTest, PlantedLinksAndForeignSchemasAreMovedAsideNeverU
         {"a trigger",
          [&]
          {
-             services::GameNetworkStore{}.Open(file);
+             ASSERT_TRUE(services::GameNetworkStore{}.Open(file));
              ExecOn(file, "CREATE TABLE spy (x); CREATE TRIGGER watch AFTER INSERT ON scores BEGIN "
                           "INSERT INTO spy VALUES (1); END;");
          },
