@@ -4,12 +4,12 @@
 #include "game/system/SoundFactory.h"
 
 #include "engine/anim/Tweens.h"
+#include "engine/core/DecimalText.h"
 #include "engine/core/Engine.h"
 
 #include "game/system/DeviceHelper.h"
 #include "game/system/GameNetworkHelper.h"
 
-#include <charconv>
 
 namespace game
 {
@@ -51,12 +51,6 @@ void PlayClick()
         SoundFactory::Get().PlaySFX("Button");
 }
 
-std::string ShortestDecimal(double value)
-{
-    char buf[64];
-    auto result = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, result.ptr);
-}
 } // namespace
 
 // --- AtlasButton -----------------------------------------------------------------------------
@@ -413,7 +407,7 @@ std::unique_ptr<engine::Text> BasePopupFactory::CreateText(int value, double siz
 
 std::unique_ptr<engine::Text> BasePopupFactory::CreateText(double value, double size)
 {
-    return CreateText(ShortestDecimal(value), size);
+    return CreateText(engine::ShortestDecimal(value), size);
 }
 
 ButtonCallback BasePopupFactory::CloseThen(const PopupPtr& popup, ButtonCallback then)
