@@ -39,7 +39,23 @@ void SyncFolder(const std::filesystem::path& folder)
     ::fsync(fd);
     ::close(fd);
 }
+std::function<void()>& WriteListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
 } // namespace
+
+void SafeFile::SetWriteListener(std::function<void()> listener)
+{
+    WriteListener() = std::move(listener);
+}
+
+void SafeFile::NoteWritten()
+{
+    if (WriteListener())
+        WriteListener()();
+}
 
 SafeFile::ReadResult SafeFile::Read(const std::filesystem::path& file, size_t maxBytes, Links links)
 {
@@ -119,6 +135,7 @@ bool SafeFile::Replace(const std::filesystem::path& file, const std::string& tex
         return false;
     }
     SyncFolder(file.parent_path());
+    NoteWritten();
     return true;
 }
 
@@ -132,6 +149,8 @@ bool SafeFile::Append(const std::filesystem::path& file, const std::string& text
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     ok = ok && WriteAll(fd, text) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    if (ok)
+        NoteWritten();
     return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace engine
@@ -46,6 +47,13 @@ class SafeFile
     // Appends `text` to `file`, creating it. Refuses (false) a link or anything but a regular
     // file at the path. The data is flushed to the disk before it returns.
     static bool Append(const std::filesystem::path& file, const std::string& text, unsigned mode = 0600);
+
+    // Called after every write that Replace or Append completed, and by NoteWritten for
+    // files written another way (a database's commit). A browser keeps the documents folder
+    // in memory and must copy it to its lasting storage after each write; elsewhere nothing
+    // listens. Empty: no listener.
+    static void SetWriteListener(std::function<void()> listener);
+    static void NoteWritten();
 
     // A short name for a read status, for messages.
     static const char* Describe(Status status);
