@@ -508,6 +508,19 @@ SDL_Window* Engine::Window() const
     return mConfig.headless || !mRenderer ? nullptr : mRenderer->Window();
 }
 
+bool Engine::DrawIfChanged(bool force)
+{
+    if (mConfig.headless || !mRenderer)
+        return false;
+    if (!force && mFramesDrawn > 0 && DisplayObject::DrawRevision() == mDrawnRevision)
+        return false;
+    // Read before drawing: a change made while drawing shows in the next frame, not lost.
+    mDrawnRevision = DisplayObject::DrawRevision();
+    mRenderer->DrawFrame(*mStage);
+    ++mFramesDrawn;
+    return true;
+}
+
 double Engine::IdleMs() const
 {
     if (!mTouchQueue.empty() || !mKeyQueue.empty() || mQueuedPointer || mTweens.Count() > 0 ||

@@ -129,6 +129,10 @@ class Engine
     void RunWindowLoop();
     // The game window (null headless, also after a screenshot's offscreen renderer was made).
     SDL_Window* Window() const;
+    // Window only: draws and presents the display tree if it changed since the last frame
+    // drawn here, or always when `force` (the window lost its pixels). Returns whether it
+    // drew. For loops that the platform drives from outside (the browser's frame callback).
+    bool DrawIfChanged(bool force);
     // Ends RunWindowLoop within a tenth of a second, as closing the window does (the
     // application's exit event, then the loop returns). Safe to call from a signal handler.
     void RequestQuit() { mQuitRequested = true; }
@@ -185,6 +189,7 @@ class Engine
     int64_t mFrames = 0;
     std::function<bool()> mInterrupted;
     int64_t mFramesDrawn = 0;
+    uint64_t mDrawnRevision = 0; // DrawIfChanged's last frame
     size_t mLiveObjects = 0;
     uint32_t mSdlSubsystems = 0; // what this engine passed to SDL_Init, quit again at the end
     std::atomic<bool> mQuitRequested = false;

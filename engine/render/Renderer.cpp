@@ -348,9 +348,12 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, c
         w *= k;
         h *= k;
     }
+    // High-DPI: on a dense screen (a phone's browser, a scaled desktop) the drawable has the
+    // screen's own pixels rather than the window's points; the logical size maps both.
     SDL_Window* window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, std::max(1, int(std::lround(w))),
-                                          std::max(1, int(std::lround(h))), SDL_WINDOW_RESIZABLE);
+                                          std::max(1, int(std::lround(h))),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window)
     {
         SetError(error, "cannot open the window");

@@ -7,23 +7,12 @@
 #include "engine/platform/SafeFile.h"
 
 #include <algorithm>
-#include <mutex>
 #include <sstream>
-
-#include <curl/curl.h>
 
 namespace services
 {
 namespace
 {
-constexpr size_t MAX_RESPONSE_BYTES = 64 * 1024;
-
-void GlobalCurlInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 std::string LoadOrMakeUserId(const std::filesystem::path& file)
 {
     if (file.empty())
@@ -41,24 +30,7 @@ std::string LoadOrMakeUserId(const std::filesystem::path& file)
     return id;
 }
 
-size_t CollectResponse(char* data, size_t size, size_t count, void* user)
-{
-    auto* body = static_cast<std::string*>(user);
-    const size_t n = size * count;
-    // The answer is not used; keep a bounded piece of it for diagnostics only.
-    if (body->size() < MAX_RESPONSE_BYTES)
-        body->append(data, std::min(n, MAX_RESPONSE_BYTES - body->size()));
-    return n;
-}
 } // namespace
-
-struct DesktopAnalyticsClient::Request
-{
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    size_t count = 0; // events in the batch, taken from the front of the queue
-    std::string response;
-};
 
 DesktopAnalyticsClient::DesktopAnalyticsClient(Options options)
     : mOptions(std::move(options)), mQueue(mOptions.queueFile)
@@ -67,8 +39,7 @@ DesktopAnalyticsClient::DesktopAnalyticsClient(Options options)
     mSessionId = RandomHex32();
     if (!mOptions.collectorUrl.empty())
     {
-        GlobalCurlInit();
-        mMulti = curl_multi_init();
+        mTransport = MakeHttpTransport();
         mListener = engine::Current().GetFrameListeners().Add([this] { Poll(); });
     }
 }
@@ -76,9 +47,6 @@ DesktopAnalyticsClient::DesktopAnalyticsClient(Options options)
 DesktopAnalyticsClient::~DesktopAnalyticsClient()
 {
     mListener.Cancel();
-    Cancel();
-    if (mMulti)
-        curl_multi_cleanup(static_cast<CURLM*>(mMulti));
 }
 
 void DesktopAnalyticsClient::Start(const std::string& gameKey, const std::string& secretKey,
@@ -103,7 +71,7 @@ void DesktopAnalyticsClient::Event(const std::string& category, const nlohmann::
     event["session_id"] = mSessionId;
     event["session_event"] = ++mEventCounter;
     event["build"] = mBuild.empty() ? nlohmann::json(nullptr) : nlohmann::json(mBuild);
-    event["platform"] = "linux";
+    event["platform"] = mOptions.platform;
     event["client_ts"] = engine::HasCurrent() ? engine::Current().GetClock().TimeSeconds() : 0;
     event["event_uuid"] = RandomHex32();
     mQueue.Push(event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
@@ -111,22 +79,14 @@ void DesktopAnalyticsClient::Event(const std::string& category, const nlohmann::
 
 void DesktopAnalyticsClient::Poll()
 {
-    if (!mMulti)
+    if (!mTransport)
         return;
-    if (mRequest)
+    if (mTransport->Running())
     {
-        auto* multi = static_cast<CURLM*>(mMulti);
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+        if (const auto delivered = mTransport->Poll())
         {
-            if (msg->msg != CURLMSG_DONE || !mRequest || msg->easy_handle != mRequest->easy)
-                continue;
-            long status = 0;
-            curl_easy_getinfo(mRequest->easy, CURLINFO_RESPONSE_CODE, &status);
-            mLastResult = static_cast<int>(msg->data.result);
-            FinishDelivery(msg->data.result == CURLE_OK && status >= 200 && status < 300);
+            mLastResult = mTransport->LastResult();
+            FinishDelivery(*delivered);
         }
         return;
     }
@@ -137,64 +97,30 @@ void DesktopAnalyticsClient::Poll()
     BeginDelivery();
 }
 
-void DesktopAnalyticsClient::BeginDelivery()
+bool DesktopAnalyticsClient::IsDelivering() const
 {
-    auto request = std::make_unique<Request>();
-    request->count = std::min(mOptions.batchSize, mQueue.Size());
-    const std::string body = mQueue.FrontBatch(request->count);
-    request->easy = curl_easy_init();
-    if (!request->easy)
-    {
-        FinishDelivery(false);
-        return;
-    }
-    CURL* easy = request->easy;
-    request->headers = curl_slist_append(request->headers, "Content-Type: application/json");
-    request->headers =
-        curl_slist_append(request->headers, ("Authorization: " + HmacSha256Base64(mSecretKey, body)).c_str());
-    request->headers = curl_slist_append(request->headers, ("X-Game-Key: " + mGameKey).c_str());
-    curl_easy_setopt(easy, CURLOPT_URL, mOptions.collectorUrl.c_str());
-    // The address comes from a settings file: only web addresses, never file:// and the like.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->headers);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CollectResponse);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->response);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, mOptions.requestTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(mOptions.requestTimeoutMs, 10000L));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "quillomat-analytics/1.0");
-    if (curl_multi_add_handle(static_cast<CURLM*>(mMulti), easy) != CURLM_OK)
-    {
-        curl_slist_free_all(request->headers);
-        curl_easy_cleanup(easy);
-        FinishDelivery(false);
-        return;
-    }
-    mRequest = std::move(request);
-    int running = 0;
-    curl_multi_perform(static_cast<CURLM*>(mMulti), &running);
+    return mTransport && mTransport->Running();
 }
 
-void DesktopAnalyticsClient::Cancel()
+void DesktopAnalyticsClient::BeginDelivery()
 {
-    if (!mRequest)
-        return;
-    if (mRequest->easy)
-    {
-        curl_multi_remove_handle(static_cast<CURLM*>(mMulti), mRequest->easy);
-        curl_easy_cleanup(mRequest->easy);
-    }
-    curl_slist_free_all(mRequest->headers);
-    mRequest.reset();
+    mBatchCount = std::min(mOptions.batchSize, mQueue.Size());
+    HttpTransport::Post post;
+    post.url = mOptions.collectorUrl;
+    post.body = mQueue.FrontBatch(mBatchCount);
+    post.headers = {{"Content-Type", "application/json"},
+                    {"Authorization", HmacSha256Base64(mSecretKey, post.body)},
+                    {"X-Game-Key", mGameKey}};
+    post.timeoutMs = mOptions.requestTimeoutMs;
+    if (!mTransport->Begin(post))
+        FinishDelivery(false);
 }
 
 void DesktopAnalyticsClient::FinishDelivery(bool delivered)
 {
-    const size_t count = mRequest ? mRequest->count : 0;
-    Cancel();
+    const size_t count = mBatchCount;
+    mBatchCount = 0;
+    mTransport->Cancel();
     if (delivered)
     {
         mQueue.PopFront(count);

@@ -2,6 +2,7 @@
 
 #include "services/AnalyticsClient.h"
 #include "services/desktop/EventQueue.h"
+#include "services/desktop/HttpTransport.h"
 
 #include "engine/core/Handle.h"
 
@@ -13,9 +14,9 @@ namespace services
 {
 // Keeps every event in an on-disk queue (EventQueue) and, when a collector address is set,
 // posts them in batches over HTTP(S): a JSON array of events, signed with the base64 of its
-// HMAC-SHA256 under the secret key in the Authorization header. Delivery runs on libcurl's
-// multi interface, polled once a frame from an engine frame listener, so a frame never
-// waits on the network. A batch is dropped from the queue only on a 2xx answer; any failure
+// HMAC-SHA256 under the secret key in the Authorization header. Delivery runs on the
+// platform's HttpTransport (libcurl's multi interface, or the browser's fetch), polled once
+// a frame from an engine frame listener, so a frame never waits on the network. A batch is dropped from the queue only on a 2xx answer; any failure
 // leaves it queued and the next attempt waits, doubling from RetryInitialMs up to
 // RetryMaxMs (engine clock).
 class DesktopAnalyticsClient : public AnalyticsClient
@@ -30,6 +31,7 @@ class DesktopAnalyticsClient : public AnalyticsClient
         double retryInitialMs = 2000;
         double retryMaxMs = 5 * 60 * 1000;
         long requestTimeoutMs = 20000;
+        std::string platform = "linux"; // each event's "platform"
     };
 
     explicit DesktopAnalyticsClient(Options options);
@@ -43,16 +45,16 @@ class DesktopAnalyticsClient : public AnalyticsClient
     // One poll of the delivery; the frame listener calls it, tests may too.
     void Poll();
     size_t QueuedCount() const { return mQueue.Size(); }
-    bool IsDelivering() const { return mRequest != nullptr; }
+    bool IsDelivering() const;
     // Engine time before which no new delivery starts (0 when none failed lately).
     double NextAttemptMs() const { return mNextAttemptMs; }
-    // libcurl's result code of the last finished delivery (0 = the transfer completed).
+    // The transport's result code of the last finished delivery (0 = the transfer
+    // completed; libcurl's codes on the desktop).
     int LastTransferResult() const { return mLastResult; }
 
   private:
     void BeginDelivery();
     void FinishDelivery(bool delivered);
-    void Cancel();
 
     Options mOptions;
     EventQueue mQueue;
@@ -61,9 +63,8 @@ class DesktopAnalyticsClient : public AnalyticsClient
     std::string mUserId, mSessionId;
     int64_t mEventCounter = 0;
 
-    struct Request;
-    void* mMulti = nullptr; // CURLM*
-    std::unique_ptr<Request> mRequest;
+    std::unique_ptr<HttpTransport> mTransport; // none without a collector
+    size_t mBatchCount = 0;                    // events of the batch on the way
     double mNextAttemptMs = 0;
     double mBackoffMs = 0;
     int mLastResult = 0;
