@@ -28,7 +28,7 @@ function(quillo_web_library name)
     INTERFACE_LINK_LIBRARIES "${_paths}")
 endfunction()
 
-quillo_web_library(PkgConfig::SDL2 libSDL2_ttf.a libSDL2_image.a libSDL2_mixer.a libSDL2.a
+quillo_web_library(PkgConfig::SDL2 libSDL2_ttf.a libSDL2_image.a libSDL2_mixer.a libSDL2.a libjpeg.a
                    libfreetype.a libpng16.a libz.a)
 quillo_web_library(PkgConfig::SOUNDFILES libvorbisfile.a libvorbis.a libogg.a libmpg123.a)
 quillo_web_library(SQLite::SQLite3 libsqlite3.a)
@@ -39,3 +39,7 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 # The JSON library reports bad input by exceptions, which the game catches.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0)
+
+# Links at -O2 and above run Debian's JavaScript optimiser, which finds its modules (acorn)
+# only where Debian keeps them; a newer node on the PATH does not look there.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)

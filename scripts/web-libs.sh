@@ -11,7 +11,7 @@
 set -euo pipefail
 
 # Source package, in the order their dependencies need.
-SOURCES=(zlib libpng1.6 freetype libogg libvorbis mpg123 sqlite3 openssl nlohmann-json3
+SOURCES=(zlib libpng1.6 libjpeg-turbo freetype libogg libvorbis mpg123 sqlite3 openssl nlohmann-json3
          libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf)
 
 source_version() {
@@ -89,6 +89,15 @@ build_libpng() {
     -DZLIB_LIBRARY="$P/lib/libz.a" -DZLIB_INCLUDE_DIR="$P/include"
 }
 
+build_jpeg() {
+  local s; s=$(fetch libjpeg-turbo)
+  # Plain C: the SIMD parts are x86 and ARM assembly. Its type-size checks read 9 under this
+  # emcc like every CMake one (see TYPE_SIZES below): wasm32's sizes are given.
+  ecmake "$s" "$s/b" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+    -DWITH_JAVA=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF \
+    -DHAVE_SIZE_T=1 -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=1 -DUNSIGNED_LONG=4
+}
+
 build_freetype() {
   local s; s=$(fetch freetype)
   # FreeType's own copy of zlib would clash with libz.a when the game links both.
@@ -161,8 +170,9 @@ build_sdl2() {
 build_sdl2_image() {
   local s; s=$(fetch libsdl2-image)
   ecmake "$s" "$s/b" -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
-    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
     -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_JPG_SHARED=OFF -DJPEG_LIBRARY="$P/lib/libjpeg.a" -DJPEG_INCLUDE_DIR="$P/include" \
     -DPNG_LIBRARY="$P/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$P/include" \
     -DZLIB_LIBRARY="$P/lib/libz.a" -DZLIB_INCLUDE_DIR="$P/include"
 }
@@ -201,6 +211,7 @@ run sdl2 & pids+=($!)
 (run zlib && run libpng && run freetype) & pids+=($!)
 (run ogg && run vorbis) & pids+=($!)
 (run mpg123 && run sqlite) & pids+=($!)
+run jpeg & pids+=($!)
 (run openssl && run json) & pids+=($!)
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done

@@ -85,12 +85,13 @@ void AppEvents::Emit(AppEvent event)
     // A listener may subscribe or unsubscribe others while this runs: walk a copy, skip the
     // ones that left meanwhile, and let new ones hear only later events.
     const auto snapshot = mListeners;
-    for (const auto& [id, fn] : snapshot)
+    for (const auto& entry : snapshot)
     {
+        const int id = entry.first;
         const bool still =
             std::any_of(mListeners.begin(), mListeners.end(), [id](const auto& l) { return l.first == id; });
-        if (still && fn)
-            fn(event);
+        if (still && entry.second)
+            entry.second(event);
     }
 }
 
