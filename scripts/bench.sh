@@ -74,11 +74,22 @@ print(int($X + (w - 800 * s) / 2 + cx * s), int($Y + (h - 1420 * s) / 2 + cy * s
   rm -rf "$docs"
 fi
 
-python3 - "$out/bench.json" "$window_json" <<'PY'
+# The web page (scripts/web.sh --bench): the site's size, navigation to the first main-screen
+# frame in headless Chromium as a phone, unthrottled and with the CPU slowed 4x, and a
+# running match left alone. Without the browser build's tools its rows show "-".
+web_json="$out/web.json"
+echo '{}' >"$web_json"
+if ! scripts/web.sh --bench >"$out/web.log" 2>&1; then
+  echo "web benchmarks failed; see $out/web.log" >&2
+fi
+grep '^{"site"' "$out/web.log" | tail -1 >"$web_json.new" && [ -s "$web_json.new" ] && mv "$web_json.new" "$web_json"
+
+python3 - "$out/bench.json" "$window_json" "$web_json" <<'PY'
 import json, sys
 
 bench = json.load(open(sys.argv[1]))
 window = json.load(open(sys.argv[2]))
+web = json.load(open(sys.argv[3]))
 runs = {}
 for b in bench.get("benchmarks", []):
     if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
@@ -121,6 +132,20 @@ rows.append(("headless start to the first main-screen dump and exit", "<= 80 ms"
              fmt(time_ms("BM_Startup_HeadlessFirstDump"), "ms", 1)))
 peak_label = "window peak memory" + ("" if window.get("match_played") else " (main screen only)")
 rows.append((peak_label, "<= 90 MB", fmt(window.get("peak_mb"), "MB", 1)))
+site = web.get("site", {})
+mb = lambda v: None if v is None else v / 1e6
+rows.append(("web: whole site, raw / gzip", "<= 8 MB",
+             " / ".join([fmt(mb(site.get("raw")), "MB"), fmt(mb(site.get("gzip")), "MB")])))
+rows.append(("web: .wasm, gzip", "<= 2 MB", fmt(mb(site.get("wasmGzip")), "MB")))
+rows.append(("web: navigation to the first main-screen frame", "<= 1.5 s",
+             fmt(None if web.get("firstFrameMs") is None else web["firstFrameMs"] / 1000, "s")))
+rows.append(("web: the same, CPU throttled 4x", "<= 4 s",
+             fmt(None if web.get("firstFrameThrottledMs") is None else web["firstFrameThrottledMs"] / 1000, "s")))
+match = web.get("match")
+rows.append(("web: a running match at rest: frames drawn / frames, 3 s", "draws only what changes",
+             "-" if not match else f"{match['drawn']} / {match['frames']}"))
+rows.append(("web: the same, work per frame", "-",
+             fmt(None if not match else match["workMsPerFrame"], "ms", 3)))
 
 w = [max(len(r[i]) for r in rows + [("figure", "budget", "measured")]) for i in range(3)]
 line = lambda r: "| " + " | ".join(c.ljust(w[i]) for i, c in enumerate(r)) + " |"

@@ -77,6 +77,14 @@ EMSCRIPTEN_KEEPALIVE int quillomat_content_height()
     return gEngine ? gEngine->Content().height : 0;
 }
 
+// "[frames, drawn, work ms]" of the browser loop so far, for the page's benchmarks.
+EMSCRIPTEN_KEEPALIVE const char* quillomat_frame_stats()
+{
+    const auto stats = engine::BrowserLoop::GetStats();
+    gAnswer = nlohmann::json::array({stats.frames, stats.drawn, stats.workMs}).dump();
+    return gAnswer.c_str();
+}
+
 // "[x, y]" in content units, or "null" when no match shows that line.
 EMSCRIPTEN_KEEPALIVE const char* quillomat_line_center(int id)
 {

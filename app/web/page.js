@@ -10,7 +10,10 @@
     arguments: [],
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    quillomatReady: function () { contract.ready = true; },
+    quillomatReady: function () {
+      contract.readyMs = performance.now();
+      contract.ready = true;
+    },
   };
   window.Module = Module;
 
@@ -21,6 +24,7 @@
 
   var contract = {
     ready: false,
+    readyMs: null, // ms from the navigation to the first main-screen frame
     blocked: false, // another tab has the game
     dump: function () {
       return Module.calledRun ? JSON.parse(Module.UTF8ToString(Module._quillomat_dump())) : null;
@@ -37,6 +41,8 @@
       var c = JSON.parse(Module.UTF8ToString(Module._quillomat_line_center(id)));
       return c && { x: c[0], y: c[1] };
     },
+    // The browser loop's [frames, frames drawn, ms of work] so far (the benchmarks).
+    frameStats: function () { return JSON.parse(Module.UTF8ToString(Module._quillomat_frame_stats())); },
   };
   window.quillomat = contract;
 

@@ -34,6 +34,7 @@ struct LoopState
     bool mouseDown = false;
     std::optional<SDL_FingerID> finger; // the finger that is the game's touch
     double fingerSeenMs = -1e9;         // real ms of the last finger event
+    BrowserLoop::Stats stats;
 };
 
 LoopState gLoop;
@@ -163,12 +164,16 @@ void Frame()
     }
     // A hidden page gets no frames from a browser at all; one that still calls (a test's
     // pretended visibility) steps as a minimised window does, without drawing.
-    if (!gLoop.suspended && engine.DrawIfChanged(gLoop.redraw))
+    const bool drew = !gLoop.suspended && engine.DrawIfChanged(gLoop.redraw);
+    if (drew)
     {
         gLoop.redraw = false;
         if (gLoop.onFrameDrawn)
             gLoop.onFrameDrawn();
     }
+    ++gLoop.stats.frames;
+    gLoop.stats.drawn += drew ? 1 : 0;
+    gLoop.stats.workMs += emscripten_get_now() - now;
 }
 } // namespace
 
@@ -180,6 +185,11 @@ void BrowserLoop::Start(Engine& engine, std::function<void()> onFrameDrawn)
     // 0 frames a second: the browser's animation frames. The call returns (no simulated
     // infinite loop), and main with it.
     emscripten_set_main_loop(&Frame, 0, 0);
+}
+
+BrowserLoop::Stats BrowserLoop::GetStats()
+{
+    return gLoop.stats;
 }
 
 void BrowserLoop::SetPageVisible(bool visible)

@@ -24,5 +24,14 @@ class BrowserLoop
     static void Start(Engine& engine, std::function<void()> onFrameDrawn);
     // The page's visibility, as its script reports it.
     static void SetPageVisible(bool visible);
+
+    // What the loop did so far, for the page's benchmarks.
+    struct Stats
+    {
+        long long frames = 0; // animation-frame callbacks
+        long long drawn = 0;  // of them, frames that drew
+        double workMs = 0;    // time spent inside the callbacks
+    };
+    static Stats GetStats();
 };
 } // namespace engine
