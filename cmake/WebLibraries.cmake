@@ -36,9 +36,11 @@ quillo_web_library(OpenSSL::Crypto libcrypto.a)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_web_include}")
 
-# The JSON library reports bad input by exceptions, which the game catches.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0)
+# The JSON library reports bad input by exceptions, which the game catches: WebAssembly's own
+# exceptions (every current browser has them) cost far less code than emulating them in
+# JavaScript.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # Links at -O2 and above run Debian's JavaScript optimiser, which finds its modules (acorn)
 # only where Debian keeps them; a newer node on the PATH does not look there.

@@ -65,7 +65,8 @@ jobs=$(nproc)
 # The art and sound come from the native asset generator.
 cmake -S . -B build/web-native -DCMAKE_BUILD_TYPE=Release -DQUILLO_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build build/web-native -j"$jobs" --target app_settings
-emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
+# Built for size: the page is downloaded before it starts, and its frames cost little.
+emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=MinSizeRel "${launcher[@]}" \
   -DQUILLO_WEB_PREFIX="$PREFIX" -DQUILLO_WEB_ASSETS="$PWD/build/web-native/assets" \
   -DQUILLO_WEB_SITE="$PWD/$SITE" >/dev/null
 cmake --build build/web-cmake -j"$jobs" --target quillomat_web
