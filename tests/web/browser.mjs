@@ -40,6 +40,9 @@ export async function waitReady(page, timeout = 30000) {
   await page.waitForFunction(() => window.quillomat && window.quillomat.ready === true, { timeout, polling: 20 });
 }
 
+export const audioState = (page) =>
+  page.evaluate(() => (window.Module && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null));
+
 export const dump = (page) => page.evaluate(() => window.quillomat.dump());
 
 // Polls the dump until `test` holds; returns that dump.

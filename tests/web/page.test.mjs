@@ -2,7 +2,7 @@
 // touch), played by real touches through the page contract of docs/driver.md.
 //   node tests/web/page.test.mjs http://127.0.0.1:PORT/
 import {
-  dump, decodePng, distinctColours, launch, phonePage, tapButton, tapLine, until, waitReady,
+  audioState, dump, decodePng, distinctColours, launch, phonePage, tapButton, tapLine, until, waitReady,
 } from "./browser.mjs";
 
 const base = process.argv[2];
@@ -121,6 +121,21 @@ try {
       delete document.hidden;
       document.dispatchEvent(new Event("visibilitychange"));
     });
+  });
+
+  // Headless Chromium lets a page's sound run before any touch whatever its autoplay policy
+  // says, so only the end of the path shows here: after the first touch the sound runs and
+  // the menu music plays.
+  await check("after the first touch the sound runs, and the menu music plays", async () => {
+    const context = await browser.createBrowserContext();
+    const fresh = await phonePage(context, errors);
+    await fresh.goto(url);
+    await waitReady(fresh);
+    assert(["suspended", "running"].includes(await audioState(fresh)), "no audio context");
+    await tapButton(fresh, "settings");
+    await fresh.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 5000 });
+    await until(fresh, (d) => d.music.playing === "MenuMusic", "the menu music", 5000);
+    await context.close();
   });
 
   await check("music switched off by touch is still off after a reload", async () => {
