@@ -141,11 +141,10 @@ rows.append(("web: navigation to the first main-screen frame", "<= 1.5 s",
              fmt(None if web.get("firstFrameMs") is None else web["firstFrameMs"] / 1000, "s")))
 rows.append(("web: the same, CPU throttled 4x", "<= 4 s",
              fmt(None if web.get("firstFrameThrottledMs") is None else web["firstFrameThrottledMs"] / 1000, "s")))
-match = web.get("match")
-rows.append(("web: a running match at rest: frames drawn / frames, 3 s", "draws only what changes",
-             "-" if not match else f"{match['drawn']} / {match['frames']}"))
-rows.append(("web: the same, work per frame", "-",
-             fmt(None if not match else match["workMsPerFrame"], "ms", 3)))
+drawn = lambda r: "-" if not r else f"{r['drawn']} of {r['frames']}, {r['workMsPerFrame']:.2f} ms a frame"
+rows.append(("web: main screen at rest, 3 s: frames drawn, work", "draws nothing", drawn(web.get("menu"))))
+rows.append(("web: a running match at rest, 3 s: frames drawn, work", "draws only what changes",
+             drawn(web.get("match"))))
 
 w = [max(len(r[i]) for r in rows + [("figure", "budget", "measured")]) for i in range(3)]
 line = lambda r: "| " + " | ".join(c.ljust(w[i]) for i, c in enumerate(r)) + " |"

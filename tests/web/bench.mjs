@@ -38,21 +38,29 @@ async function firstFrameMs(browser, throttle) {
   return ms;
 }
 
-async function restingMatch(browser) {
+async function loopCounts(page, seconds) {
+  const [f0, d0, w0] = await page.evaluate(() => window.quillomat.frameStats());
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const [f1, d1, w1] = await page.evaluate(() => window.quillomat.frameStats());
+  return { frames: f1 - f0, drawn: d1 - d0, seconds, workMsPerFrame: (w1 - w0) / Math.max(1, f1 - f0) };
+}
+
+// The main screen left alone, then a Hard match on the player's turn left alone (its turn
+// indicator pulses all the time).
+async function resting(browser) {
   const context = await browser.createBrowserContext();
   const page = await phonePage(context, []);
   await page.goto(url);
   await waitReady(page);
+  await new Promise((r) => setTimeout(r, 1500));
+  const menu = await loopCounts(page, 3);
   await tapButton(page, "hard");
   await until(page, (d) => d.game && d.game.state === "running" && d.game.turn === "player" && d.game.interactive,
               "a running Hard match");
   await new Promise((r) => setTimeout(r, 1000));
-  const [f0, d0, w0] = await page.evaluate(() => window.quillomat.frameStats());
-  const seconds = 3;
-  await new Promise((r) => setTimeout(r, seconds * 1000));
-  const [f1, d1, w1] = await page.evaluate(() => window.quillomat.frameStats());
+  const match = await loopCounts(page, 3);
   await context.close();
-  return { frames: f1 - f0, drawn: d1 - d0, seconds, workMsPerFrame: (w1 - w0) / Math.max(1, f1 - f0) };
+  return { menu, match };
 }
 
 const browser = await launch();
@@ -63,7 +71,7 @@ try {
   for (let i = 0; i < 3; i++) slow.push(await firstFrameMs(browser, 4));
   result.firstFrameMs = median(plain);
   result.firstFrameThrottledMs = median(slow);
-  result.match = await restingMatch(browser);
+  Object.assign(result, await resting(browser));
   console.log(JSON.stringify(result));
 } finally {
   await browser.close();
