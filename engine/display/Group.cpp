@@ -1,5 +1,7 @@
 #include "engine/display/Group.h"
 
+#include "engine/display/DamageRegion.h"
+
 #include "engine/render/RenderContext.h"
 
 #include <algorithm>
@@ -27,7 +29,9 @@ DisplayObject* Group::Insert(size_t index, std::unique_ptr<DisplayObject> child)
         raw->MarkRemoved();
     index = std::min(index, mChildren.size());
     mChildren.insert(mChildren.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
-    NoteDrawChange();
+    // The new child damages what it covers; the group's other children are unchanged.
+    ++sDrawRevision;
+    raw->MarkChanged();
     return raw;
 }
 
@@ -51,19 +55,39 @@ std::unique_ptr<DisplayObject> Group::Detach(DisplayObject* child)
     std::unique_ptr<DisplayObject> out = std::move(*it);
     mChildren.erase(it);
     out->mParent = nullptr;
-    NoteDrawChange();
+    // What the child covered is to be drawn again without it. A handful of separate areas
+    // are kept; past that, one around them all.
+    if (!out->mCovered.Empty())
+    {
+        if (mVacated.size() < 4)
+            mVacated.push_back(out->mCovered);
+        else
+            mVacated.back() = UnionOf(mVacated.back(), out->mCovered);
+    }
+    out->mCovered = Bounds{};
+    out->mChanged = true;
+    ++sDrawRevision;
+    mChildChanged = true;
+    MarkAncestors();
     return out;
 }
 
-Bounds Group::LocalBounds() const
+namespace
 {
-    // Groups ignore anchors: the bounds are the union of the children's rectangles in the
-    // group's own coordinates.
+// Groups ignore anchors: the bounds are the union of the children's rectangles in the group's
+// own coordinates. With `shownOnly`, hidden and fully transparent children count for nothing.
+Bounds ChildrenBounds(const std::vector<std::unique_ptr<DisplayObject>>& children, bool shownOnly)
+{
     double l = std::numeric_limits<double>::infinity();
     double t = l, r = -l, b = -l;
-    for (const auto& c : mChildren)
+    for (const auto& c : children)
     {
-        const Bounds cb = c->LocalBounds();
+        if (shownOnly && (!c->IsVisible() || c->Alpha() <= 0))
+            continue;
+        const Bounds cb =
+            shownOnly && c->IsGroup() ? static_cast<const Group&>(*c).ShownLocalBounds() : c->LocalBounds();
+        if (shownOnly && cb.Empty())
+            continue;
         const double x1 = c->X() + c->XScale() * cb.left;
         const double x2 = c->X() + c->XScale() * (cb.left + cb.width);
         const double y1 = c->Y() + c->YScale() * cb.top;
@@ -76,6 +100,17 @@ Bounds Group::LocalBounds() const
     if (l > r)
         return Bounds{};
     return Bounds{l, t, r - l, b - t};
+}
+} // namespace
+
+Bounds Group::LocalBounds() const
+{
+    return ChildrenBounds(mChildren, false);
+}
+
+Bounds Group::ShownLocalBounds() const
+{
+    return ChildrenBounds(mChildren, true);
 }
 
 double Group::Width() const

@@ -53,12 +53,21 @@ public:
     double Width() const override;
     double Height() const override;
     Bounds LocalBounds() const override;
+    // Like LocalBounds, but only over what is drawn: children that are hidden or fully
+    // transparent (and everything inside them) are left out. Empty when nothing shows.
+    Bounds ShownLocalBounds() const;
     bool HitLocal(double, double) const override { return false; }
     void Draw(RenderContext& ctx) const override;
     bool IsGroup() const override { return true; }
 
 protected:
+    friend class DisplayObject;
+    // Whether the group draws its children only inside its own bounds.
+    virtual bool ClipsChildren() const { return false; }
+
     std::vector<std::unique_ptr<DisplayObject>> mChildren;
+    // Areas of children taken out since damage was last collected.
+    std::vector<Bounds> mVacated;
     std::string mMaskPath;
     double mMaskX = 0, mMaskY = 0, mMaskScaleX = 1, mMaskScaleY = 1;
 };
@@ -72,6 +81,9 @@ public:
     double Height() const override { return mClipH; }
     Bounds LocalBounds() const override;
     void Draw(RenderContext& ctx) const override;
+
+protected:
+    bool ClipsChildren() const override { return true; }
 
 private:
     double mClipW, mClipH;

@@ -38,10 +38,12 @@ class SafeFile
     static ReadResult Read(const std::filesystem::path& file, size_t maxBytes, Links links = Links::Follow);
 
     // Writes `text` into "<file>.tmp" (created new: a stale one is removed first, and a link
-    // or file that appears in its place meanwhile makes the write fail instead of following
-    // it), flushes it to the disk and renames it over `file`. A link at `file` itself is
-    // replaced, never written through; a directory there makes the write fail. Returns false
-    // when anything fails; `file` is then as it was.
+    // or file that appears in its place meanwhile is never followed), flushes it to the disk
+    // and renames it over `file`. Something at the temporary name that cannot be removed (a
+    // directory) is moved aside (MoveAside), and when even that fails a fresh unique name
+    // "<file>.tmp-XXXXXX" is used, so an odd leftover never stops every save. A link at
+    // `file` itself is replaced, never written through; a directory there makes the write
+    // fail. Returns false when anything fails; `file` is then as it was.
     static bool Replace(const std::filesystem::path& file, const std::string& text, unsigned mode = 0644);
 
     // Appends `text` to `file`, creating it. Refuses (false) a link or anything but a regular
@@ -54,6 +56,22 @@ class SafeFile
     // listens. Empty: no listener.
     static void SetWriteListener(std::function<void()> listener);
     static void NoteWritten();
+    // Renames whatever stands at `file` (a file, a link, a directory) to "<file>.damaged", or
+    // "<file>.damaged-2", -3, ... when earlier ones exist; an earlier one is never replaced.
+    // Nothing is copied, so a huge or sparse file costs nothing to keep. Returns the new name
+    // (the last component only), or an empty string when nothing could be moved.
+    static std::string MoveAside(const std::filesystem::path& file);
+
+    // Renames `from` to `to` only if nothing is at `to` (RENAME_NOREPLACE), so nothing there
+    // is ever lost to a race. False with errno set otherwise: EEXIST when something is there,
+    // EINVAL or ENOSYS where the file system or the C library cannot promise it (the caller
+    // then looks first or takes another way).
+    static bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    // Writes `text` to a new file at the first free "<file>.damaged[-N]" name (as MoveAside
+    // names them), for keeping what was read of a file that is about to be replaced. Returns
+    // the new name (the last component only), or an empty string when that failed.
+    static std::string KeepCopy(const std::filesystem::path& file, const std::string& text);
 
     // A short name for a read status, for messages.
     static const char* Describe(Status status);

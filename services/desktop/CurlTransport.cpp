@@ -115,6 +115,13 @@ class CurlTransport : public HttpTransport
     }
 
     bool Running() const override { return mEasy != nullptr; }
+    long NextPollMs() const override
+    {
+        long ms = -1;
+        if (mMulti)
+            curl_multi_timeout(mMulti, &ms);
+        return ms;
+    }
     int LastResult() const override { return mLastResult; }
 
   private:

@@ -4,27 +4,34 @@
 
 #include "engine/core/Engine.h"
 
-#include "engine/platform/SafeFile.h"
+#include "engine/platform/RecordFile.h"
 
 #include <algorithm>
-#include <sstream>
+#include <cctype>
 
 namespace services
 {
 namespace
 {
+// The id and a line break, as written; a line break may be missing.
+bool IsUserIdRecord(const std::string& text)
+{
+    if (text.size() < 32 || text.size() > 33 || (text.size() == 33 && text[32] != '\n'))
+        return false;
+    for (size_t i = 0; i < 32; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
 std::string LoadOrMakeUserId(const std::filesystem::path& file)
 {
     if (file.empty())
         return RandomHex32();
-    const auto read = engine::SafeFile::Read(file, 4096, engine::SafeFile::Links::Refuse);
-    if (read.status == engine::SafeFile::Status::Ok)
-    {
-        std::istringstream in(read.text);
-        std::string id;
-        if (in >> id && id.size() == 32)
-            return id;
-    }
+    const auto loaded =
+        engine::RecordFile::LoadText(file, DesktopAnalyticsClient::UserIdFormat(), &IsUserIdRecord);
+    if (loaded.outcome == engine::RecordFile::Outcome::Read)
+        return loaded.text.substr(0, 32);
     const std::string id = RandomHex32();
     engine::SafeFile::Replace(file, id + "\n", 0600);
     return id;
@@ -32,21 +39,30 @@ std::string LoadOrMakeUserId(const std::filesystem::path& file)
 
 } // namespace
 
+const engine::RecordFile::Format& DesktopAnalyticsClient::UserIdFormat()
+{
+    static const engine::RecordFile::Format format{"analytics-user", 64};
+    return format;
+}
+
+bool DesktopAnalyticsClient::IsUserId(const std::string& text)
+{
+    return IsUserIdRecord(text);
+}
+
 DesktopAnalyticsClient::DesktopAnalyticsClient(Options options)
     : mOptions(std::move(options)), mQueue(mOptions.queueFile)
 {
     mUserId = LoadOrMakeUserId(mOptions.userIdFile);
     mSessionId = RandomHex32();
     if (!mOptions.collectorUrl.empty())
-    {
         mTransport = MakeHttpTransport();
-        mListener = engine::Current().GetFrameListeners().Add([this] { Poll(); });
-    }
 }
 
 DesktopAnalyticsClient::~DesktopAnalyticsClient()
 {
-    mListener.Cancel();
+    if (engine::HasCurrent())
+        mTimer.Cancel();
 }
 
 void DesktopAnalyticsClient::Start(const std::string& gameKey, const std::string& secretKey,
@@ -60,6 +76,7 @@ void DesktopAnalyticsClient::Start(const std::string& gameKey, const std::string
     mSecretKey = secretKey;
     mBuild = build;
     mStarted = true;
+    Arm();
 }
 
 void DesktopAnalyticsClient::Event(const std::string& category, const nlohmann::json& fields)
@@ -75,6 +92,36 @@ void DesktopAnalyticsClient::Event(const std::string& category, const nlohmann::
     event["client_ts"] = engine::HasCurrent() ? engine::Current().GetClock().TimeSeconds() : 0;
     event["event_uuid"] = RandomHex32();
     mQueue.Push(event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    Arm();
+}
+
+void DesktopAnalyticsClient::Arm()
+{
+    if (!mTransport || !engine::HasCurrent())
+        return;
+    engine::Engine& engine = engine::Current();
+    const double now = engine.GetClock().NowMs();
+    double due = -1;
+    if (mTransport->Running())
+    {
+        // The transport says when it next needs a call (libcurl's timeout); a transfer
+        // waiting on the network is looked at every few frames.
+        const long ms = mTransport->NextPollMs();
+        due = now + std::clamp(ms < 0 ? 50.0 : double(ms), 10.0, 50.0);
+    }
+    else if (mStarted && !mQueue.Empty())
+        due = std::max(now, mNextAttemptMs);
+    if (due == mTimerDueMs && mTimer)
+        return;
+    mTimer.Cancel();
+    mTimerDueMs = due;
+    if (due < 0)
+        return;
+    mTimer = engine.GetTimers().After(due - now, [this] {
+        mTimer = {};
+        mTimerDueMs = -1;
+        Poll();
+    });
 }
 
 void DesktopAnalyticsClient::Poll()
@@ -88,13 +135,13 @@ void DesktopAnalyticsClient::Poll()
             mLastResult = mTransport->LastResult();
             FinishDelivery(*delivered);
         }
+        Arm();
         return;
     }
-    if (!mStarted || mQueue.Empty())
-        return;
-    if (engine::HasCurrent() && engine::Current().GetClock().NowMs() < mNextAttemptMs)
-        return;
-    BeginDelivery();
+    if (mStarted && !mQueue.Empty() &&
+        !(engine::HasCurrent() && engine::Current().GetClock().NowMs() < mNextAttemptMs))
+        BeginDelivery();
+    Arm();
 }
 
 bool DesktopAnalyticsClient::IsDelivering() const

@@ -8,7 +8,7 @@
 
 namespace services
 {
-// One HTTP POST at a time, started and then polled once a frame, so that no frame waits on
+// One HTTP POST at a time, started and then polled (from a timer), so that no frame waits on
 // the network: libcurl's multi interface on the desktop (CurlTransport.cpp), the browser's
 // fetch in the page (services/web/FetchTransport.cpp). Each build links one of them.
 class HttpTransport
@@ -31,6 +31,8 @@ class HttpTransport
     // Drops a running post.
     virtual void Cancel() = 0;
     virtual bool Running() const = 0;
+    // How soon a running post wants its next poll, in ms; -1 when the transport cannot say.
+    virtual long NextPollMs() const = 0;
     // The transport's own code for the last finished post (0: the transfer completed).
     virtual int LastResult() const = 0;
 };

@@ -109,6 +109,8 @@ class FetchTransport : public HttpTransport
     }
 
     bool Running() const override { return mId != 0; }
+    // The answer arrives as a browser event; the client's own polling pace serves.
+    long NextPollMs() const override { return -1; }
     int LastResult() const override { return mLastResult; }
 
   private:

@@ -94,6 +94,10 @@ try {
     assert(png.width === 1170 && png.height === 2532, `screenshot ${png.width}x${png.height}`);
     const colours = distinctColours(png);
     assert(colours > 50, `the canvas looks blank (${colours} colours)`);
+    // The game's background reaches the far corner: the canvas is drawn at the device's
+    // pixels, not at a third of them in one corner.
+    const corner = decodePng(await page.screenshot({ type: "png", clip: { x: 300, y: 700, width: 80, height: 130 } }));
+    assert(distinctColours(corner, 8) > 3, "the bottom right of the canvas is not drawn");
   });
 
   await check("a touch on Hard starts a 5 x 7 match, and a touch on a line draws it", async () => {

@@ -164,7 +164,7 @@ void Frame()
     }
     // A hidden page gets no frames from a browser at all; one that still calls (a test's
     // pretended visibility) steps as a minimised window does, without drawing.
-    const bool drew = !gLoop.suspended && engine.DrawIfChanged(gLoop.redraw);
+    const bool drew = !gLoop.suspended && engine.Draw(gLoop.redraw).drawn;
     if (drew)
     {
         gLoop.redraw = false;
