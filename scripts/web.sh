@@ -79,10 +79,25 @@ npm_ready() {
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 }
 
-# A static server for the page; prints its process id.
+# A static server for the page on 127.0.0.1, quiet, in the background (port 0: any free
+# one). Its own process id goes into $SERVER_PID (python3 may be a launcher that is not the
+# server itself), its port into $SERVER_PORT.
 serve() { # port
-  python3 -m http.server "$1" --bind 127.0.0.1 --directory "$SITE" >/dev/null 2>&1 &
-  echo $!
+  local pidfile
+  pidfile=$(mktemp)
+  python3 - "$1" "$SITE" "$pidfile" <<'PY' >/dev/null 2>&1 &
+import functools, http.server, os, sys
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])),
+                                         functools.partial(Quiet, directory=sys.argv[2]))
+open(sys.argv[3], "w").write(f"{os.getpid()} {server.server_address[1]}")
+server.serve_forever()
+PY
+  for _ in $(seq 100); do [ -s "$pidfile" ] && break; sleep 0.05; done
+  read -r SERVER_PID SERVER_PORT <"$pidfile" || true
+  rm -f "$pidfile"
 }
 
 case "$mode" in
@@ -93,13 +108,10 @@ case "$mode" in
     ;;
   --test|--bench)
     npm_ready
-    port=${QUILLO_WEB_TEST_PORT:-8765}
-    server=$(serve "$port")
-    trap 'kill "$server" 2>/dev/null || true' EXIT
-    for _ in $(seq 50); do
-      curl -fs "http://127.0.0.1:$port/index.html" >/dev/null 2>&1 && break
-      sleep 0.1
-    done
+    serve "${QUILLO_WEB_TEST_PORT:-0}"
+    [ -n "${SERVER_PID:-}" ] || { echo "web: cannot start the page's server" >&2; exit 1; }
+    trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
+    port=$SERVER_PORT
     if [ "$mode" = --test ]; then
       node tests/web/page.test.mjs "http://127.0.0.1:$port/"
     else
