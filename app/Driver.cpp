@@ -5,6 +5,7 @@
 #include "app/NamedObjects.h"
 #include "app/ServiceCommand.h"
 
+#include "engine/core/DecimalText.h"
 #include "engine/core/Engine.h"
 
 #include <charconv>
@@ -22,12 +23,7 @@ namespace
 {
 std::optional<double> Number(const std::string& text)
 {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return engine::ParseDecimal(text);
 }
 
 std::optional<int> Whole(const std::string& text)

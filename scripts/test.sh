@@ -47,6 +47,19 @@ for target in $(scripts/fuzz.sh --list); do
   fi
 done
 
+# The web page in headless Chromium as a phone, played by touch (scripts/web.sh builds it,
+# the C libraries once into a cache outside the tree).
+echo "== browser"
+weblog=build/web-test.log
+mkdir -p build
+if scripts/web.sh --test 2>&1 | tee "$weblog"; then
+  :
+else
+  status=1
+fi
+passed=$((passed + $(grep -c '^ok - ' "$weblog" || true)))
+failed=$((failed + $(grep -c '^not ok - ' "$weblog" || true)))
+
 [ $status -eq 0 ] || [ $failed -gt 0 ] || failed=1
 echo "sanitized: $passed passed, $failed failed"
 exit $status

@@ -195,7 +195,7 @@ engine::Result<sqlite3*> LocalDatabase::Open(const std::filesystem::path& file, 
                 continue;
             const auto target = file.parent_path() / (dbAside + suffix);
             if (dbAside.empty() ||
-                ::renameat2(AT_FDCWD, side.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
+                !engine::SafeFile::RenameNoReplace(side, target))
             {
                 const std::string sideAside = engine::SafeFile::MoveAside(side);
                 moved = !sideAside.empty();

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/display/DamageRegion.h"
 #include "engine/display/Stage.h"
+#include "engine/platform/WindowSurface.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderResources.h"
 
@@ -460,7 +461,10 @@ Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const EngineConfig& c
         w *= k;
         h *= k;
     }
-    // The window is drawn in software onto its own surface. A frame draws only what changed
+    // High-DPI: on a dense screen (a phone's browser, a scaled desktop) the drawable has the
+    // screen's own pixels rather than the window's points; the logical size maps both.
+    // Where the platform says so (WindowDrawsInSoftware: the desktop), the window is drawn in
+    // software onto its own surface. A frame draws only what changed
     // and sends only those rectangles to the display, which costs less than an OpenGL frame
     // even with a graphics card, and leaves the OpenGL driver (with a software rasteriser,
     // the larger part of the program's memory) unloaded. The surface must be the window
@@ -468,10 +472,13 @@ Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const EngineConfig& c
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, std::max(1, int(std::lround(w))),
-                                          std::max(1, int(std::lround(h))), SDL_WINDOW_RESIZABLE);
+                                          std::max(1, int(std::lround(h))),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window)
         return SdlError("cannot open the window");
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer =
+        WindowDrawsInSoftware() ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE)
+                                : nullptr;
     bool software = renderer != nullptr;
     if (!renderer)
     {

@@ -3,12 +3,12 @@
 #include "game/media/SoundFactory.h"
 
 #include "engine/anim/Tweens.h"
+#include "engine/core/DecimalText.h"
 #include "engine/core/Engine.h"
 
 #include "game/core/DeviceHelper.h"
 #include "game/online/GameNetworkHelper.h"
 
-#include <charconv>
 
 namespace game
 {
@@ -33,12 +33,6 @@ void PlayClick()
         SoundFactory::Get().PlaySFX("Button");
 }
 
-std::string ShortestDecimal(double value)
-{
-    char buf[64];
-    auto result = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, result.ptr);
-}
 } // namespace
 
 // --- AtlasButton -----------------------------------------------------------------------------
@@ -313,7 +307,7 @@ std::unique_ptr<engine::Text> BasePopupFactory::CreateText(int value, double siz
 
 std::unique_ptr<engine::Text> BasePopupFactory::CreateText(double value, double size)
 {
-    return CreateText(ShortestDecimal(value), size);
+    return CreateText(engine::ShortestDecimal(value), size);
 }
 
 ButtonCallback BasePopupFactory::CloseThen(Popup& popup, ButtonCallback then)

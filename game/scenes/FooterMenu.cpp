@@ -147,11 +147,11 @@ void FooterMenu::AddBar()
                                     "gamenetwork",
                                     [](const engine::TouchEvent&)
                                     {
-                                        GameNetworkHelper& network = GameNetworkHelper::Get();
-                                        if (!network.IsConnected())
-                                            network.Connect();
+                                        GameNetworkHelper& helper = GameNetworkHelper::Get();
+                                        if (!helper.IsConnected())
+                                            helper.Connect();
                                         else
-                                            network.ShowLeaderBoard();
+                                            helper.ShowLeaderBoard();
                                     }))
         bar->GameCenter = bar->Add(std::move(network));
 
