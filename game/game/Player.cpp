@@ -12,6 +12,11 @@ namespace game
 {
 namespace
 {
+// Clock readings are sums of frame times such as 1000/60 ms, so a turn's 120th frame at 60 fps
+// may read 2000.00000000004 ms. The limit allows that much error in the player's favour: only
+// a reading clearly past it is "more than" the limit, never one that float rounding put there.
+constexpr double CLOCK_ERROR_MS = 0.001;
+
 double NowMs()
 {
     return engine::HasCurrent() ? engine::Current().GetClock().NowMs() : 0;
@@ -134,7 +139,7 @@ void Player::TurnClockFrame()
         mTurnPassedTime = now - *mTurnStartTime - mTurnPausedTime;
         if (board.TurnTimerProcess)
             board.TurnTimerProcess(false, mTurnPassedTime / TURN_LIMIT_MS);
-        if (mTurnPassedTime > TURN_LIMIT_MS)
+        if (mTurnPassedTime > TURN_LIMIT_MS + CLOCK_ERROR_MS)
         {
             board.Console("Switching Turn");
             mOpponent->SetTurnsStack(2);

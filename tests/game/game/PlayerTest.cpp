@@ -3,7 +3,9 @@
 #include "ReferenceChoice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
+#include <iomanip>
 
 namespace
 {
@@ -448,6 +450,29 @@ TEST_F(TurnClockTest, PausedTimeDoesNotCount)
     EXPECT_NEAR(Human()->TurnPassedTime(), 1950, 20);
     Frames(5);
     EXPECT_TRUE(Overrun());
+}
+
+// At 60 frames a second the 120th frame of a turn reads 2000 ms give or take the float error
+// that the frame times add up to; that is not "more than 2000 ms", so the turn must last into
+// the 121st frame wherever in the match it starts.
+TEST_F(TurnClockTest, ExactlyTwoSecondsIsNotAnOverrun)
+{
+    for (int idle = 0; idle < 12; ++idle)
+    {
+        SCOPED_TRACE(idle);
+        MakeEngine(1);
+        Make(5, 7, DIFFICULTY_EXTREME);
+        Frames(1 + idle * 37); // a different float clock reading for each turn's start
+        ToSecondHumanTurn();
+        ASSERT_TRUE(Human()->TurnStartTime().has_value());
+        const double start = *Human()->TurnStartTime();
+        const auto framesIn = [&] { return std::lround((eng->GetClock().NowMs() - start) / testsupport::FRAME_MS); };
+        Frames(static_cast<int>(120 - framesIn()));
+        ASSERT_EQ(framesIn(), 120);
+        EXPECT_FALSE(Overrun()) << std::setprecision(17) << eng->GetClock().NowMs() - start;
+        Frames();
+        EXPECT_TRUE(Overrun());
+    }
 }
 
 // A move made 1.9 s into the turn counts, and the next turn is timed afresh.
