@@ -22,8 +22,9 @@ class DumpSchemaTest : public ::testing::Test
     static void SetUpTestSuite()
     {
         testsupport::TempDir docs("quillo-schema");
-        std::istringstream in("start\nwait 500\ntap-button settings\nwait 600\ndump\n"
-                              "tap-button easy\nwait 1200\ntap-line 1\nwait 1500\ntap-button pause\nwait 600\ndump\n");
+        std::istringstream in(
+            "start\nwait 500\ntap-button settings\nwait 600\ndump\n"
+            "tap-button easy\nwait 1200\ntap-line 1\nwait 1500\ntap-button pause\nwait 600\ndump\n");
         std::ostringstream out, err;
         ASSERT_EQ(app::RunHeadless(ScriptedRunConfig(docs.Path()), in, out, err), 0) << err.str();
         std::istringstream lines(out.str());
@@ -67,12 +68,14 @@ TEST_F(DumpSchemaTest, AStrayedDumpFails)
         {false, R"({"op": "replace", "path": "/menu/bar", "value": "half"})"},
         {false, R"({"op": "replace", "path": "/menu/best", "value": ["N/A", "N/A"]})"},
         {false, R"({"op": "replace", "path": "/menu/music", "value": true})"},
-        {false, R"({"op": "add", "path": "/menu/stats", "value": {"wins": [1, 2, 3], "best": [0, 0, 1, 1]}})"},
+        {false,
+         R"({"op": "add", "path": "/menu/stats", "value": {"wins": [1, 2, 3], "best": [0, 0, 1, 1]}})"},
         {false, R"({"op": "add", "path": "/menu/stats", "value": {"wins": [1, 2, 3, 4]}})"},
         {false, R"({"op": "replace", "path": "/buttons/easy", "value": [1, 2, 3]})"},
         {false, R"({"op": "replace", "path": "/music", "value": {"playing": "Jingle", "remembered": null}})"},
         {false, R"({"op": "replace", "path": "/save", "value": "text"})"},
-        {false, R"({"op": "replace", "path": "/alert", "value": {"title": "A", "message": "B", "buttons": []}})"},
+        {false,
+         R"({"op": "replace", "path": "/alert", "value": {"title": "A", "message": "B", "buttons": []}})"},
         {false, R"({"op": "replace", "path": "/notifications", "value": [{"in_s": 1, "text": "x"}]})"},
         {false, R"({"op": "replace", "path": "/log", "value": [["sfx"]]})"},
         {false, R"({"op": "replace", "path": "/log", "value": [["bogus", "x"]]})"},

@@ -5,8 +5,8 @@
 #include "services/HeadlessScript.h"
 #include "services/Services.h"
 
-#include "engine/core/Engine.h"
 #include "ScriptedRunConfig.h"
+#include "engine/core/Engine.h"
 #include "support/DumpSchema.h"
 #include "support/TestEngine.h"
 

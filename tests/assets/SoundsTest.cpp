@@ -105,7 +105,8 @@ TEST_F(Sounds, MusicLoopsRunOnAcrossTheSeamWithoutAFadeAGapOrAClick)
         const double overall = music.Rms(0, n);
         EXPECT_GT(overall, 0.05);
         // The loop plays on to its last sample: neither end is faded or held back.
-        const size_t tenth = static_cast<size_t>(sFrequency / 10), window = static_cast<size_t>(sFrequency / 100);
+        const size_t tenth = static_cast<size_t>(sFrequency / 10),
+                     window = static_cast<size_t>(sFrequency / 100);
         EXPECT_GT(music.Rms(0, tenth), overall * 0.4);
         EXPECT_GT(music.Rms(n - tenth, n), overall * 0.4);
         for (size_t at = 0; at < tenth; at += window)
@@ -119,7 +120,8 @@ TEST_F(Sounds, MusicLoopsRunOnAcrossTheSeamWithoutAFadeAGapOrAClick)
         for (size_t c = 0; c < static_cast<size_t>(sChannels); ++c)
         {
             const auto at = [&](size_t frame) { return static_cast<double>(s[(frame % n) * sChannels + c]); };
-            const auto bend = [&](size_t frame) { return std::fabs(at(frame + 2) - 2 * at(frame + 1) + at(frame)); };
+            const auto bend = [&](size_t frame)
+            { return std::fabs(at(frame + 2) - 2 * at(frame + 1) + at(frame)); };
             double around = 0;
             for (size_t k = 0; k < window; ++k)
                 around = std::max({around, bend(k), bend(n - 3 - k)});

@@ -25,7 +25,8 @@ class DumpSchema
   public:
     static const DumpSchema& Get()
     {
-        static const DumpSchema schema(std::filesystem::path(QUILLO_SOURCE_DIR) / "docs" / "dump.schema.json");
+        static const DumpSchema schema(std::filesystem::path(QUILLO_SOURCE_DIR) / "docs" /
+                                       "dump.schema.json");
         return schema;
     }
 

@@ -168,7 +168,8 @@ Stereo GameLoop()
                 loop.Put(Pluck(MidiToHz(ch.tones[i]), 0.3 * beat, 0.55, 0.4), bar, b + 0.5, 0.3,
                          -0.5 + 0.5 * static_cast<double>(i));
         for (size_t i = 0; i < ch.tones.size(); ++i)
-            loop.Put(Pad(MidiToHz(ch.tones[i] - 12), 3.6 * beat, 0.35), bar, 0, 0.3, -0.6 + 0.6 * static_cast<double>(i));
+            loop.Put(Pad(MidiToHz(ch.tones[i] - 12), 3.6 * beat, 0.35), bar, 0, 0.3,
+                     -0.6 + 0.6 * static_cast<double>(i));
         // The lead sings A, B, A over bars 5 to 16; bars 1 to 4 are the groove alone.
         if (bar >= 4)
         {

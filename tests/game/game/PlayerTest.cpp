@@ -466,7 +466,8 @@ TEST_F(TurnClockTest, ExactlyTwoSecondsIsNotAnOverrun)
         ToSecondHumanTurn();
         ASSERT_TRUE(Human()->TurnStartTime().has_value());
         const double start = *Human()->TurnStartTime();
-        const auto framesIn = [&] { return std::lround((eng->GetClock().NowMs() - start) / testsupport::FRAME_MS); };
+        const auto framesIn = [&]
+        { return std::lround((eng->GetClock().NowMs() - start) / testsupport::FRAME_MS); };
         Frames(static_cast<int>(120 - framesIn()));
         ASSERT_EQ(framesIn(), 120);
         EXPECT_FALSE(Overrun()) << std::setprecision(17) << eng->GetClock().NowMs() - start;
