@@ -9,21 +9,16 @@
 #include "services/Services.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/FolderLock.h"
 
-#include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <exception>
 #include <memory>
 #include <ostream>
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace app
 {
@@ -33,10 +28,10 @@ namespace
 // a seed from it.
 engine::EngineConfig EngineConfigNow(const Config& config)
 {
-    const auto now = std::chrono::system_clock::now();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-    const auto seed = static_cast<uint64_t>(now.time_since_epoch().count());
-    return MakeEngineConfig(config, static_cast<int64_t>(seconds), seed);
+    // Not std::chrono::system_clock: its nanosecond count ends in 2262.
+    timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return MakeEngineConfigAt(config, now);
 }
 
 // Owns the engine and the outside services of one run and keeps them current for exactly
@@ -131,49 +126,22 @@ private:
 };
 
 // One running copy per documents folder: two copies saving the same file would each write
-// their own progress over the other's. An advisory lock on a file in the folder, held for
-// the whole run and released by the system however the process ends.
-class FolderLock
+// their own progress over the other's. A run that cannot take the lock does not start.
+bool OtherCopyRunning(const Config& config, std::ostream& err, const engine::FolderLock& lock)
 {
-public:
-    explicit FolderLock(const std::filesystem::path& folder)
+    switch (lock.GetState())
     {
-        const std::filesystem::path file = folder / LOCK_FILE;
-        mFd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        // A folder where even the lock file cannot be made cannot take a save either; the
-        // game then runs as it would on any unwritable folder.
-        if (mFd < 0)
-            return;
-        while (::flock(mFd, LOCK_EX | LOCK_NB) != 0)
-        {
-            if (errno == EINTR)
-                continue;
-            mHeldElsewhere = errno == EWOULDBLOCK;
-            ::close(mFd);
-            mFd = -1;
-            return;
-        }
-    }
-    ~FolderLock()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    bool HeldElsewhere() const { return mHeldElsewhere; }
-
-private:
-    int mFd = -1;
-    bool mHeldElsewhere = false;
-};
-
-bool OtherCopyRunning(const Config& config, std::ostream& err, const FolderLock& lock)
-{
-    if (!lock.HeldElsewhere())
+    case engine::FolderLock::State::Held:
         return false;
-    err << "quillomat: another copy of the game is running on the documents folder " << config.docs.string()
-        << "; close it first (or give this one its own folder with --docs)\n";
+    case engine::FolderLock::State::HeldElsewhere:
+        err << "quillomat: another copy of the game is running on the documents folder " << config.docs.string()
+            << "; close it first (or give this one its own folder with --docs)\n";
+        return true;
+    case engine::FolderLock::State::Failed:
+        break;
+    }
+    err << "quillomat: " << lock.Error() << "; without it a second copy could overwrite this one's progress, "
+        << "so the game does not start (give it a folder it can write to with --docs)\n";
     return true;
 }
 
@@ -193,7 +161,7 @@ void NoDisplay(std::ostream& err, const std::string& why)
 
 int RunHeadless(const Config& config, std::istream& script, std::ostream& out, std::ostream& err)
 {
-    const FolderLock lock(config.docs);
+    const engine::FolderLock lock(config.docs / LOCK_FILE);
     if (OtherCopyRunning(config, err, lock))
         return 1;
     const StopSignals signals;
@@ -239,7 +207,7 @@ int RunWindow(const Config& config, std::ostream& err)
         return 1;
     }
 
-    const FolderLock lock(config.docs);
+    const engine::FolderLock lock(config.docs / LOCK_FILE);
     if (OtherCopyRunning(config, err, lock))
         return 1;
     auto cfg = EngineConfigNow(config);

@@ -307,6 +307,14 @@ engine::EngineConfig MakeEngineConfig(const Config& config, int64_t nowEpochSeco
     return cfg;
 }
 
+engine::EngineConfig MakeEngineConfigAt(const Config& config, const timespec& now)
+{
+    // Unsigned arithmetic wraps by definition: the seed only has to differ between runs.
+    const uint64_t seed =
+        static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+    return MakeEngineConfig(config, static_cast<int64_t>(now.tv_sec), seed);
+}
+
 std::string Usage()
 {
     return "Usage: quillomat [options]\n"

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -57,6 +58,9 @@ bool ResolvePaths(Config& config, const std::filesystem::path& executable, std::
 // The engine configuration for this command line; `nowEpochSeconds` and `clockSeed` stand
 // for the real clock where --date and --seed were not given.
 engine::EngineConfig MakeEngineConfig(const Config& config, int64_t nowEpochSeconds, uint64_t clockSeed);
+// The same for a reading of the real clock (CLOCK_REALTIME). Whole seconds carry the time, so
+// any date the system clock can hold gives its own day (no nanosecond count to overflow).
+engine::EngineConfig MakeEngineConfigAt(const Config& config, const timespec& now);
 
 std::string Usage();
 // "quillomat VERSION", the project's version.

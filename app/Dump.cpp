@@ -214,15 +214,19 @@ nlohmann::json ReadSaveFile(const std::filesystem::path& file)
 nlohmann::json ReadRateRow(const std::filesystem::path& file)
 {
     std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec))
+    if (file.empty() || !std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec)))
         return nullptr;
     sqlite3* db = nullptr;
-    // Read-only and without SQLITE_OPEN_CREATE: looking must never make the file.
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    // Read-only and without SQLITE_OPEN_CREATE: looking must never make the file. Never
+    // through a link, and with views and schema functions off, as the game opens it.
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK)
     {
         sqlite3_close(db);
         return nullptr;
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     nlohmann::json row = nullptr;
     sqlite3_stmt* statement = nullptr;
     const std::string sql = std::string("SELECT * FROM ") + RATE_TABLE + " LIMIT 1";

@@ -15,6 +15,16 @@
 
 namespace fuzzsupport
 {
+// Stops the run with the broken promise named: the input that broke it is kept.
+inline void Require(bool condition, const char* what)
+{
+    if (!condition)
+    {
+        std::fprintf(stderr, "invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
 inline std::filesystem::path ScratchFolder(const char* stem)
 {
     std::error_code ec;

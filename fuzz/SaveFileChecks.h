@@ -2,6 +2,8 @@
 
 // The checks that both save-file targets run on one file text.
 
+#include "FuzzSupport.h"
+
 #include "game/system/GameDataHelper.h"
 #include "game/system/JsonHelper.h"
 #include "game/system/ScoreHelper.h"
@@ -15,15 +17,6 @@
 
 namespace fuzzsupport
 {
-inline void Require(bool condition, const char* what)
-{
-    if (!condition)
-    {
-        std::fprintf(stderr, "save file invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-
 // Loads the file as the game does at start-up, reads and raises every counter, saves, and
 // loads the saved file again: a file the game wrote always decodes to the data it held.
 inline void CheckSaveFile(const std::filesystem::path& docs)

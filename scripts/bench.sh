@@ -2,7 +2,8 @@
 # Builds a Release tree of its own (build/bench), runs every benchmark and the window
 # measurements, and prints one table: figure, budget, measured value. The raw results stay in
 # build/bench/results/. The window figures need Xvfb (and xdotool to start a match); without
-# them their rows show "-".
+# them their rows show "-". The window's run lasts about three minutes: a match is left to
+# run out its two-minute clock to measure the popup at its end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -22,56 +23,12 @@ fi
 build/bench/bench/quillo_bench --benchmark_format=json --benchmark_out_format=json \
   --benchmark_out="$out/bench.json" >/dev/null
 
-# The window: the main screen left alone for a while (CPU), then a Hard match started with a
-# click (peak memory over both). The process's own accounting: /proc/PID/stat and status.
+# The window at rest in each state a player leaves it in, its peak memory and its start, with
+# KSquares beside it when that is installed (scripts/window_bench.py says how).
 window_json="$out/window.json"
 echo '{}' >"$window_json"
 if command -v Xvfb >/dev/null; then
-  docs=$(mktemp -d)
-  # A display number no other server holds.
-  display=""
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-  done
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-  if [ -n "$display" ] && [ -e "/tmp/.X11-unix/X$display" ]; then
-    DISPLAY=":$display" SDL_VIDEODRIVER=x11 build/bench/app/quillomat --docs "$docs" --seed 1 >/dev/null 2>&1 &
-    game=$!
-    sleep 3
-    ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
-    hz=$(getconf CLK_TCK)
-    t0=$(ticks)
-    sleep 10
-    t1=$(ticks)
-    idle=$(awk -v a="$t0" -v b="$t1" -v hz="$hz" 'BEGIN{printf "%.1f", (b - a) / hz / 10 * 100}')
-    match=false
-    if command -v xdotool >/dev/null; then
-      # The Hard button's centre in content units, from a headless dump of the same screen.
-      read -r cx cy < <(printf 'start\ndump\nquit\n' |
-        build/bench/app/quillomat --headless --script - --docs "$(mktemp -d)" --seed 1 |
-        python3 -c 'import json,sys; b=json.loads(sys.stdin.readline())["buttons"]["hard"]; print(b[0]+b[2]/2, b[1]+b[3]/2)')
-      wid=$(DISPLAY=":$display" xdotool search --pid "$game" | head -1 || true)
-      if [ -n "$wid" ]; then
-        eval "$(DISPLAY=":$display" xdotool getwindowgeometry --shell "$wid")"
-        read -r px py < <(python3 -c "
-w, h, cx, cy = $WIDTH, $HEIGHT, $cx, $cy
-s = min(w / 800, h / 1420)
-print(int($X + (w - 800 * s) / 2 + cx * s), int($Y + (h - 1420 * s) / 2 + cy * s))")
-        DISPLAY=":$display" xdotool mousemove "$px" "$py" sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
-        sleep 5
-        match=true
-      fi
-    fi
-    peak=$(awk '/VmHWM/{printf "%.1f", $2 / 1024}' "/proc/$game/status")
-    kill -TERM "$game" 2>/dev/null || true
-    wait "$game" 2>/dev/null || true
-    printf '{"idle_cpu_percent": %s, "peak_mb": %s, "match_played": %s}\n' "$idle" "$peak" "$match" >"$window_json"
-  fi
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-  rm -rf "$docs"
+  python3 scripts/window_bench.py build/bench/app/quillomat "$window_json" || echo '{}' >"$window_json"
 fi
 
 python3 - "$out/bench.json" "$window_json" <<'PY'
@@ -113,14 +70,36 @@ for cls, label, budget in (("early", "safe line, early", "<= 3 us"), ("mid", "sa
 for level, budget in (("Hard", ">= 100,000 / min"), ("Easy", "-"), ("Extreme", "-")):
     rows.append((f"whole {level} matches, computer against computer", budget,
                  fmt(counter(f"BM_Match_{level}", "matches_per_min"), "/ min", 0)))
-rows.append(("window on the main screen doing nothing", "<= 5 % of a core",
-             fmt(window.get("idle_cpu_percent"), "%", 1)))
+game = window.get("game", {})
+ks = window.get("ksquares")
+
+def state(name, key, unit, src=None):
+    """One figure of the window at rest in a state (menu, match, paused, end_popup)."""
+    return fmt(((game if src is None else src).get(name) or {}).get(key), unit, 1)
+
+def beside(text, ks_text):
+    return text if ks is None else f"{text} (KSquares {ks_text})"
+
+rows.append(("window at rest: main screen, CPU", "<= 3 %", state("menu", "cpu_percent", "%")))
+rows.append(("  main-thread wake-ups a second, main screen", "<= 5 / s", state("menu", "wakeups_per_s", "/ s")))
+rows.append(("window at rest: Hard match where nobody moves, CPU", "<= 25 %",
+             beside(state("match", "cpu_percent", "%"), state("match", "cpu_percent", "%", src=ks or {}))))
+rows.append(("  main-thread wake-ups a second, match", "-",
+             beside(state("match", "wakeups_per_s", "/ s"), state("match", "wakeups_per_s", "/ s", src=ks or {}))))
+rows.append(("window at rest: paused match, CPU", "<= 5 %", state("paused", "cpu_percent", "%")))
+rows.append(("  main-thread wake-ups a second, paused", "-", state("paused", "wakeups_per_s", "/ s")))
+rows.append(("window at rest: end-of-match popup after its animation, CPU", "<= 5 %",
+             state("end_popup", "cpu_percent", "%")))
+rows.append(("  main-thread wake-ups a second, end popup", "-", state("end_popup", "wakeups_per_s", "/ s")))
+rows.append(("window peak memory, main screen", "<= 110 MB", fmt(game.get("peak_menu_mb"), "MB", 1)))
+rows.append(("window peak memory, after a Hard match", "<= 110 MB",
+             beside(fmt(game.get("peak_mb"), "MB", 1), fmt((ks or {}).get("peak_mb"), "MB", 1))))
+rows.append(("window start to the first drawn frame", "<= 200 ms",
+             beside(fmt(game.get("start_ms"), "ms", 0), fmt((ks or {}).get("start_ms"), "ms", 0))))
 rows.append(("one frame of a busy tree, offscreen (BM_FrameDraw_BusyTree)", "<= 4 ms",
              fmt(time_ms("BM_FrameDraw_BusyTree"), "ms")))
 rows.append(("headless start to the first main-screen dump and exit", "<= 80 ms",
              fmt(time_ms("BM_Startup_HeadlessFirstDump"), "ms", 1)))
-peak_label = "window peak memory" + ("" if window.get("match_played") else " (main screen only)")
-rows.append((peak_label, "<= 90 MB", fmt(window.get("peak_mb"), "MB", 1)))
 
 w = [max(len(r[i]) for r in rows + [("figure", "budget", "measured")]) for i in range(3)]
 line = lambda r: "| " + " | ".join(c.ljust(w[i]) for i, c in enumerate(r)) + " |"

@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TARGETS=(SaveFileFuzzer SaveFileStructuredFuzzer SettingsFuzzer AtlasFramesFuzzer DriverScriptFuzzer)
+TARGETS=(SaveFileFuzzer SaveFileStructuredFuzzer SettingsFuzzer AtlasFramesFuzzer DriverScriptFuzzer
+  PushRecordFuzzer ReminderRecordFuzzer AnalyticsUserFuzzer AnalyticsQueueFuzzer RatingRowFuzzer)
 [ -f game/system/InviteAnswer.cpp ] && TARGETS+=(InviteAnswerFuzzer)
 
 if [ "${1:-}" = "--list" ]; then

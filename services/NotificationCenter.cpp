@@ -1,18 +1,57 @@
 #include "services/NotificationCenter.h"
 
 #include "engine/core/Engine.h"
-#include "engine/platform/SafeFile.h"
+#include "engine/platform/RecordFile.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <iterator>
-#include <system_error>
 
 namespace services
 {
 namespace
 {
-// Six reminders take a few hundred bytes; anything far larger is not our record.
-constexpr size_t MAX_RECORD_BYTES = 1024 * 1024;
+// MAX_PENDING reminders of a few hundred bytes; anything far larger is not our record.
+const engine::RecordFile::Format FORMAT{"notifications.json", 64 * 1024, 3};
+
+// A whole number from the record, clamped into `lo` ... `hi`; none for any other value.
+std::optional<int64_t> WholeNumber(const nlohmann::json& value, int64_t lo, int64_t hi)
+{
+    if (value.is_number_unsigned())
+        return value.get<uint64_t>() > static_cast<uint64_t>(hi) ? hi : std::max(lo, value.get<int64_t>());
+    if (value.is_number_integer())
+        return std::clamp(value.get<int64_t>(), lo, hi);
+    return std::nullopt;
+}
+
+// The record's shape: a whole "badge" and at most MAX_PENDING entries under "scheduled",
+// each with a whole "at", text "alert" and "sound" and a whole "badge". A key may be
+// missing (it takes its default); one of another type, or more entries, is damage.
+bool CheckRecord(const nlohmann::json& record)
+{
+    if (const auto it = record.find("badge"); it != record.end() && !WholeNumber(*it, 0, INT_MAX))
+        return false;
+    const auto scheduled = record.find("scheduled");
+    if (scheduled == record.end())
+        return true;
+    if (!scheduled->is_array() || scheduled->size() > NotificationCenter::MAX_PENDING)
+        return false;
+    for (const auto& item : *scheduled)
+    {
+        if (!item.is_object())
+            return false;
+        const auto at = item.find("at");
+        if (at == item.end() || !WholeNumber(*at, INT64_MIN, INT64_MAX))
+            return false;
+        for (const char* key : {"alert", "sound"})
+            if (const auto it = item.find(key); it != item.end() && !it->is_string())
+                return false;
+        if (const auto it = item.find("badge"); it != item.end() && !WholeNumber(*it, INT_MIN, INT_MAX))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 NotificationCenter::NotificationCenter(std::filesystem::path file) : mFile(std::move(file))
@@ -20,15 +59,32 @@ NotificationCenter::NotificationCenter(std::filesystem::path file) : mFile(std::
     if (engine::HasCurrent())
         mEngine = &engine::Current();
     Read();
-    if (mEngine)
-        mFrame = mEngine->GetFrameListeners().Add([this] { Poll(); });
+    Arm();
 }
 
 NotificationCenter::~NotificationCenter()
 {
-    // Tests may drop the engine first; its listeners went with it.
+    // Tests may drop the engine first; its timers went with it.
     if (engine::HasCurrent() && &engine::Current() == mEngine)
-        mFrame.Cancel();
+        mTimer.Cancel();
+}
+
+void NotificationCenter::Arm()
+{
+    if (!mEngine)
+        return;
+    mTimer.Cancel();
+    if (mPending.empty())
+        return;
+    // Due on the first frame whose clock reading, in whole seconds, reaches the entry's time.
+    const engine::Clock& clock = mEngine->GetClock();
+    const double now = clock.NowMs();
+    const double intoSecond = now - 1000 * std::floor(now / 1000);
+    const double delay = (double(mPending.front().dueSeconds) - double(clock.TimeSeconds())) * 1000 - intoSecond;
+    mTimer = mEngine->GetTimers().After(std::max(0.0, delay), [this] {
+        mTimer = {};
+        Poll();
+    });
 }
 
 int64_t NotificationCenter::Now() const
@@ -46,19 +102,23 @@ void NotificationCenter::CancelAll()
 {
     mPending.clear();
     Write();
+    Arm();
 }
 
 bool NotificationCenter::Schedule(int64_t inSeconds, const LocalNotification& notification)
 {
-    if (inSeconds < 0)
+    // A platform keeps a bounded number of pending notifications; so does the record.
+    if (inSeconds < 0 || mPending.size() >= MAX_PENDING)
         return false;
-    ScheduledNotification entry{Now() + inSeconds, notification};
+    const int64_t now = Now();
+    ScheduledNotification entry{inSeconds > INT64_MAX - now ? INT64_MAX : now + inSeconds, notification};
     // After every entry due at the same time, so equal times keep the order they came in.
     const auto at =
         std::upper_bound(mPending.begin(), mPending.end(), entry.dueSeconds,
                          [](int64_t due, const ScheduledNotification& e) { return due < e.dueSeconds; });
     mPending.insert(at, std::move(entry));
     Write();
+    Arm();
     return true;
 }
 
@@ -71,11 +131,15 @@ void NotificationCenter::Poll()
     const auto due =
         std::find_if(mPending.begin(), mPending.end(), [now](const auto& e) { return e.dueSeconds > now; });
     if (due == mPending.begin())
+    {
+        Arm();
         return;
+    }
     std::vector<ScheduledNotification> arrived(std::make_move_iterator(mPending.begin()),
                                                std::make_move_iterator(due));
     mPending.erase(mPending.begin(), due);
     Write();
+    Arm();
     for (const auto& entry : arrived)
     {
         Present(entry.notification);
@@ -92,44 +156,33 @@ void NotificationCenter::Read()
 {
     if (mFile.empty())
         return;
-    const auto read = engine::SafeFile::Read(mFile, MAX_RECORD_BYTES, engine::SafeFile::Links::Refuse);
-    if (read.status != engine::SafeFile::Status::Ok)
-        return;
-    const auto record = nlohmann::json::parse(read.text, nullptr, false);
-    if (!record.is_object())
-        return;
-    if (const auto it = record.find("badge"); it != record.end() && it->is_number_integer())
-        mBadge = it->get<int>();
-    if (const auto it = record.find("scheduled"); it != record.end() && it->is_array())
+    const auto loaded = engine::RecordFile::Load(mFile, FORMAT, &CheckRecord);
+    const nlohmann::json& record = loaded.data;
+    if (const auto it = record.find("badge"); it != record.end())
+        mBadge = static_cast<int>(*WholeNumber(*it, 0, INT_MAX));
+    if (const auto it = record.find("scheduled"); it != record.end())
         for (const auto& item : *it)
         {
-            if (!item.is_object() || !item.value("at", nlohmann::json()).is_number_integer())
-                continue;
             ScheduledNotification entry;
-            entry.dueSeconds = item["at"].get<int64_t>();
-            const auto text = [&](const char* key) {
-                return item.contains(key) && item[key].is_string() ? item[key].get<std::string>()
-                                                                   : std::string();
-            };
-            entry.notification.alert = text("alert");
-            entry.notification.sound = text("sound");
-            if (item.contains("badge") && item["badge"].is_number_integer())
-                entry.notification.badge = item["badge"].get<int>();
+            entry.dueSeconds = *WholeNumber(item["at"], INT64_MIN, INT64_MAX);
+            entry.notification.alert = item.value("alert", std::string());
+            entry.notification.sound = item.value("sound", std::string());
+            if (const auto badge = item.find("badge"); badge != item.end())
+                entry.notification.badge = static_cast<int>(*WholeNumber(*badge, INT_MIN, INT_MAX));
             mPending.push_back(std::move(entry));
         }
     std::stable_sort(mPending.begin(), mPending.end(),
                      [](const auto& a, const auto& b) { return a.dueSeconds < b.dueSeconds; });
 
+    // Everything already due arrived while the program was not running: taken off at once.
     const int64_t now = Now();
-    bool arrivedMeanwhile = false;
-    while (!mPending.empty() && mPending.front().dueSeconds <= now)
-    {
-        mBadge = mPending.front().notification.badge;
-        mPending.erase(mPending.begin());
-        arrivedMeanwhile = true;
-    }
-    if (arrivedMeanwhile)
-        Write();
+    const auto due =
+        std::find_if(mPending.begin(), mPending.end(), [now](const auto& e) { return e.dueSeconds > now; });
+    if (due == mPending.begin())
+        return;
+    mBadge = std::prev(due)->notification.badge;
+    mPending.erase(mPending.begin(), due);
+    Write();
 }
 
 // Replaced as a whole through a temporary file, never through a planted link; a record that
@@ -145,7 +198,11 @@ void NotificationCenter::Write() const
                              {"badge", e.notification.badge},
                              {"sound", e.notification.sound}});
     const nlohmann::json record = {{"badge", mBadge}, {"scheduled", std::move(scheduled)}};
-    engine::SafeFile::Replace(mFile,
-                              record.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    engine::RecordFile::Save(mFile, record, FORMAT, 0644);
+}
+
+const engine::RecordFile::Format& NotificationCenter::Format()
+{
+    return FORMAT;
 }
 } // namespace services

@@ -1,7 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/audio/SdlMixer.h"
-#include "engine/render/Renderer.h"
+#include "engine/platform/EventPump.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -27,46 +27,15 @@ constexpr int FRAMES_PER_SECOND = 60;
 constexpr double FRAME_SLACK_MS = 1e-6;
 
 
-// The window loop never sleeps longer than this at a time, so that a quit asked for from
-// outside the loop (RequestQuit, from a signal handler) is seen promptly.
-constexpr double MAX_REST_MS = 100;
+// The window loop wakes at least this often (ms) with nothing to do. RequestQuit ends its
+// wait at once; this bounds how late a quit that comes another way (SDL's own handling of a
+// stop signal taken by another thread) is seen.
+constexpr double MAX_REST_MS = 1000;
 
 double RealMs()
 {
     static const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
     return static_cast<double>(SDL_GetPerformanceCounter()) / perMs;
-}
-
-// Waits at most `ms` for an event (none when `ms` is 0). A timeout is rounded up: waking a
-// little late costs nothing, waking early only to sleep again costs a wake-up.
-bool WaitForEvent(SDL_Event* ev, double ms)
-{
-    if (ms <= 0)
-        return SDL_PollEvent(ev) != 0;
-    return SDL_WaitEventTimeout(ev, static_cast<int>(std::ceil(std::min(ms, MAX_REST_MS)))) != 0;
-}
-
-// Window events after which the window's pixels must be drawn again, though nothing in the
-// display tree changed.
-bool NeedsRedraw(const SDL_Event& ev)
-{
-    if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
-        return true;
-    if (ev.type != SDL_WINDOWEVENT)
-        return false;
-    switch (ev.window.event)
-    {
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESIZED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Makes `engine` current for the lifetime of the guard. Display objects report to the current
@@ -329,153 +298,82 @@ bool Engine::Screenshot(const std::filesystem::path& file, std::string* error)
     return mRenderer->Screenshot(*mStage, file, error);
 }
 
+FrameReport Engine::Draw(bool whole)
+{
+    FrameReport report;
+    if (!mRenderer || mConfig.headless)
+        return report;
+    SDL_Window* window = mRenderer->Window();
+    if (window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
+        return report; // what changed meanwhile stays marked until the window shows again
+    // Nothing in any display tree changed and no pixels were lost: no frame to draw.
+    if (!whole && DisplayObject::DrawRevision() == mDrawnRevision)
+        return report;
+    // The revision is read before drawing: a change made while drawing (none is expected)
+    // then shows in the next frame rather than being lost.
+    mDrawnRevision = DisplayObject::DrawRevision();
+    report = mRenderer->DrawFrame(*mStage, whole);
+    if (report.drawn && ++mFramesDrawn == 1)
+        Console("first frame drawn"); // the start-up benchmark waits for this line
+    return report;
+}
+
+FrameReport Engine::Frame(double nowMs)
+{
+    StepTo(nowMs);
+    return Draw(false);
+}
+
+void Engine::RequestQuit()
+{
+    mQuitRequested = true;
+    if (EventPump* pump = mPump.load())
+        pump->Wake();
+}
+
 void Engine::RunWindowLoop()
 {
     if (mConfig.headless || !mRenderer)
         return;
     SDL_Window* window = mRenderer->Window();
-    SDL_Renderer* sdlRenderer = window ? SDL_GetRenderer(window) : nullptr;
-
-    constexpr int MOUSE_TOUCH_ID = 1;
-    std::map<SDL_FingerID, int> fingerIds;
-    int nextFingerId = 2;
-    bool mouseDown = false;
-    bool suspended = false;
-
-    auto fingerPoint = [&](const SDL_TouchFingerEvent& f)
+    EventPump::Sink sink;
+    sink.touch = [this](Phase phase, double x, double y, int id) { QueueTouch(phase, x, y, id); };
+    sink.key = [this](KeyEvent key) { QueueKey(std::move(key)); };
+    sink.pointer = [this](std::optional<Point> position) { QueuePointer(position); };
+    sink.app = [this](AppEvent event) { mAppEvents.Emit(event); };
+    EventPump pump(window, window ? SDL_GetRenderer(window) : nullptr, std::move(sink));
+    mPump = &pump;
+    struct Unpublish
     {
-        // Finger positions are fractions of the window; the renderer maps window pixels to
-        // content units through its logical size.
-        int w = 0, h = 0;
-        if (window)
-            SDL_GetWindowSize(window, &w, &h);
-        float lx = f.x * w, ly = f.y * h;
-        if (sdlRenderer)
-            SDL_RenderWindowToLogical(sdlRenderer, static_cast<int>(std::lround(f.x * w)),
-                                      static_cast<int>(std::lround(f.y * h)), &lx, &ly);
-        return std::pair<double, double>{lx, ly};
-    };
-    auto fingerId = [&](SDL_FingerID id)
-    {
-        auto it = fingerIds.find(id);
-        if (it == fingerIds.end())
-            it = fingerIds.emplace(id, nextFingerId++).first;
-        return it->second;
-    };
+        std::atomic<EventPump*>& pump;
+        ~Unpublish() { pump = nullptr; }
+    } unpublish{mPump};
+    // A quit asked for before the loop ran.
+    if (mQuitRequested)
+        pump.Wake();
 
     // The loop rests: it steps at most 60 times a second, only while there is work (see
-    // IdleMs) or after an event, and draws only when the display tree changed since the frame
-    // on screen or the window needs its pixels again. Otherwise it sleeps in SDL_WaitEvent.
+    // IdleMs) or after an event, and draws only what changed since the frame on screen, or
+    // everything when the window needs its pixels again. Otherwise it sleeps in the pump.
     const double frameMs = 1000.0 / FRAMES_PER_SECOND;
     double last = RealMs();
     double nextStep = last; // real ms at which the next frame step is due
     bool redraw = true;     // the window shows nothing yet
-    uint64_t drawnRevision = 0;
     for (;;)
     {
-        SDL_Event ev;
-        for (bool have = WaitForEvent(&ev, nextStep - RealMs()); have; have = SDL_PollEvent(&ev))
-        {
-            // Whatever an event does (a touch queued, a scene's suspend) shows at the next
-            // frame, no later than a frame after the last step.
-            nextStep = std::min(nextStep, last + frameMs);
-            redraw = redraw || NeedsRedraw(ev);
-            switch (ev.type)
-            {
-            case SDL_QUIT:
-                // A closed window is a program that goes to the background and is then
-                // ended: what the program writes when it leaves the screen must not be
-                // lost because the player closed the window instead of minimising it.
-                if (!suspended)
-                    mAppEvents.Emit(AppEvent::Suspend);
-                mAppEvents.Emit(AppEvent::Exit);
-                return;
-            case SDL_WINDOWEVENT:
-                // Minimised or in the background, the application is suspended; a window
-                // that loses its focus sends both, and only the first counts.
-                if ((ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                     ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) &&
-                    !suspended)
-                {
-                    suspended = true;
-                    mAppEvents.Emit(AppEvent::Suspend);
-                }
-                else if ((ev.window.event == SDL_WINDOWEVENT_RESTORED ||
-                          ev.window.event == SDL_WINDOWEVENT_SHOWN ||
-                          ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) &&
-                         suspended)
-                {
-                    suspended = false;
-                    mAppEvents.Emit(AppEvent::Resume);
-                }
-                else if (ev.window.event == SDL_WINDOWEVENT_LEAVE)
-                    QueuePointer(std::nullopt);
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-            {
-                KeyEvent key;
-                key.phase = ev.type == SDL_KEYDOWN ? KeyPhase::Pressed : KeyPhase::Released;
-                key.name = SDL_GetKeyName(ev.key.keysym.sym);
-                key.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
-                key.repeat = ev.key.repeat != 0;
-                QueueKey(std::move(key));
-                break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-                // Touch screens also send synthetic mouse events; the finger events carry them.
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
-                    break;
-                mouseDown = true;
-                QueueTouch(Phase::Began, ev.button.x, ev.button.y, MOUSE_TOUCH_ID);
-                break;
-            case SDL_MOUSEMOTION:
-                if (ev.motion.which != SDL_TOUCH_MOUSEID)
-                    QueuePointer(Point{static_cast<double>(ev.motion.x), static_cast<double>(ev.motion.y)});
-                if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown ||
-                    !(ev.motion.state & SDL_BUTTON_LMASK))
-                    break;
-                QueueTouch(Phase::Moved, ev.motion.x, ev.motion.y, MOUSE_TOUCH_ID);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown)
-                    break;
-                mouseDown = false;
-                QueueTouch(Phase::Ended, ev.button.x, ev.button.y, MOUSE_TOUCH_ID);
-                break;
-            case SDL_FINGERDOWN:
-            {
-                const auto [x, y] = fingerPoint(ev.tfinger);
-                QueueTouch(Phase::Began, x, y, fingerId(ev.tfinger.fingerId));
-                break;
-            }
-            case SDL_FINGERMOTION:
-            {
-                if (!fingerIds.count(ev.tfinger.fingerId))
-                    break;
-                const auto [x, y] = fingerPoint(ev.tfinger);
-                QueueTouch(Phase::Moved, x, y, fingerId(ev.tfinger.fingerId));
-                break;
-            }
-            case SDL_FINGERUP:
-            {
-                if (!fingerIds.count(ev.tfinger.fingerId))
-                    break;
-                const auto [x, y] = fingerPoint(ev.tfinger);
-                QueueTouch(Phase::Ended, x, y, fingerId(ev.tfinger.fingerId));
-                fingerIds.erase(ev.tfinger.fingerId);
-                break;
-            }
-            default:
-                break;
-            }
-        }
-
+        const EventPump::Result events = pump.Pump(std::min(nextStep - RealMs(), MAX_REST_MS));
+        if (events.closed)
+            return;
         if (mQuitRequested.exchange(false))
         {
             mAppEvents.Emit(AppEvent::Exit);
             return;
         }
+        // Whatever an event does (a touch queued, a scene's suspend) shows at the next frame,
+        // no later than a frame after the last step.
+        if (events.any && !events.woken)
+            nextStep = std::min(nextStep, last + frameMs);
+        redraw = redraw || events.redraw;
         const double now = RealMs();
         if (now < nextStep && !redraw)
             continue; // woken early by an event that asks for nothing before the next frame
@@ -487,17 +385,8 @@ void Engine::RunWindowLoop()
             StepTo(mClock.NowMs() + (now - last));
             last = now;
         }
-        const bool hidden =
-            window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
-        if (!hidden && (redraw || DisplayObject::DrawRevision() != drawnRevision))
-        {
-            // The revision is read before drawing: a change made while drawing (none is
-            // expected) then shows in the next frame rather than being lost.
-            drawnRevision = DisplayObject::DrawRevision();
-            mRenderer->DrawFrame(*mStage);
-            ++mFramesDrawn;
-            redraw = false;
-        }
+        Draw(redraw);
+        redraw = false;
         // Timers fire on the first frame at or after they are due; nothing else waits.
         nextStep = last + std::max(frameMs, IdleMs());
     }

@@ -9,6 +9,7 @@
 #include "engine/input/Keys.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Alerts.h"
 #include "engine/ui/FocusRing.h"
 
@@ -25,7 +26,7 @@ struct SDL_Window;
 
 namespace engine
 {
-class Renderer;
+class EventPump;
 
 struct EngineConfig
 {
@@ -123,15 +124,24 @@ class Engine
     // failure.
     bool Screenshot(const std::filesystem::path& file, std::string* error = nullptr);
 
-    // Window only: runs the real-time frame loop (60 frames a second) until the window is
-    // closed. Mouse and finger events become touches; minimise/restore become the
-    // application's suspend/resume events.
+    // One frame of a real-time loop, with its input already queued: the frame step at
+    // `nowMs`, then Draw. The desktop's loop below and a browser's animation-frame callback
+    // both run frames through this.
+    FrameReport Frame(double nowMs);
+    // Window only: draws what changed since the frame on screen (`whole`: everything, the
+    // window lost its pixels), nothing when nothing changed or the window is hidden.
+    FrameReport Draw(bool whole);
+
+    // Window only: runs the real-time loop until the window is closed. It sleeps in the
+    // platform's event pump until the next frame is due (see IdleMs) or an event comes, and
+    // runs at most 60 frames a second. Mouse and finger events become touches;
+    // minimise/restore become the application's suspend/resume events.
     void RunWindowLoop();
     // The game window (null headless, also after a screenshot's offscreen renderer was made).
     SDL_Window* Window() const;
-    // Ends RunWindowLoop within a tenth of a second, as closing the window does (the
+    // Ends RunWindowLoop at once (ending its rest), as closing the window does (the
     // application's exit event, then the loop returns). Safe to call from a signal handler.
-    void RequestQuit() { mQuitRequested = true; }
+    void RequestQuit();
     // How long (ms of the engine clock) the next frame step can wait and still do all the
     // work there is: 0 while anything runs every frame (a tween, a frame listener, a queued
     // touch, key or pointer move), the time until the next timer is due, infinity when nothing is scheduled.
@@ -188,6 +198,8 @@ class Engine
     size_t mLiveObjects = 0;
     uint32_t mSdlSubsystems = 0; // what this engine passed to SDL_Init, quit again at the end
     std::atomic<bool> mQuitRequested = false;
+    std::atomic<EventPump*> mPump = nullptr; // while RunWindowLoop runs
+    uint64_t mDrawnRevision = 0;
 
     // Sets the clock and everything that counts from it.
     void SetTime(double nowMs);

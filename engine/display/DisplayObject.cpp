@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"
 #include "engine/display/Stage.h"
+#include "engine/display/DamageRegion.h"
+#include "engine/render/RenderContext.h"
 
 #include <algorithm>
 
@@ -16,6 +18,16 @@ uint64_t NextObjectId()
 {
     static uint64_t next = 1;
     return next++;
+}
+
+// Drawn edges are smoothed over about a device pixel past an object's rectangle, and a
+// rectangle's corners are rounded to whole pixels: damage reaches this far (content units)
+// beyond the rectangle.
+constexpr double DAMAGE_MARGIN = 2;
+
+Bounds Grown(const Bounds& b, double by)
+{
+    return Bounds{b.left - by, b.top - by, b.width + 2 * by, b.height + 2 * by};
 }
 } // namespace
 
@@ -86,6 +98,61 @@ bool DisplayObject::HitLocal(double lx, double ly) const
 }
 
 void DisplayObject::Draw(RenderContext&) const {}
+
+void DisplayObject::MarkChanged()
+{
+    mChanged = true;
+    MarkAncestors();
+}
+
+void DisplayObject::MarkAncestors()
+{
+    // An ancestor that knows already has ancestors that know.
+    for (DisplayObject* p = mParent; p && !p->mChildChanged; p = p->mParent)
+        p->mChildChanged = true;
+}
+
+void DisplayObject::CollectDamage(DisplayObject& top, DamageRegion& out)
+{
+    const double far = 1e9;
+    top.Collect(Transform{}, Bounds{-far, -far, 2 * far, 2 * far}, false, false, out);
+}
+
+Bounds DisplayObject::Collect(const Transform& parent, const Bounds& clip, bool forced, bool hidden,
+                              DamageRegion& out)
+{
+    const bool changed = forced || mChanged;
+    if (!changed && !mChildChanged)
+        return mCovered;
+    // As RenderContext::DrawChild decides what it draws.
+    const bool shown = !hidden && mVisible && mAlpha > 0 && mXScale != 0 && mYScale != 0;
+    const Transform xf = parent.Then(mX, mY, mXScale, mYScale);
+    Bounds now;
+    if (IsGroup())
+    {
+        auto& group = static_cast<Group&>(*this);
+        const Bounds inner = shown && group.ClipsChildren() ? IntersectionOf(clip, xf.Apply(LocalBounds())) : clip;
+        for (const auto& child : group.mChildren)
+            now = UnionOf(now, child->Collect(xf, inner, changed, !shown, out));
+        for (const Bounds& gone : group.mVacated)
+            out.Add(gone);
+        group.mVacated.clear();
+    }
+    else
+    {
+        if (shown)
+            now = IntersectionOf(Grown(xf.Apply(DrawnBounds()), DAMAGE_MARGIN), clip);
+        if (changed)
+        {
+            out.Add(mCovered);
+            out.Add(now);
+        }
+    }
+    mCovered = now;
+    mChanged = false;
+    mChildChanged = false;
+    return now;
+}
 
 void DisplayObject::MarkRemoved()
 {

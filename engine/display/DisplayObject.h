@@ -9,8 +9,10 @@
 
 namespace engine
 {
+class DamageRegion;
 class Group;
 class RenderContext;
+struct Transform;
 
 // Base of everything on screen. Positions are in the parent's coordinates (content units at
 // the stage). An unanchored image, shape or text is positioned by its centre (anchor 0.5,
@@ -110,6 +112,16 @@ class DisplayObject
     // drew knows, when the count is the same, that drawing again would give that frame.
     static uint64_t DrawRevision() { return sDrawRevision; }
 
+    // Damage: every change to what an object draws marks the screen area it covered when
+    // damage was last collected and the area it covers now. This walks the tree under `top`
+    // (a tree's top-most group, drawn at the identity transform) along the changed objects
+    // only, adds both areas of every changed object to `out` in content units, and remembers
+    // the new ones. Objects that did not change cost nothing.
+    static void CollectDamage(DisplayObject& top, DamageRegion& out);
+    // The area (content units) the object and its subtree covered at the last collection;
+    // empty when it drew nothing.
+    const Bounds& CoveredArea() const { return mCovered; }
+
   protected:
     void SetSize(double w, double h)
     {
@@ -117,7 +129,7 @@ class DisplayObject
         Assign(mHeight, h);
     }
     // For subclasses: stores `value` in a field that affects drawing, noting the change.
-    template <class T> static void Assign(T& field, const T& value)
+    template <class T> void Assign(T& field, const T& value)
     {
         if (!(field == value))
         {
@@ -125,11 +137,24 @@ class DisplayObject
             NoteDrawChange();
         }
     }
-    static void NoteDrawChange() { ++sDrawRevision; }
+    // Something this object draws changed (its own look, or for a group what it does to its
+    // children): the object's old and new areas are damaged.
+    void NoteDrawChange()
+    {
+        ++sDrawRevision;
+        MarkChanged();
+    }
+    // The rectangle (local coordinates) the object's own drawing stays within; by default its
+    // bounds. Damage adds a margin for edge smoothing on top.
+    virtual Bounds DrawnBounds() const { return LocalBounds(); }
 
   private:
     friend class Group;
     void MarkRemoved();
+    void MarkChanged();
+    // Tells the ancestors that something below them changed.
+    void MarkAncestors();
+    Bounds Collect(const Transform& parent, const Bounds& clip, bool forced, bool hidden, DamageRegion& out);
 
     inline static uint64_t sDrawRevision = 0;
     uint64_t mId;
@@ -146,5 +171,9 @@ class DisplayObject
     bool mFocusable = false;
     TouchHandler mTouchHandler;
     std::string mName;
+    // Damage bookkeeping: what changed since the last collection, and what was covered then.
+    bool mChanged = true;
+    bool mChildChanged = false;
+    Bounds mCovered;
 };
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/display/Group.h"
 
+#include "engine/display/DamageRegion.h"
+
 #include "engine/render/RenderContext.h"
 
 #include <algorithm>
@@ -27,7 +29,9 @@ DisplayObject* Group::Insert(size_t index, std::unique_ptr<DisplayObject> child)
         raw->MarkRemoved();
     index = std::min(index, mChildren.size());
     mChildren.insert(mChildren.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
-    NoteDrawChange();
+    // The new child damages what it covers; the group's other children are unchanged.
+    ++sDrawRevision;
+    raw->MarkChanged();
     return raw;
 }
 
@@ -51,7 +55,20 @@ std::unique_ptr<DisplayObject> Group::Detach(DisplayObject* child)
     std::unique_ptr<DisplayObject> out = std::move(*it);
     mChildren.erase(it);
     out->mParent = nullptr;
-    NoteDrawChange();
+    // What the child covered is to be drawn again without it. A handful of separate areas
+    // are kept; past that, one around them all.
+    if (!out->mCovered.Empty())
+    {
+        if (mVacated.size() < 4)
+            mVacated.push_back(out->mCovered);
+        else
+            mVacated.back() = UnionOf(mVacated.back(), out->mCovered);
+    }
+    out->mCovered = Bounds{};
+    out->mChanged = true;
+    ++sDrawRevision;
+    mChildChanged = true;
+    MarkAncestors();
     return out;
 }
 

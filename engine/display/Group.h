@@ -58,7 +58,13 @@ public:
     bool IsGroup() const override { return true; }
 
 protected:
+    friend class DisplayObject;
+    // Whether the group draws its children only inside its own bounds.
+    virtual bool ClipsChildren() const { return false; }
+
     std::vector<std::unique_ptr<DisplayObject>> mChildren;
+    // Areas of children taken out since damage was last collected.
+    std::vector<Bounds> mVacated;
     std::string mMaskPath;
     double mMaskX = 0, mMaskY = 0, mMaskScaleX = 1, mMaskScaleY = 1;
 };
@@ -72,6 +78,9 @@ public:
     double Height() const override { return mClipH; }
     Bounds LocalBounds() const override;
     void Draw(RenderContext& ctx) const override;
+
+protected:
+    bool ClipsChildren() const override { return true; }
 
 private:
     double mClipW, mClipH;

@@ -24,6 +24,16 @@ class Text : public DisplayObject
 
     void Draw(RenderContext& ctx) const override;
 
+  protected:
+    // The glyphs are drawn at the size of their rasterised line, which can differ from the
+    // measured one by a rounding of the pixel size, and may overhang it (italics, accents).
+    Bounds DrawnBounds() const override
+    {
+        const Bounds b = LocalBounds();
+        const double m = 0.2 * mSize;
+        return Bounds{b.left - m, b.top - m, b.width + 2 * m, b.height + 2 * m};
+    }
+
   private:
     void Measure();
     std::string mText, mFont;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +31,26 @@ bool WriteAll(int fd, const std::string& text)
     }
     return true;
 }
+
+// Opens a new regular file for writing at exactly `temp`, never following a link there.
+int CreateNew(const std::filesystem::path& temp, unsigned mode)
+{
+    int fd = -1;
+    do
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The n-th name for something put aside: "<file>.damaged", "<file>.damaged-2", ...
+std::filesystem::path AsideName(const std::filesystem::path& file, int n)
+{
+    std::filesystem::path target = file;
+    target += ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+    return target;
+}
+
+constexpr int MAX_ASIDE = 1000;
 
 // Makes a rename durable. Failing here does not undo the write, so it is not an error.
 void SyncFolder(const std::filesystem::path& folder)
@@ -108,7 +130,23 @@ bool SafeFile::Replace(const std::filesystem::path& file, const std::string& tex
     // A temporary file left by a crash is stale. Removing it removes a planted link itself,
     // not what it points at; O_EXCL | O_NOFOLLOW then guarantee a new regular file.
     ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    int fd = CreateNew(temp, mode);
+    if (fd < 0 && errno == EEXIST)
+    {
+        // What unlink could not remove (a directory) is not ours to delete: keep it aside.
+        if (!MoveAside(temp).empty())
+            fd = CreateNew(temp, mode);
+        if (fd < 0)
+        {
+            std::string unique = temp.string() + "-XXXXXX";
+            fd = ::mkostemp(unique.data(), O_CLOEXEC);
+            if (fd >= 0)
+            {
+                temp = unique;
+                ::fchmod(fd, mode);
+            }
+        }
+    }
     if (fd < 0)
         return false;
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -133,6 +171,58 @@ bool SafeFile::Append(const std::filesystem::path& file, const std::string& text
     ok = ok && WriteAll(fd, text) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     return ok;
+}
+
+std::string SafeFile::MoveAside(const std::filesystem::path& file)
+{
+    for (int n = 1; n <= MAX_ASIDE; ++n)
+    {
+        const std::filesystem::path target = AsideName(file, n);
+        // RENAME_NOREPLACE: an earlier copy made meanwhile is never lost to a race.
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        {
+            SyncFolder(file.parent_path());
+            return target.filename().string();
+        }
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return "";
+        // A file system without the flag: look first, then rename.
+        struct stat info = {};
+        if (::lstat(target.c_str(), &info) == 0)
+            continue;
+        if (std::rename(file.c_str(), target.c_str()) != 0)
+            return "";
+        SyncFolder(file.parent_path());
+        return target.filename().string();
+    }
+    return "";
+}
+
+std::string SafeFile::KeepCopy(const std::filesystem::path& file, const std::string& text)
+{
+    for (int n = 1; n <= MAX_ASIDE; ++n)
+    {
+        const std::filesystem::path target = AsideName(file, n);
+        const int fd = CreateNew(target, 0600);
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return "";
+        }
+        bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+        ok = (::close(fd) == 0) && ok;
+        if (!ok)
+        {
+            ::unlink(target.c_str());
+            return "";
+        }
+        SyncFolder(file.parent_path());
+        return target.filename().string();
+    }
+    return "";
 }
 
 const char* SafeFile::Describe(Status status)

@@ -37,15 +37,28 @@ class SafeFile
     static ReadResult Read(const std::filesystem::path& file, size_t maxBytes, Links links = Links::Follow);
 
     // Writes `text` into "<file>.tmp" (created new: a stale one is removed first, and a link
-    // or file that appears in its place meanwhile makes the write fail instead of following
-    // it), flushes it to the disk and renames it over `file`. A link at `file` itself is
-    // replaced, never written through; a directory there makes the write fail. Returns false
-    // when anything fails; `file` is then as it was.
+    // or file that appears in its place meanwhile is never followed), flushes it to the disk
+    // and renames it over `file`. Something at the temporary name that cannot be removed (a
+    // directory) is moved aside (MoveAside), and when even that fails a fresh unique name
+    // "<file>.tmp-XXXXXX" is used, so an odd leftover never stops every save. A link at
+    // `file` itself is replaced, never written through; a directory there makes the write
+    // fail. Returns false when anything fails; `file` is then as it was.
     static bool Replace(const std::filesystem::path& file, const std::string& text, unsigned mode = 0644);
 
     // Appends `text` to `file`, creating it. Refuses (false) a link or anything but a regular
     // file at the path. The data is flushed to the disk before it returns.
     static bool Append(const std::filesystem::path& file, const std::string& text, unsigned mode = 0600);
+
+    // Renames whatever stands at `file` (a file, a link, a directory) to "<file>.damaged", or
+    // "<file>.damaged-2", -3, ... when earlier ones exist; an earlier one is never replaced.
+    // Nothing is copied, so a huge or sparse file costs nothing to keep. Returns the new name
+    // (the last component only), or an empty string when nothing could be moved.
+    static std::string MoveAside(const std::filesystem::path& file);
+
+    // Writes `text` to a new file at the first free "<file>.damaged[-N]" name (as MoveAside
+    // names them), for keeping what was read of a file that is about to be replaced. Returns
+    // the new name (the last component only), or an empty string when that failed.
+    static std::string KeepCopy(const std::filesystem::path& file, const std::string& text);
 
     // A short name for a read status, for messages.
     static const char* Describe(Status status);

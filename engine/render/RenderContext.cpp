@@ -219,6 +219,7 @@ RenderContext::RenderContext(SDL_Renderer* renderer, RenderResources& resources,
     : mRenderer(renderer), mRes(resources), mFonts(fonts), mTarget(target)
 {
     mState.xf = target.base;
+    mState.clip = target.clip;
     ApplyClip();
 }
 
@@ -456,12 +457,18 @@ void RenderContext::WithMask(const std::string& maskPath, double cx, double cy, 
     const double b = std::ceil((visible->top + visible->height) * u);
     const int pw = static_cast<int>(r - l), ph = static_cast<int>(b - t);
     SDL_Texture* target = pw > 0 && ph > 0 ? mRes.AcquireTarget(pw, ph) : nullptr;
-    if (!target || SDL_SetTextureBlendMode(mask->texture, MaskBlend()) != 0 ||
-        SDL_SetTextureBlendMode(target, PremultipliedBlend()) != 0)
+    if (!target)
     {
-        // A renderer without custom blending (the software fallback) shows the group unmasked.
-        if (target)
-            mRes.ReleaseTarget(target);
+        draw();
+        return;
+    }
+    // A renderer without custom blending (the software one) multiplies by the mask itself.
+    const bool blended = SDL_SetTextureBlendMode(mask->texture, MaskBlend()) == 0 &&
+                         SDL_SetTextureBlendMode(target, PremultipliedBlend()) == 0;
+    SDL_Texture* maskTarget = blended ? nullptr : mRes.AcquireTarget(pw, ph);
+    if (!blended && !maskTarget)
+    {
+        mRes.ReleaseTarget(target);
         SDL_SetTextureBlendMode(mask->texture, SDL_BLENDMODE_BLEND);
         draw();
         return;
@@ -490,15 +497,66 @@ void RenderContext::WithMask(const std::string& maskPath, double cx, double cy, 
     SDL_SetTextureColorMod(mask->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(mask->texture, 255);
     const SDL_FRect md = ToFRect(innerMask);
-    SDL_RenderCopyExF(mRenderer, mask->texture, nullptr, &md, 0, nullptr, FlipOf(mState.xf));
-    SDL_SetTextureBlendMode(mask->texture, SDL_BLENDMODE_BLEND);
+    SDL_Texture* masked = nullptr;
+    if (blended)
+    {
+        SDL_RenderCopyExF(mRenderer, mask->texture, nullptr, &md, 0, nullptr, FlipOf(mState.xf));
+        SDL_SetTextureBlendMode(mask->texture, SDL_BLENDMODE_BLEND);
+    }
+    else
+        masked = MultiplyByMask(maskTarget, mask->texture, md, FlipOf(mState.xf), pw, ph);
 
     SDL_SetRenderTarget(mRenderer, previous);
     mTarget = savedTarget;
     mState = savedState;
     ApplyClip();
     const SDL_FRect od = ToFRect(origin);
-    SDL_RenderCopyF(mRenderer, target, nullptr, &od);
+    SDL_RenderCopyF(mRenderer, blended ? target : masked, nullptr, &od);
+    if (masked)
+        SDL_DestroyTexture(masked);
     mRes.ReleaseTarget(target);
+    if (maskTarget)
+        mRes.ReleaseTarget(maskTarget);
+}
+
+SDL_Texture* RenderContext::MultiplyByMask(SDL_Texture* maskTarget, SDL_Texture* mask,
+                                           const SDL_FRect& maskRect, int flip, int w, int h)
+{
+    // The group as drawn (premultiplied: drawn with blending onto transparent black) and the
+    // mask as it lies over it, both read back; the product goes into a texture of its own
+    // in plain alpha, the form the software renderer blends.
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * h), alpha(static_cast<size_t>(w) * h);
+    const bool read = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(mRenderer, maskTarget);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 0);
+    SDL_RenderClear(mRenderer);
+    SDL_SetTextureBlendMode(mask, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyExF(mRenderer, mask, nullptr, &maskRect, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(mask, SDL_BLENDMODE_BLEND);
+    if (!read || SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, alpha.data(), w * 4) != 0)
+        return nullptr;
+    for (size_t i = 0; i < pixels.size(); ++i)
+    {
+        const Uint32 p = pixels[i];
+        const Uint32 m = alpha[i] >> 24;
+        const Uint32 a = ((p >> 24) * m + 127) / 255;
+        if (a == 0)
+        {
+            pixels[i] = 0;
+            continue;
+        }
+        // Premultiplied colour times the mask, divided by the new alpha: the mask cancels.
+        const Uint32 pa = p >> 24;
+        auto plainChannel = [&](int shift)
+        { return std::min<Uint32>(255, (((p >> shift) & 0xff) * 255 + pa / 2) / pa); };
+        pixels[i] = (a << 24) | (plainChannel(16) << 16) | (plainChannel(8) << 8) | plainChannel(0);
+    }
+    SDL_Texture* out = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!out)
+        return nullptr;
+    SDL_UpdateTexture(out, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+    return out;
 }
 } // namespace engine

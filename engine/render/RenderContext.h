@@ -7,6 +7,8 @@
 #include <string>
 
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_FRect;
 
 namespace engine
 {
@@ -44,6 +46,8 @@ public:
         double unitPixels = 1; // device pixels per target coordinate (logical scale)
         double textScale = 1;  // device pixels per content unit, for rasterising text
         Bounds area;           // the whole target, in target coordinates
+        // Where the pass draws (target coordinates): everything outside is left as it is.
+        std::optional<Bounds> clip;
     };
 
     RenderContext(SDL_Renderer* renderer, RenderResources& resources, FontCache& fonts, const Target& target);
@@ -82,6 +86,11 @@ private:
     };
     bool Culled(const Bounds& targetRect) const;
     void ApplyClip() const;
+    // Software masking: the bound render target times the mask's alpha as it is
+    // drawn at `maskRect`, as a new texture of w x h (null on failure). Leaves `maskTarget`
+    // bound.
+    SDL_Texture* MultiplyByMask(SDL_Texture* maskTarget, SDL_Texture* mask,
+                                const SDL_FRect& maskRect, int flip, int w, int h);
 
     SDL_Renderer* mRenderer;
     RenderResources& mRes;

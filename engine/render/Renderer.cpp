@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/display/DamageRegion.h"
 #include "engine/display/Stage.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderResources.h"
@@ -26,6 +27,18 @@ namespace engine
 {
 namespace
 {
+// Writes a PNG and reports a failure at any step. The data reaches the file only when the
+// stream is flushed at its close, so a full disk shows there, not at the writes.
+bool SavePng(SDL_Surface* shot, const std::filesystem::path& file)
+{
+    SDL_RWops* out = SDL_RWFromFile(file.string().c_str(), "wb");
+    if (!out)
+        return false;
+    const bool written = IMG_SavePNG_RW(shot, out, 0) == 0;
+    const bool closed = SDL_RWclose(out) == 0;
+    return written && closed;
+}
+
 void SetError(std::string* error, const std::string& what)
 {
     if (error)
@@ -78,9 +91,25 @@ void KeepFreedMemoryForReuse()
 }
 
 // The stage's top group holds the scene layer and the overlay; drawing it draws both.
-const DisplayObject& TopOf(Stage& stage)
+DisplayObject& TopOf(Stage& stage)
 {
     return *stage.Root().Parent();
+}
+
+// Rounds a rectangle outwards to whole units, a unit more on each side (edges are smoothed
+// over about a pixel), and clips it to `limit`.
+SDL_Rect Outward(const Bounds& b, const Bounds& limit)
+{
+    const Bounds c = IntersectionOf(Bounds{std::floor(b.left) - 1, std::floor(b.top) - 1,
+                                           std::ceil(b.left + b.width) - std::floor(b.left) + 2,
+                                           std::ceil(b.top + b.height) - std::floor(b.top) + 2},
+                                    limit);
+    return SDL_Rect{int(c.left), int(c.top), int(c.width), int(c.height)};
+}
+
+Bounds ToBounds(const SDL_Rect& r)
+{
+    return Bounds{double(r.x), double(r.y), double(r.w), double(r.h)};
 }
 
 class SdlRenderer : public Renderer
@@ -140,23 +169,50 @@ class SdlRenderer : public Renderer
     // target (the one screenshots read), which stays bound so the frame can be read back.
     void SetOffscreen() { mOffscreen = true; }
 
-    void DrawFrame(Stage& stage) override
+    // The window draws onto its own surface, which keeps its pixels between frames, and
+    // sends only the changed rectangles to the display.
+    void SetPresentsRectangles() { mPresentsRectangles = true; }
+
+    FrameReport DrawFrame(Stage& stage, bool whole) override
     {
+        FrameReport report;
         if (!mRenderer)
-            return;
+            return report;
         RecoverFromLostDevice();
+        if (mOffscreen && !EnsureScreenTarget(nullptr))
+            return report;
+        // Collected every frame, also a whole one, so that the next frame starts from here.
+        DamageRegion damage;
+        DisplayObject::CollectDamage(TopOf(stage), damage);
+        const Bounds content{0, 0, double(mContent.width), double(mContent.height)};
+        // A renderer that cannot keep its pixels draws every frame whole.
+        report.whole = whole || mPixelsLost || (!mOffscreen && !mPresentsRectangles);
+        if (report.whole && (whole || mPixelsLost))
+            damage.AddAll(content);
+        report.areas = damage.Rects(content);
+        if (report.areas.empty())
+            return report;
+        report.drawn = true;
+        mPixelsLost = false;
+        if (report.whole)
+            report.areas.assign(1, content);
+
         if (mOffscreen)
         {
-            DrawScreen(stage, nullptr);
+            SDL_SetRenderTarget(mRenderer, mScreenTarget);
+            const RenderContext::Target t = ScreenTarget();
+            if (report.whole)
+                DrawWhole(stage, t);
+            else
+                for (Bounds& area : report.areas)
+                    area = DrawArea(stage, t, t.base.Apply(area), t.base);
             SDL_RenderFlush(mRenderer);
             mResources->EndFrame();
-            return;
+            return report;
         }
+
         SDL_SetRenderTarget(mRenderer, nullptr);
         SDL_RenderSetLogicalSize(mRenderer, mContent.width, mContent.height);
-        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(mRenderer);
         // With a logical size SDL draws in content units and scales them to the window; the
         // letterbox scale is what one content unit costs in pixels.
         float sx = 1, sy = 1;
@@ -164,10 +220,42 @@ class SdlRenderer : public Renderer
         RenderContext::Target target;
         target.unitPixels = std::max(1e-3f, std::min(sx, sy));
         target.textScale = target.unitPixels;
-        target.area = Bounds{0, 0, double(mContent.width), double(mContent.height)};
-        Draw(stage, target);
-        SDL_RenderPresent(mRenderer);
+        target.area = content;
+        if (report.whole)
+        {
+            DrawWhole(stage, target);
+            if (mPresentsRectangles)
+            {
+                SDL_RenderFlush(mRenderer);
+                SDL_UpdateWindowSurface(mWindow);
+            }
+            else
+                SDL_RenderPresent(mRenderer);
+            mResources->EndFrame();
+            return report;
+        }
+
+        // Content units to window pixels: the letterbox as SDL lays it out, give or take the
+        // pixel that the rounding of its offset may move.
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(mRenderer, &ow, &oh);
+        const double s = target.unitPixels;
+        const Transform toPixels{s, s, std::floor((ow - std::floor(mContent.width * s)) / 2),
+                                 std::floor((oh - std::floor(mContent.height * s)) / 2)};
+        const Transform toContent{1 / s, 1 / s, -toPixels.tx / s, -toPixels.ty / s};
+        const Bounds window{0, 0, double(ow), double(oh)};
+        std::vector<SDL_Rect> presented;
+        for (Bounds& area : report.areas)
+        {
+            // Whole pixels first, then the whole content units that cover them.
+            const Bounds pixels = ToBounds(Outward(toPixels.Apply(area), window));
+            area = DrawArea(stage, target, toContent.Apply(pixels), Transform{});
+            presented.push_back(Outward(toPixels.Apply(area), window));
+        }
+        SDL_RenderFlush(mRenderer);
+        SDL_UpdateWindowSurfaceRects(mWindow, presented.data(), static_cast<int>(presented.size()));
         mResources->EndFrame();
+        return report;
     }
 
     bool Screenshot(Stage& stage, const std::filesystem::path& file, std::string* error) override
@@ -192,7 +280,7 @@ class SdlRenderer : public Renderer
             SetError(error, "cannot read the frame back");
             ok = false;
         }
-        else if (IMG_SavePNG(shot, file.string().c_str()) != 0)
+        else if (!SavePng(shot, file))
         {
             if (error)
                 *error = "cannot write " + file.string() + ": " + IMG_GetError();
@@ -207,6 +295,7 @@ class SdlRenderer : public Renderer
     }
 
     SDL_Window* Window() const override { return mWindow; }
+    SDL_Renderer* Sdl() const override { return mRenderer; }
 
   private:
     // A lost device (a driver reset, a display change on some systems) takes every texture
@@ -227,35 +316,71 @@ class SdlRenderer : public Renderer
         if (mScreenTarget)
             SDL_DestroyTexture(mScreenTarget);
         mScreenTarget = nullptr;
+        mPixelsLost = true;
     }
 
-    // Draws the stage into the screen-sized target, made once and kept, and leaves it bound.
-    bool DrawScreen(Stage& stage, std::string* error)
+    // The screen-sized target offscreen frames and screenshots draw into, made once and kept.
+    bool EnsureScreenTarget(std::string* error)
     {
-        const int w = mScreenW, h = mScreenH;
-        if (!mScreenTarget)
-            mScreenTarget =
-                SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (mScreenTarget)
+            return true;
+        mScreenTarget =
+            SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, mScreenW, mScreenH);
         if (!mScreenTarget)
         {
             SetError(error, "cannot make a screenshot target");
             return false;
         }
-        SDL_SetRenderTarget(mRenderer, mScreenTarget);
-        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(mRenderer);
+        mPixelsLost = true;
+        return true;
+    }
 
-        // The letterbox: the content area scaled uniformly to fit the screen, centred.
+    // The letterbox: the content area scaled uniformly to fit the screen, centred.
+    RenderContext::Target ScreenTarget() const
+    {
+        const int w = mScreenW, h = mScreenH;
         const double s = std::min(double(w) / mContent.width, double(h) / mContent.height);
         RenderContext::Target t;
-        t.base = Transform{s, s, std::round((w - mContent.width * s) / 2),
-                           std::round((h - mContent.height * s) / 2)};
+        t.base = Transform{s, s, std::round((w - mContent.width * s) / 2), std::round((h - mContent.height * s) / 2)};
         t.unitPixels = 1;
         t.textScale = s;
         t.area = Bounds{0, 0, double(w), double(h)};
-        Draw(stage, t);
+        return t;
+    }
+
+    // Draws the stage into the screen-sized target and leaves it bound.
+    bool DrawScreen(Stage& stage, std::string* error)
+    {
+        if (!EnsureScreenTarget(error))
+            return false;
+        SDL_SetRenderTarget(mRenderer, mScreenTarget);
+        DrawWhole(stage, ScreenTarget());
         return true;
+    }
+
+    void DrawWhole(Stage& stage, const RenderContext::Target& target)
+    {
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(mRenderer);
+        Draw(stage, target);
+    }
+
+    // Clears `area` (target coordinates, rounded outwards to whole units) and draws the stage
+    // clipped to it; returns the area drawn in content units (`toTarget` maps them to target
+    // coordinates).
+    Bounds DrawArea(Stage& stage, const RenderContext::Target& target, const Bounds& area, const Transform& toTarget)
+    {
+        const SDL_Rect rect = Outward(area, target.area);
+        SDL_RenderSetClipRect(mRenderer, &rect);
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(mRenderer, &rect);
+        RenderContext::Target clipped = target;
+        clipped.clip = ToBounds(rect);
+        Draw(stage, clipped);
+        const Transform back{1 / toTarget.sx, 1 / toTarget.sy, -toTarget.tx / toTarget.sx, -toTarget.ty / toTarget.sy};
+        return back.Apply(ToBounds(rect));
     }
 
     void Draw(Stage& stage, const RenderContext::Target& target)
@@ -272,6 +397,8 @@ class SdlRenderer : public Renderer
     SDL_Surface* mSurface = nullptr;
     bool mOwnsVideo = false;
     bool mOffscreen = false;
+    bool mPresentsRectangles = false;
+    bool mPixelsLost = true; // nothing drawn yet, or the kept pixels are gone
     SDL_Texture* mScreenTarget = nullptr;
     std::unique_ptr<RenderResources> mResources;
     bool mWatching = false;
@@ -280,7 +407,7 @@ class SdlRenderer : public Renderer
 } // namespace
 
 std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, const ContentArea& content,
-                                                    std::string* error)
+                                                    std::string* error, Backend backend)
 {
     // Headless there is no display: the offscreen driver renders with OpenGL where the
     // machine offers it. An already running video subsystem (the window build) is used as
@@ -296,9 +423,11 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     // Naming a driver turns SDL's batching of draw calls off unless it is asked for.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Window* window =
-        SDL_CreateWindow("offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, config.screenWidth,
-                         config.screenHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_Window* window = backend == Backend::Software
+                             ? nullptr
+                             : SDL_CreateWindow("offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                                config.screenWidth, config.screenHeight,
+                                                SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     SDL_Renderer* renderer = nullptr;
     if (window)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -313,7 +442,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
     }
     if (window)
         SDL_DestroyWindow(window);
-    // No OpenGL: draw in software onto a plain surface. Masks are then drawn unmasked.
+    // No OpenGL: draw in software onto a plain surface.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, config.screenWidth, config.screenHeight, 32,
                                                           SDL_PIXELFORMAT_ARGB8888);
     if (surface)
@@ -348,6 +477,12 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, c
         w *= k;
         h *= k;
     }
+    // The window is drawn in software onto its own surface. A frame draws only what changed
+    // and sends only those rectangles to the display, which costs less than an OpenGL frame
+    // even with a graphics card, and leaves the OpenGL driver (with a software rasteriser,
+    // the larger part of the program's memory) unloaded. The surface must be the window
+    // system's own: SDL would otherwise make it a texture of an OpenGL renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, std::max(1, int(std::lround(w))),
                                           std::max(1, int(std::lround(h))), SDL_WINDOW_RESIZABLE);
@@ -356,14 +491,16 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, c
         SetError(error, "cannot open the window");
         return nullptr;
     }
-    // Presents wait for the display's refresh where the renderer can: no frame is drawn that
-    // the screen would not show. A hint rather than a flag, so a driver without it still serves.
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    bool software = renderer != nullptr;
     if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    {
+        // Presents wait for the display's refresh where the renderer can. A hint rather than
+        // a flag, so a driver without it still serves.
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    }
     if (!renderer)
     {
         SetError(error, "cannot create a renderer for the window");
@@ -374,6 +511,8 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, c
     SDL_RenderSetLogicalSize(renderer, content.width, content.height);
     PinLibrariesLoadedSince(before);
     r->Adopt(window, renderer, nullptr);
+    if (software)
+        r->SetPresentsRectangles();
     return r;
 }
 } // namespace engine

@@ -3,10 +3,12 @@
 #include "game/system/AnalyticsHelper.h"
 #include "game/system/Settings.h"
 
+#include "services/LocalDatabase.h"
 #include "services/Services.h"
 
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <system_error>
@@ -19,40 +21,45 @@ QUILLO_SINGLETON_IMPL(RateHelper)
 
 namespace
 {
-// The statements name every column, so a table of another shape fails them instead of
-// being read or written at the wrong places.
-constexpr const char* CREATE_TABLE = "CREATE TABLE IF NOT EXISTS NSUserDefaults ("
-                                     "id INTEGER PRIMARY KEY, "
-                                     "kMorvanelFirstUseDate INTEGER, "
-                                     "kMorvanelUseCount INTEGER, "
-                                     "kMorvanelSignificantEventCount INTEGER, "
-                                     "kMorvanelCurrentVersion, "
-                                     "kMorvanelRatedCurrentVersion INTEGER, "
-                                     "kMorvanelDeclinedToRate INTEGER, "
-                                     "kMorvanelReminderRequestDate INTEGER)";
+// The statements name every column, and the schema check lets no table of another shape
+// through, so nothing is read or written at the wrong places.
+const services::LocalDatabase::Schema& Schema()
+{
+    static const services::LocalDatabase::Schema schema{
+        RateHelper::DATABASE,
+        {},
+        {{RateHelper::TABLE, "CREATE TABLE NSUserDefaults ("
+                             "id INTEGER PRIMARY KEY, "
+                             "kMorvanelFirstUseDate INTEGER, "
+                             "kMorvanelUseCount INTEGER, "
+                             "kMorvanelSignificantEventCount INTEGER, "
+                             "kMorvanelCurrentVersion, "
+                             "kMorvanelRatedCurrentVersion INTEGER, "
+                             "kMorvanelDeclinedToRate INTEGER, "
+                             "kMorvanelReminderRequestDate INTEGER)"}},
+    };
+    return schema;
+}
 constexpr const char* SELECT_ROWS = "SELECT id, kMorvanelFirstUseDate, kMorvanelUseCount, "
                                     "kMorvanelSignificantEventCount, kMorvanelCurrentVersion, "
                                     "kMorvanelRatedCurrentVersion, kMorvanelDeclinedToRate, "
-                                    "kMorvanelReminderRequestDate FROM NSUserDefaults";
+                                    "kMorvanelReminderRequestDate FROM NSUserDefaults "
+                                    // The row this program writes first: a table that also holds
+                                    // a row of a lower id would otherwise hide every count.
+                                    "ORDER BY id = 1 DESC, id";
 constexpr const char* REPLACE_ROW = "INSERT OR REPLACE INTO NSUserDefaults (id, kMorvanelFirstUseDate, "
                                     "kMorvanelUseCount, kMorvanelSignificantEventCount, "
                                     "kMorvanelCurrentVersion, kMorvanelRatedCurrentVersion, "
                                     "kMorvanelDeclinedToRate, kMorvanelReminderRequestDate) "
                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
 
-// One open of the database, closed when it goes.
+// One open of the database through the checks of LocalDatabase, closed when it goes.
 class Database
 {
   public:
-    Database(const std::filesystem::path& file, int flags)
+    Database(const std::filesystem::path& file, bool create)
+        : mDb(services::LocalDatabase::Open(file, Schema(), create, &mError))
     {
-        if (file.empty() || sqlite3_open_v2(file.c_str(), &mDb, flags, nullptr) != SQLITE_OK)
-        {
-            if (mDb)
-                mError = sqlite3_errmsg(mDb);
-            sqlite3_close(mDb);
-            mDb = nullptr;
-        }
     }
     ~Database() { sqlite3_close(mDb); }
     Database(const Database&) = delete;
@@ -62,8 +69,8 @@ class Database
     std::string Error() const { return mDb ? sqlite3_errmsg(mDb) : mError; }
 
   private:
+    std::string mError;
     sqlite3* mDb = nullptr;
-    std::string mError = "cannot open the file";
 };
 
 // One prepared statement, finalised when it goes.
@@ -98,7 +105,7 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
 
 int64_t Now()
 {
-    return engine::Current().GetClock().TimeSeconds();
+    return RateHelper::ClampDate(engine::Current().GetClock().TimeSeconds());
 }
 } // namespace
 
@@ -152,9 +159,8 @@ bool RateHelper::CreateTable()
     std::error_code ec;
     if (!file.empty())
         std::filesystem::create_directories(file.parent_path(), ec);
-    Database db(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    Statement create(db, CREATE_TABLE);
-    if (create.Step() == SQLITE_DONE)
+    Database db(file, true);
+    if (db.Handle())
         return true;
     std::cerr << "quillomat: the rating record " << file.string() << " cannot be opened or created ("
               << db.Error() << "); the game will not ask for a rating in this run\n";
@@ -165,7 +171,7 @@ std::optional<RateHelper::Record> RateHelper::ReadFirstRow()
 {
     // Without SQLITE_OPEN_CREATE: the table step made the file, and reading must not make an
     // empty one if it has gone since.
-    Database db(DatabaseFile(), SQLITE_OPEN_READWRITE);
+    Database db(DatabaseFile(), false);
     Statement select(db, SELECT_ROWS);
     if (select.Step() != SQLITE_ROW)
         return std::nullopt;
@@ -179,12 +185,12 @@ std::optional<RateHelper::Record> RateHelper::ReadFirstRow()
     record.kMorvanelRatedCurrentVersion = sqlite3_column_int64(s, 5);
     record.kMorvanelDeclinedToRate = sqlite3_column_int64(s, 6);
     record.kMorvanelReminderRequestDate = sqlite3_column_int64(s, 7);
-    return record;
+    return Clamped(record);
 }
 
 void RateHelper::WriteRecord()
 {
-    Database db(DatabaseFile(), SQLITE_OPEN_READWRITE);
+    Database db(DatabaseFile(), false);
     Statement replace(db, REPLACE_ROW);
     auto* s = replace.Handle();
     if (!s)
@@ -230,7 +236,7 @@ void RateHelper::IncrementAndRate(bool canPromptForRating)
 {
     if (mRecord.kMorvanelFirstUseDate == 0)
         mRecord.kMorvanelFirstUseDate = Now();
-    ++mRecord.kMorvanelUseCount;
+    mRecord.kMorvanelUseCount = std::min(mRecord.kMorvanelUseCount + 1, MAX_COUNT);
     if (canPromptForRating && mDatabaseUsable && RatingConditionsHaveBeenMet(Now()))
         ShowRatingAlert();
 }
@@ -297,6 +303,23 @@ void RateHelper::appWillResignActive()
         const uint64_t alert = *mAlert;
         mEngine->GetAlerts().Cancel(alert);
     }
+}
+
+int64_t RateHelper::ClampDate(int64_t seconds)
+{
+    return std::clamp<int64_t>(seconds, 0, MAX_DATE);
+}
+
+RateHelper::Record RateHelper::Clamped(Record record)
+{
+    const auto count = [](int64_t n) { return std::clamp<int64_t>(n, 0, MAX_COUNT); };
+    record.kMorvanelFirstUseDate = ClampDate(record.kMorvanelFirstUseDate);
+    record.kMorvanelReminderRequestDate = ClampDate(record.kMorvanelReminderRequestDate);
+    record.kMorvanelUseCount = count(record.kMorvanelUseCount);
+    // -1 ... MAX_COUNT: the prompt counts no significant events, so its threshold is -1.
+    record.kMorvanelSignificantEventCount =
+        std::clamp<int64_t>(record.kMorvanelSignificantEventCount, -1, MAX_COUNT);
+    return record;
 }
 
 std::optional<std::string> RateHelper::StorePageAddress()

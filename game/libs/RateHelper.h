@@ -23,7 +23,8 @@ namespace game
 // documents folder, read at the application-start event and written at every move to the
 // background. The database is opened and closed around each statement; its results are
 // ignored, except that a database that cannot be opened or created at all means no prompt
-// in this run.
+// in this run. It is opened through services::LocalDatabase: a link or odd file at the name,
+// a damaged file or one with another schema is moved aside and a fresh one is made.
 class RateHelper
 {
     QUILLO_SINGLETON(RateHelper)
@@ -55,6 +56,13 @@ class RateHelper
         int64_t kMorvanelDeclinedToRate = 0;
         int64_t kMorvanelReminderRequestDate = 0; // s since the Unix epoch; 0 for never
     };
+
+    // Numbers of the row are clamped into these before any arithmetic: counts into
+    // 0 ... MAX_COUNT, dates (s since the epoch) into 0 ... MAX_DATE (the end of year 9999).
+    static constexpr int64_t MAX_COUNT = 2147483647;
+    static constexpr int64_t MAX_DATE = 253402300799;
+    static int64_t ClampDate(int64_t seconds);
+    static Record Clamped(Record record);
 
     RateHelper();
     ~RateHelper();

@@ -2,6 +2,7 @@
 
 #include "game/scenes/GameScene.h"
 #include "game/system/Constants.h"
+#include "game/system/GameDataHelper.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"
@@ -18,6 +19,9 @@ QUILLO_SINGLETON_IMPL(game::TimerFactory)
 
 namespace game
 {
+// A saved best time beyond the match clock is taken as none; both must mean the same clock.
+static_assert(GameDataHelper::MAX_TIME_MS == MatchTimer::MATCH_MS);
+
 namespace
 {
 constexpr double HEADER_MIDDLE = 60;

@@ -17,8 +17,8 @@ const char* const COUNTERS[] = {"Wins", "Lost"};
 
 enum class Kind
 {
-    Count,  // a whole number in 0 ... MAX_COUNT
-    Number, // any number (best times may carry a fraction)
+    Count, // a whole number in 0 ... MAX_COUNT
+    Time,  // a best time: a number of ms a match can take (may carry a fraction)
     Boolean,
     String,
     Strings, // array of strings
@@ -37,9 +37,9 @@ const KeySpec KEYS[] = {
     {"WinsEasy", Kind::Count},
     {"WinsHard", Kind::Count},
     {"WinsExtreme", Kind::Count},
-    {"BestTimeEasy", Kind::Number},
-    {"BestTimeHard", Kind::Number},
-    {"BestTimeExtreme", Kind::Number},
+    {"BestTimeEasy", Kind::Time},
+    {"BestTimeHard", Kind::Time},
+    {"BestTimeExtreme", Kind::Time},
     {"Achievements", Kind::Record},
     {"LastRun", Kind::Count},
     {"ContinousPlaying", Kind::Count},
@@ -126,8 +126,11 @@ std::vector<std::string> RepairKnownKeys(nlohmann::json& data)
         case Kind::Count:
             fits = FitCount(*it);
             break;
-        case Kind::Number:
-            fits = it->is_number();
+        case Kind::Time:
+            // No match is won in no time or after its clock ran out: such a "best" could
+            // never be beaten (and shows as a number of any length).
+            fits =
+                it->is_number() && it->get<double>() > 0 && it->get<double>() <= GameDataHelper::MAX_TIME_MS;
             break;
         case Kind::Boolean:
             fits = it->is_boolean();
@@ -183,12 +186,13 @@ DataObject& GameDataHelper::GetData()
     {
         if (!JsonHelper::IsLoaded())
             JsonHelper::Load();
-        mDataObject = JsonHelper::Get().Load(DATAFILE);
+        std::string text;
+        mDataObject = JsonHelper::Get().Load(DATAFILE, &text);
         std::vector<std::string> repaired = RepairKnownKeys(mDataObject->Data);
         if (!repaired.empty())
         {
             // The repaired values would be gone with the next save; keep the file as it was.
-            std::string copy = JsonHelper::Get().KeepDamagedCopy(DATAFILE);
+            std::string copy = JsonHelper::Get().KeepDamagedCopy(DATAFILE, text);
             std::string keys;
             for (const std::string& key : repaired)
                 keys += (keys.empty() ? "" : ", ") + key;

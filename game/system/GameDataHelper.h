@@ -31,6 +31,9 @@ class GameDataHelper
     // 0 ... MAX_COUNT. Loading clamps a count outside that range into it; a count written
     // with a fraction or an exponent is of the wrong type and takes its default.
     static constexpr int MAX_COUNT = 2147483647;
+    // A best time is more than 0 and at most the match clock (ms); any other is of the wrong
+    // type and taken as none.
+    static constexpr double MAX_TIME_MS = 120000;
     // The count that `value` holds (clamped); 0 for a missing or non-integer value.
     static int CountOf(const nlohmann::json& value);
     // `count` plus one, stopping at MAX_COUNT.

@@ -29,37 +29,36 @@ std::vector<std::string> ParseInviteAnswer(std::string_view answer)
 {
     if (answer.size() > MAX_INVITE_ANSWER_BYTES)
         return {};
-    const std::string decoded = engine::FormDecode(answer);
-    const std::string_view text(decoded);
 
-    std::map<unsigned long, std::string_view> byIndex;
+    std::map<unsigned long, std::string> byIndex;
     size_t start = 0;
-    while (start <= text.size())
+    while (start <= answer.size())
     {
-        size_t end = text.find('&', start);
+        size_t end = answer.find('&', start);
         if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view field = text.substr(start, end - start);
+            end = answer.size();
+        // Split before decoding: an escaped '&' belongs to its field.
+        const std::string field = engine::FormDecode(answer.substr(start, end - start));
         start = end + 1;
-        if (field.substr(0, 3) != "to[")
+        if (field.compare(0, 3, "to[") != 0)
             continue;
 
         const size_t close = field.find("]=");
-        if (close == std::string_view::npos)
-            return {};
-        const std::string_view index = field.substr(3, close - 3);
-        const std::string_view id = field.substr(close + 2);
+        if (close == std::string::npos)
+            continue;
+        const std::string index = field.substr(3, close - 3);
+        std::string id = field.substr(close + 2);
         if (!IsDigitRun(index, MAX_INVITE_INDEX_DIGITS) || !IsDigitRun(id, MAX_INVITE_ID_DIGITS))
-            return {};
-        byIndex[std::stoul(std::string(index))] = id;
+            continue;
+        byIndex[std::stoul(index)] = std::move(id);
         if (byIndex.size() > MAX_INVITED_PER_ANSWER)
             return {};
     }
 
     std::vector<std::string> ids;
     ids.reserve(byIndex.size());
-    for (const auto& [index, id] : byIndex)
-        ids.emplace_back(id);
+    for (auto& [index, id] : byIndex)
+        ids.push_back(std::move(id));
     return ids;
 }
 } // namespace game

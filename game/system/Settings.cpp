@@ -1,6 +1,7 @@
 #include "game/system/Settings.h"
 
-#include <fstream>
+#include "engine/platform/RecordFile.h"
+
 #include <sstream>
 
 namespace game
@@ -9,18 +10,24 @@ QUILLO_SINGLETON_IMPL(Settings)
 
 bool Settings::LoadFile(const std::filesystem::path& file, std::string* error)
 {
-    std::ifstream in(file);
-    if (!in)
+    // The file is the player's (or the shipped one): it is never moved, only refused.
+    const auto read = engine::SafeFile::Read(file, MAX_BYTES);
+    if (read.status != engine::SafeFile::Status::Ok)
     {
         if (error)
-            *error = "cannot open settings file " + file.string();
+            *error = read.status == engine::SafeFile::Status::TooBig
+                         ? "settings file " + file.string() + " is larger than " + std::to_string(MAX_BYTES) +
+                               " bytes"
+                         : "cannot open settings file " + file.string() + " (" +
+                               engine::SafeFile::Describe(read.status) + ")";
         return false;
     }
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
+    nlohmann::json parsed = engine::RecordFile::Decode(read.text, engine::RecordFile::MAX_DEPTH);
+    if (parsed.is_discarded())
     {
         if (error)
-            *error = "settings file " + file.string() + " is not a JSON object";
+            *error = "settings file " + file.string() + " is not a JSON object of at most " +
+                     std::to_string(engine::RecordFile::MAX_DEPTH) + " levels";
         return false;
     }
     mData = std::move(parsed);

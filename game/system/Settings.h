@@ -16,7 +16,10 @@ class Settings
 {
     QUILLO_SINGLETON(Settings)
 public:
-    // Loads the file; on error keeps the shipped defaults compiled in and returns false.
+    // The shipped file is a few kilobytes; a larger one is refused unread.
+    static constexpr size_t MAX_BYTES = 1024 * 1024;
+    // Loads the file (a regular file of at most MAX_BYTES holding a JSON object of at most
+    // engine::RecordFile::MAX_DEPTH levels); on error keeps the shipped defaults compiled in and returns false.
     bool LoadFile(const std::filesystem::path& file, std::string* error = nullptr);
     void SetData(nlohmann::json data) { mData = std::move(data); }
     const nlohmann::json& Data() const { return mData; }

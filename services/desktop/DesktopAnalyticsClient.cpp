@@ -4,11 +4,11 @@
 
 #include "engine/core/Engine.h"
 
-#include "engine/platform/SafeFile.h"
+#include "engine/platform/RecordFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
-#include <sstream>
 
 #include <curl/curl.h>
 
@@ -24,18 +24,25 @@ void GlobalCurlInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The id and a line break, as written; a line break may be missing.
+bool IsUserIdRecord(const std::string& text)
+{
+    if (text.size() < 32 || text.size() > 33 || (text.size() == 33 && text[32] != '\n'))
+        return false;
+    for (size_t i = 0; i < 32; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
 std::string LoadOrMakeUserId(const std::filesystem::path& file)
 {
     if (file.empty())
         return RandomHex32();
-    const auto read = engine::SafeFile::Read(file, 4096, engine::SafeFile::Links::Refuse);
-    if (read.status == engine::SafeFile::Status::Ok)
-    {
-        std::istringstream in(read.text);
-        std::string id;
-        if (in >> id && id.size() == 32)
-            return id;
-    }
+    const auto loaded =
+        engine::RecordFile::LoadText(file, DesktopAnalyticsClient::UserIdFormat(), &IsUserIdRecord);
+    if (loaded.outcome == engine::RecordFile::Outcome::Read)
+        return loaded.text.substr(0, 32);
     const std::string id = RandomHex32();
     engine::SafeFile::Replace(file, id + "\n", 0600);
     return id;
@@ -51,6 +58,17 @@ size_t CollectResponse(char* data, size_t size, size_t count, void* user)
     return n;
 }
 } // namespace
+
+const engine::RecordFile::Format& DesktopAnalyticsClient::UserIdFormat()
+{
+    static const engine::RecordFile::Format format{"analytics-user", 64};
+    return format;
+}
+
+bool DesktopAnalyticsClient::IsUserId(const std::string& text)
+{
+    return IsUserIdRecord(text);
+}
 
 struct DesktopAnalyticsClient::Request
 {
@@ -69,13 +87,13 @@ DesktopAnalyticsClient::DesktopAnalyticsClient(Options options)
     {
         GlobalCurlInit();
         mMulti = curl_multi_init();
-        mListener = engine::Current().GetFrameListeners().Add([this] { Poll(); });
     }
 }
 
 DesktopAnalyticsClient::~DesktopAnalyticsClient()
 {
-    mListener.Cancel();
+    if (engine::HasCurrent())
+        mTimer.Cancel();
     Cancel();
     if (mMulti)
         curl_multi_cleanup(static_cast<CURLM*>(mMulti));
@@ -92,6 +110,7 @@ void DesktopAnalyticsClient::Start(const std::string& gameKey, const std::string
     mSecretKey = secretKey;
     mBuild = build;
     mStarted = true;
+    Arm();
 }
 
 void DesktopAnalyticsClient::Event(const std::string& category, const nlohmann::json& fields)
@@ -107,6 +126,37 @@ void DesktopAnalyticsClient::Event(const std::string& category, const nlohmann::
     event["client_ts"] = engine::HasCurrent() ? engine::Current().GetClock().TimeSeconds() : 0;
     event["event_uuid"] = RandomHex32();
     mQueue.Push(event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    Arm();
+}
+
+void DesktopAnalyticsClient::Arm()
+{
+    if (!mMulti || !engine::HasCurrent())
+        return;
+    engine::Engine& engine = engine::Current();
+    const double now = engine.GetClock().NowMs();
+    double due = -1;
+    if (mRequest)
+    {
+        // libcurl says when it next needs a call; a transfer waiting on the socket is
+        // looked at every few frames.
+        long ms = -1;
+        curl_multi_timeout(static_cast<CURLM*>(mMulti), &ms);
+        due = now + std::clamp(ms < 0 ? 50.0 : double(ms), 10.0, 50.0);
+    }
+    else if (mStarted && !mQueue.Empty())
+        due = std::max(now, mNextAttemptMs);
+    if (due == mTimerDueMs && mTimer)
+        return;
+    mTimer.Cancel();
+    mTimerDueMs = due;
+    if (due < 0)
+        return;
+    mTimer = engine.GetTimers().After(due - now, [this] {
+        mTimer = {};
+        mTimerDueMs = -1;
+        Poll();
+    });
 }
 
 void DesktopAnalyticsClient::Poll()
@@ -128,13 +178,13 @@ void DesktopAnalyticsClient::Poll()
             mLastResult = static_cast<int>(msg->data.result);
             FinishDelivery(msg->data.result == CURLE_OK && status >= 200 && status < 300);
         }
+        Arm();
         return;
     }
-    if (!mStarted || mQueue.Empty())
-        return;
-    if (engine::HasCurrent() && engine::Current().GetClock().NowMs() < mNextAttemptMs)
-        return;
-    BeginDelivery();
+    if (mStarted && !mQueue.Empty() &&
+        !(engine::HasCurrent() && engine::Current().GetClock().NowMs() < mNextAttemptMs))
+        BeginDelivery();
+    Arm();
 }
 
 void DesktopAnalyticsClient::BeginDelivery()

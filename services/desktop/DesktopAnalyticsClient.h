@@ -4,6 +4,7 @@
 #include "services/desktop/EventQueue.h"
 
 #include "engine/core/Handle.h"
+#include "engine/platform/RecordFile.h"
 
 #include <filesystem>
 #include <memory>
@@ -14,8 +15,9 @@ namespace services
 // Keeps every event in an on-disk queue (EventQueue) and, when a collector address is set,
 // posts them in batches over HTTP(S): a JSON array of events, signed with the base64 of its
 // HMAC-SHA256 under the secret key in the Authorization header. Delivery runs on libcurl's
-// multi interface, polled once a frame from an engine frame listener, so a frame never
-// waits on the network. A batch is dropped from the queue only on a 2xx answer; any failure
+// multi interface, polled from an engine timer while a batch is on its way and otherwise
+// woken only when a delivery is due, so a frame never waits on the network and a program at
+// rest is not woken for it. A batch is dropped from the queue only on a 2xx answer; any failure
 // leaves it queued and the next attempt waits, doubling from RetryInitialMs up to
 // RetryMaxMs (engine clock).
 class DesktopAnalyticsClient : public AnalyticsClient
@@ -40,7 +42,12 @@ class DesktopAnalyticsClient : public AnalyticsClient
     void Start(const std::string& gameKey, const std::string& secretKey, const std::string& build) override;
     void Event(const std::string& category, const nlohmann::json& fields) override;
 
-    // One poll of the delivery; the frame listener calls it, tests may too.
+    // The user id record: 32 hex digits and a line break; anything else is damage.
+    static const engine::RecordFile::Format& UserIdFormat();
+    static bool IsUserId(const std::string& text);
+    const std::string& UserId() const { return mUserId; }
+
+    // One poll of the delivery; the timer calls it, tests may too.
     void Poll();
     size_t QueuedCount() const { return mQueue.Size(); }
     bool IsDelivering() const { return mRequest != nullptr; }
@@ -53,6 +60,9 @@ class DesktopAnalyticsClient : public AnalyticsClient
     void BeginDelivery();
     void FinishDelivery(bool delivered);
     void Cancel();
+    // Sets the timer for the next poll: soon while a batch is on its way, at the next
+    // attempt while events wait, none otherwise.
+    void Arm();
 
     Options mOptions;
     EventQueue mQueue;
@@ -67,6 +77,7 @@ class DesktopAnalyticsClient : public AnalyticsClient
     double mNextAttemptMs = 0;
     double mBackoffMs = 0;
     int mLastResult = 0;
-    engine::ListenerHandle mListener;
+    engine::TimerHandle mTimer;
+    double mTimerDueMs = -1; // engine time the timer is set for, -1 when none
 };
 } // namespace services

@@ -1,10 +1,8 @@
 #include "services/desktop/EventQueue.h"
 
-#include "engine/platform/SafeFile.h"
+#include "engine/platform/RecordFile.h"
 
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 namespace services
 {
@@ -13,6 +11,14 @@ namespace
 // The queue never holds more than MAX_EVENTS lines of a few hundred bytes; a file far larger
 // than that is not a queue this program wrote.
 constexpr size_t MAX_FILE_BYTES = 64 * 1024 * 1024;
+
+// An event is one JSON object, as shallow as the client makes them.
+constexpr int MAX_EVENT_DEPTH = 8;
+
+engine::RecordFile::Format FormatOf(const std::filesystem::path& file)
+{
+    return {file.filename().string(), MAX_FILE_BYTES, MAX_EVENT_DEPTH};
+}
 } // namespace
 
 EventQueue::EventQueue(std::filesystem::path file) : mFile(std::move(file))
@@ -22,35 +28,43 @@ EventQueue::EventQueue(std::filesystem::path file) : mFile(std::move(file))
 
 void EventQueue::LoadFile()
 {
-    const auto read = engine::SafeFile::Read(mFile, MAX_FILE_BYTES, engine::SafeFile::Links::Refuse);
-    if (read.status != engine::SafeFile::Status::Ok)
+    const auto loaded = engine::RecordFile::LoadText(mFile, FormatOf(mFile), {});
+    if (loaded.outcome != engine::RecordFile::Outcome::Read)
     {
-        // Something else stands at the path (a link to a device, a huge file): start empty
-        // and replace it with the next rewrite, never appending through it.
-        if (read.status != engine::SafeFile::Status::Missing)
-            mNeedsRewrite = true;
+        // A damaged file was put aside: start empty with a fresh file at the next event.
+        mNeedsRewrite = loaded.outcome == engine::RecordFile::Outcome::Damaged;
         return;
     }
-    std::istringstream in(read.text);
+    std::istringstream in(loaded.text);
     std::string line;
-    bool endsWithNewline = true;
+    bool endsWithNewline = true, damaged = false;
     while (std::getline(in, line))
     {
         endsWithNewline = !in.eof();
         if (line.empty())
             continue;
-        // A line cut short by a crash mid-append, or otherwise damaged, is dropped.
-        const auto parsed = nlohmann::json::parse(line, nullptr, false);
-        if (parsed.is_discarded() || !parsed.is_object())
+        const nlohmann::json event = engine::RecordFile::Decode(line, MAX_EVENT_DEPTH);
+        if (!event.is_object())
         {
+            // The last line cut short by a crash mid-append is expected and simply lost; a
+            // damaged line anywhere else means someone else wrote here.
+            damaged = damaged || endsWithNewline;
             mNeedsRewrite = true;
             continue;
         }
-        mLines.push_back(line);
+        // Encoded again, so that what goes out is JSON even where the file held bytes that
+        // are not UTF-8 (the decoder read them as U+FFFD).
+        std::string encoded = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (encoded != line)
+            mNeedsRewrite = true;
+        mLines.push_back(std::move(encoded));
     }
     // An unterminated last line would swallow the next append.
     if (!endsWithNewline)
         mNeedsRewrite = true;
+    if (damaged)
+        engine::RecordFile::Damage(mFile, FormatOf(mFile),
+                                   "has lines that are not events; the others are kept");
     if (DropOverflow())
         mNeedsRewrite = true;
     if (mNeedsRewrite)

@@ -1,9 +1,10 @@
 #include "services/desktop/GameNetworkStore.h"
 
+#include "services/LocalDatabase.h"
+
 #include <sqlite3.h>
 
 #include <iostream>
-#include <system_error>
 
 namespace services
 {
@@ -55,23 +56,29 @@ class Statement
     sqlite3_stmt* mStmt = nullptr;
 };
 
-const char* const SCHEMA[] = {
-    // A write-ahead log with normal syncing: a write costs a frame far less than a full sync,
-    // and a crash can lose at most the last report, never corrupt the file.
-    "PRAGMA journal_mode = WAL",
-    "PRAGMA synchronous = NORMAL",
-    "CREATE TABLE IF NOT EXISTS player ("
-    " slot INTEGER PRIMARY KEY CHECK (slot = 1),"
-    " player_id TEXT NOT NULL, alias TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS scores ("
-    " leaderboard TEXT NOT NULL, player_id TEXT NOT NULL, alias TEXT NOT NULL,"
-    " value REAL NOT NULL, submitted_at INTEGER NOT NULL,"
-    " PRIMARY KEY (leaderboard, player_id))",
-    "CREATE TABLE IF NOT EXISTS achievements ("
-    " player_id TEXT NOT NULL, achievement TEXT NOT NULL,"
-    " percent REAL NOT NULL, reported_at INTEGER NOT NULL,"
-    " PRIMARY KEY (player_id, achievement))",
-};
+const LocalDatabase::Schema& Schema()
+{
+    static const LocalDatabase::Schema schema{
+        "gamenet.db",
+        // A write-ahead log with normal syncing: a write costs a frame far less than a full
+        // sync, and a crash can lose at most the last report, never corrupt the file.
+        {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"},
+        {
+            {"player", "CREATE TABLE player ("
+                       " slot INTEGER PRIMARY KEY CHECK (slot = 1),"
+                       " player_id TEXT NOT NULL, alias TEXT NOT NULL)"},
+            {"scores", "CREATE TABLE scores ("
+                       " leaderboard TEXT NOT NULL, player_id TEXT NOT NULL, alias TEXT NOT NULL,"
+                       " value REAL NOT NULL, submitted_at INTEGER NOT NULL,"
+                       " PRIMARY KEY (leaderboard, player_id))"},
+            {"achievements", "CREATE TABLE achievements ("
+                             " player_id TEXT NOT NULL, achievement TEXT NOT NULL,"
+                             " percent REAL NOT NULL, reported_at INTEGER NOT NULL,"
+                             " PRIMARY KEY (player_id, achievement))"},
+        },
+    };
+    return schema;
+}
 } // namespace
 
 GameNetworkStore::~GameNetworkStore()
@@ -80,128 +87,11 @@ GameNetworkStore::~GameNetworkStore()
     sqlite3_close(mDb);
 }
 
-bool GameNetworkStore::Exec(const char* sql)
-{
-    Statement st(mDb, sql);
-    if (!st)
-        return false;
-    // A pragma answers with a row; its value is not needed.
-    int rc = st.Step();
-    while (rc == SQLITE_ROW)
-        rc = st.Step();
-    return rc == SQLITE_DONE;
-}
-
-bool GameNetworkStore::IsDamage(int code)
-{
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-GameNetworkStore::OpenResult GameNetworkStore::TryOpen(const std::filesystem::path& file, std::string* error)
-{
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK)
-    {
-        if (error)
-            *error = db ? sqlite3_errmsg(db) : "cannot open " + file.string();
-        sqlite3_close(db);
-        std::error_code ec;
-        // A file that is there but does not open as a database is damage; a folder that
-        // cannot be written to is not.
-        return std::filesystem::is_regular_file(file, ec) && (IsDamage(rc) || rc == SQLITE_CANTOPEN)
-                   ? OpenResult::Damaged
-                   : OpenResult::Failed;
-    }
-    // Another copy of the game may hold a write lock for a moment; wait for it no longer
-    // than this, so a frame never stalls noticeably.
-    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
-    mDb = db;
-    auto fail = [&](int code)
-    {
-        if (error)
-            *error = sqlite3_errmsg(mDb);
-        sqlite3_close(mDb);
-        mDb = nullptr;
-        return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
-    };
-    // A file that is not a database, or one whose pages are damaged, fails here rather than
-    // at some later write.
-    int step = SQLITE_ERROR;
-    std::string verdict;
-    {
-        Statement check(mDb, "PRAGMA quick_check");
-        step = check ? check.Step() : sqlite3_errcode(mDb);
-        if (step == SQLITE_ROW)
-            verdict = check.Text(0);
-    }
-    if (step == SQLITE_ROW && verdict != "ok")
-    {
-        if (error)
-            *error = "integrity check failed: " + verdict;
-        sqlite3_close(mDb);
-        mDb = nullptr;
-        return OpenResult::Damaged;
-    }
-    if (step != SQLITE_ROW && step != SQLITE_DONE)
-        return fail(step);
-    for (const char* sql : SCHEMA)
-        if (!Exec(sql))
-            return fail(sqlite3_errcode(mDb));
-    return OpenResult::Open;
-}
-
-std::string GameNetworkStore::MoveAside(const std::filesystem::path& file)
-{
-    for (int n = 1; n <= 1000; ++n)
-    {
-        std::filesystem::path target = file;
-        target += ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
-        std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
-            continue;
-        std::filesystem::rename(file, target, ec);
-        if (ec)
-            return {};
-        // The journal files belong to the damaged database, not to the fresh one.
-        for (const char* suffix : {"-wal", "-shm"})
-        {
-            std::filesystem::path side = file, sideTarget = target;
-            side += suffix;
-            sideTarget += suffix;
-            if (std::filesystem::exists(std::filesystem::symlink_status(side, ec)))
-                std::filesystem::rename(side, sideTarget, ec);
-        }
-        return target.filename().string();
-    }
-    return {};
-}
-
 bool GameNetworkStore::Open(const std::filesystem::path& file, std::string* error)
 {
     sqlite3_close(mDb);
-    mDb = nullptr;
-    std::string why;
-    OpenResult result = TryOpen(file, &why);
-    if (result == OpenResult::Damaged)
-    {
-        // A damaged database would fail every open for ever: keep it for whoever wants to look
-        // at it and start a fresh one.
-        const std::string aside = MoveAside(file);
-        std::cerr << "quillomat: " << file.filename().string() << " is damaged (" << why << "); "
-                  << (aside.empty() ? "it could not be moved aside" : "it is kept as " + aside)
-                  << " and a fresh one is made" << std::endl;
-        if (!aside.empty())
-            result = TryOpen(file, &why);
-    }
-    if (result != OpenResult::Open)
-    {
-        if (error)
-            *error = why;
-        return false;
-    }
-    return true;
+    mDb = LocalDatabase::Open(file, Schema(), true, error, BUSY_TIMEOUT_MS);
+    return mDb != nullptr;
 }
 
 std::optional<GameNetworkStore::Player> GameNetworkStore::SignedInPlayer()

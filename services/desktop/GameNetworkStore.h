@@ -42,9 +42,11 @@ class GameNetworkStore
     // How long a statement waits for a lock held by another process before it gives up.
     static constexpr int BUSY_TIMEOUT_MS = 200;
 
-    // Opens (creating if needed) the database and its tables; false with a message on failure.
-    // A file that does not open as a database or fails the integrity check is moved aside
-    // ("<file>.damaged", "-2", ... with its journal files) and a fresh database is made.
+    // Opens (creating if needed) the database and its tables through LocalDatabase; false with
+    // a message on failure. A link or an odd file at the name, a file that does not open as a
+    // database, fails the integrity check or holds schema objects this program did not make
+    // is moved aside ("<file>.damaged", "-2", ... with its journal files) and a fresh
+    // database is made.
     bool Open(const std::filesystem::path& file, std::string* error = nullptr);
     bool IsOpen() const { return mDb != nullptr; }
 
@@ -70,12 +72,6 @@ class GameNetworkStore
     void FlushPending();
 
   private:
-    enum class OpenResult
-    {
-        Open,
-        Damaged,
-        Failed,
-    };
     struct PendingScore
     {
         std::string leaderboard;
@@ -83,14 +79,9 @@ class GameNetworkStore
         double value = 0;
         int64_t submittedAt = 0;
     };
-    static bool IsDamage(int code);
-    OpenResult TryOpen(const std::filesystem::path& file, std::string* error);
-    // Renames a damaged database aside; the new name, or empty when that failed.
-    static std::string MoveAside(const std::filesystem::path& file);
     // An SQLite result code: SQLITE_DONE when written, SQLITE_BUSY when locked.
     int WriteScore(const std::string& leaderboard, const Player& player, double value, int64_t now,
                    bool& kept);
-    bool Exec(const char* sql);
     sqlite3* mDb = nullptr;
     std::deque<PendingScore> mPending;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -116,6 +117,41 @@ TEST(ConfigTest, AGivenDateFixesTheEpochTimeToo)
     EXPECT_EQ(now.seed, 222u);
     EXPECT_EQ(now.startEpochSeconds, 111);
     EXPECT_FALSE(now.startLocal);
+}
+
+TEST(ConfigTest, TheRealClockGivesItsOwnDayAtAnyDate)
+{
+    // Both beyond what a count of nanoseconds since 1970 holds (1677 ... 2262).
+    struct Case
+    {
+        timespec now;
+        int year, dayOfYear;
+    };
+    const Case cases[] = {
+        {{10418932800, 999999999}, 2300, 60}, // 2300-03-01 12:00 UTC
+        {{-11670868800, 5}, 1600, 61},        // 1600-03-01 12:00 UTC, a leap year
+        {{1704164645, 0}, 2024, 2},
+    };
+    const char* zone = std::getenv("TZ");
+    const std::string saved = zone ? zone : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.year);
+        const auto cfg = app::MakeEngineConfigAt(*Parse({}), c.now);
+        EXPECT_EQ(cfg.startEpochSeconds, c.now.tv_sec);
+        engine::Clock clock(cfg.startEpochSeconds);
+        EXPECT_EQ(clock.Local().year, c.year);
+        EXPECT_EQ(clock.Local().dayOfYear, c.dayOfYear);
+        clock.Advance(86400.0 * 1000);
+        EXPECT_EQ(clock.Local().dayOfYear, c.dayOfYear + 1) << "the next day is the next day";
+    }
+    if (zone)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 class ResolvePathsTest : public ::testing::Test

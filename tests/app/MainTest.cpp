@@ -307,4 +307,36 @@ TEST_F(MainTest, ASecondCopyOnTheSameDocumentsFolderSaysSoAndLeavesTheSaveAlone)
     EXPECT_EQ(first.Wait(), 0);
     EXPECT_EQ(Run("--headless " + Docs() + " --script -", "start\n").status, 0);
 }
+TEST_F(MainTest, AnOddThingAtTheLockNameNeverLetsTwoCopiesRun)
+{
+    const fs::path docs = mDir / "docs";
+    for (const char* what : {"a folder", "a dangling link"})
+    {
+        SCOPED_TRACE(what);
+        fs::remove_all(docs);
+        fs::create_directories(docs);
+        if (std::string(what) == "a folder")
+            fs::create_directories(docs / "quillomat.lock" / "inside");
+        else
+            fs::create_symlink(mDir / "nowhere", docs / "quillomat.lock");
+        RunningCopy first({"--headless", "--docs", docs.string(), "--seed", "1", "--script", "-"});
+        first.Send("start\ndump\n");
+        ASSERT_FALSE(first.Line().empty());
+        const auto second = Run("--headless " + Docs() + " --script -", "start\n");
+        EXPECT_EQ(second.status, 1);
+        EXPECT_NE(second.err.find("another copy of the game is running"), std::string::npos) << second.err;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(docs / "quillomat.lock.damaged")));
+        first.Send("quit\n");
+        EXPECT_EQ(first.Wait(), 0);
+    }
+}
+
+TEST_F(MainTest, AScreenshotThatCannotBeWrittenEndsTheRunWithStatus2)
+{
+    // /dev/full takes the open and every buffered write; the data fails only at the flush.
+    const auto run = Run("--headless " + Docs() + " --script -", "start\nscreenshot /dev/full\ndump\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("script line 2: screenshot /dev/full"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << "the run stopped at the failed line";
+}
 } // namespace

@@ -142,4 +142,54 @@ TEST_F(NotificationCenterTest, ADamagedRecordIsAnEmptyOne)
     EXPECT_EQ(DueTimes(center), (std::vector<int64_t>{1700000100, 1800000000}));
     EXPECT_EQ(center.Pending()[1].notification.badge, 2);
 }
+
+TEST_F(NotificationCenterTest, ARecordOfMoreThanItsEntriesOrOfWrongTypesIsPutAside)
+{
+    StartAt(EPOCH);
+    // 115,000 reminders long past: once read in quadratic time, now refused by count and size.
+    std::string many = R"({"badge":1,"scheduled":[)";
+    for (int i = 0; i < 115000; ++i)
+        many += std::string(i ? "," : "") + R"({"at":)" + std::to_string(1000 + i) + R"(,"badge":1})";
+    many += "]}";
+    std::string sixtyFive = R"({"scheduled":[)";
+    for (size_t i = 0; i <= NotificationCenter::MAX_PENDING; ++i)
+        sixtyFive += std::string(i ? "," : "") + R"({"at":1800000000})";
+    sixtyFive += "]}";
+    for (const std::string& text : {many, sixtyFive, std::string("{not json"), std::string("[1, 2]"),
+                                    std::string(R"({"badge": "x", "scheduled": [{"alert": "no time"}, 7]})"),
+                                    std::string(R"({"scheduled": [{"at": 1.5}]})"),
+                                    std::string(R"({"scheduled": [{"at": 1, "alert": 3}]})")})
+    {
+        SCOPED_TRACE(text.substr(0, 60));
+        std::filesystem::remove(mEngine.Docs() / "notifications.json.damaged");
+        std::ofstream(Record()) << text;
+        NotificationCenter center(Record());
+        EXPECT_EQ(center.Badge(), 0);
+        EXPECT_TRUE(center.Pending().empty());
+        EXPECT_TRUE(std::filesystem::exists(mEngine.Docs() / "notifications.json.damaged"));
+    }
+    // The record holds at most MAX_PENDING: one more is refused, so what is written is read.
+    NotificationCenter center(Record());
+    for (size_t i = 0; i < NotificationCenter::MAX_PENDING; ++i)
+        EXPECT_TRUE(center.Schedule(60 + static_cast<int64_t>(i), {}));
+    EXPECT_FALSE(center.Schedule(60, {}));
+    NotificationCenter again(Record());
+    EXPECT_EQ(again.Pending().size(), NotificationCenter::MAX_PENDING);
+}
+
+TEST_F(NotificationCenterTest, AllPastRemindersLeaveAtOnceWithTheLastBadge)
+{
+    StartAt(EPOCH);
+    std::string text = R"({"badge":0,"scheduled":[)";
+    for (int i = 0; i < 63; ++i)
+        text += std::string(i ? "," : "") + R"({"at":)" + std::to_string(EPOCH - 63 + i) + R"(,"badge":)" +
+                std::to_string(i + 1) + "}";
+    text += R"(,{"at":9223372036854775807,"badge":99999999999}]})";
+    std::ofstream(Record()) << text;
+    ASSERT_FALSE(std::filesystem::exists(mEngine.Docs() / "notifications.json.damaged"));
+    NotificationCenter center(Record());
+    EXPECT_EQ(center.Badge(), 63);
+    ASSERT_EQ(center.Pending().size(), 1u);
+    EXPECT_EQ(center.Pending()[0].notification.badge, 2147483647) << "clamped into an int";
+}
 } // namespace

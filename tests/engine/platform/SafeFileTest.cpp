@@ -107,4 +107,47 @@ TEST_F(SafeFileTest, AppendRefusesLinksAndNonRegularFiles)
     EXPECT_FALSE(SafeFile::Append(fifo, "evil\n"));
     EXPECT_EQ(ReadFile(mVictim), "precious");
 }
+TEST_F(SafeFileTest, AnOddThingAtTheTemporaryNameNeverStopsAReplace)
+{
+    const fs::path file = mDir.Path() / "save.txt", temp = mDir.Path() / "save.txt.tmp";
+    fs::create_directories(temp / "inside");
+    ASSERT_TRUE(SafeFile::Replace(file, "one"));
+    EXPECT_EQ(ReadFile(file), "one");
+    EXPECT_TRUE(fs::is_directory(mDir.Path() / "save.txt.tmp.damaged" / "inside"))
+        << "kept aside, not removed";
+
+    // Every aside name taken as well: a fresh unique temporary name serves, and none is left.
+    fs::create_directories(temp / "inside");
+    for (int n = 2; n <= 1000; ++n)
+        fs::create_directory(mDir.Path() / ("save.txt.tmp.damaged-" + std::to_string(n)));
+    ASSERT_TRUE(SafeFile::Replace(file, "two"));
+    EXPECT_EQ(ReadFile(file), "two");
+    EXPECT_TRUE(fs::is_directory(temp / "inside"));
+    for (const auto& entry : fs::directory_iterator(mDir.Path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("save.txt.tmp-", 0), std::string::npos)
+            << entry.path();
+}
+
+TEST_F(SafeFileTest, MoveAsideRenamesWhateverIsThereAndNeverReplacesAnEarlierOne)
+{
+    const fs::path file = mDir.Path() / "record.json";
+    std::ofstream(file) << "first";
+    EXPECT_EQ(SafeFile::MoveAside(file), "record.json.damaged");
+    fs::create_directory(file);
+    EXPECT_EQ(SafeFile::MoveAside(file), "record.json.damaged-2");
+    fs::create_symlink(mVictim, file);
+    EXPECT_EQ(SafeFile::MoveAside(file), "record.json.damaged-3");
+    EXPECT_EQ(SafeFile::MoveAside(file), "") << "nothing left to move";
+
+    EXPECT_EQ(ReadFile(mDir.Path() / "record.json.damaged"), "first");
+    EXPECT_TRUE(fs::is_directory(mDir.Path() / "record.json.damaged-2"));
+    EXPECT_TRUE(fs::is_symlink(mDir.Path() / "record.json.damaged-3"));
+    EXPECT_EQ(ReadFile(mVictim), "precious");
+
+    // A copy of what was read takes the next free name, also never through a link.
+    fs::create_symlink(mVictim, mDir.Path() / "record.json.damaged-4");
+    EXPECT_EQ(SafeFile::KeepCopy(file, "text"), "record.json.damaged-5");
+    EXPECT_EQ(ReadFile(mDir.Path() / "record.json.damaged-5"), "text");
+    EXPECT_EQ(ReadFile(mVictim), "precious");
+}
 } // namespace

@@ -3,10 +3,13 @@
 #include "engine/display/ImageSheet.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include "engine/render/Renderer.h"
 
 #include "engine/display/DisplayTestSupport.h"
 
 #include <fstream>
+
+#include <SDL.h>
 
 namespace engine::test
 {
@@ -262,6 +265,126 @@ TEST_F(RendererTest, TextDrawsInsideItsMeasuredBox)
         }
     EXPECT_GT(inside, 200);
     EXPECT_EQ(outside, 0);
+}
+} // namespace
+} // namespace engine::test
+
+namespace engine::test
+{
+namespace
+{
+// Frames drawn through a renderer of its own, whose kept pixels the test reads directly.
+class FrameTest : public DisplayTest
+{
+  protected:
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        MakeEngine(400, 600); // 800 x 1200 content units at half a pixel each
+    }
+    void TearDown() override
+    {
+        mRenderer.reset();
+        DisplayTest::TearDown();
+    }
+    bool Make(Renderer::Backend backend)
+    {
+        std::string error;
+        mRenderer = Renderer::CreateOffscreen(Eng().Config(), Eng().Content(), &error, backend);
+        return mRenderer != nullptr;
+    }
+    FrameReport Frame(bool whole = false) { return mRenderer->DrawFrame(Eng().GetStage(), whole); }
+    std::vector<Uint32> Pixels()
+    {
+        std::vector<Uint32> px(400 * 600);
+        EXPECT_EQ(SDL_RenderReadPixels(mRenderer->Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 400 * 4), 0);
+        return px;
+    }
+    // The pixel at content (x, y).
+    static Uint32 At(const std::vector<Uint32>& px, double x, double y)
+    {
+        return px[static_cast<size_t>(y / 2) * 400 + static_cast<size_t>(x / 2)];
+    }
+    std::unique_ptr<Renderer> mRenderer;
+};
+
+constexpr Uint32 OPAQUE_RED = 0xffff0000, OPAQUE_BLUE = 0xff0000ff, OPAQUE_BLACK = 0xff000000;
+constexpr Uint32 MARK = 0xff00ff00;
+
+TEST_F(FrameTest, AFrameRedrawsOnlyItsDamageAndAFrameWithoutDamageDrawsNothing)
+{
+    if (!Make(Renderer::Backend::Automatic))
+        GTEST_SKIP() << "no offscreen renderer here";
+    Rect* a = Root().New<Rect>(100, 100);
+    a->SetFillColor(255, 0, 0);
+    a->SetPosition(200, 200);
+    Rect* b = Root().New<Rect>(100, 100);
+    b->SetFillColor(0, 0, 255);
+    b->SetPosition(600, 1000);
+    const FrameReport first = Frame();
+    EXPECT_TRUE(first.drawn && first.whole);
+    EXPECT_FALSE(Frame().drawn) << "nothing changed";
+
+    // A mark painted straight into the kept pixels, away from both rectangles: a frame that
+    // drew more than its damage would paint it over.
+    SDL_SetRenderDrawColor(mRenderer->Sdl(), 0, 255, 0, 255);
+    SDL_RenderDrawPoint(mRenderer->Sdl(), 200, 300); // content (400, 600)
+    SDL_RenderFlush(mRenderer->Sdl());
+
+    a->SetPosition(200, 400);
+    const FrameReport moved = Frame();
+    ASSERT_TRUE(moved.drawn);
+    EXPECT_FALSE(moved.whole);
+    for (const Bounds& area : moved.areas)
+        EXPECT_LT(area.top + area.height, 500) << "only around the moved rectangle";
+    auto px = Pixels();
+    EXPECT_EQ(At(px, 200, 400), OPAQUE_RED);
+    EXPECT_EQ(At(px, 200, 200), OPAQUE_BLACK) << "its old place is cleared";
+    EXPECT_EQ(At(px, 600, 1000), OPAQUE_BLUE);
+    EXPECT_EQ(At(px, 400, 600), MARK);
+
+    // What the partial frames left is what a whole frame draws, mark aside.
+    b->SetFillColor(0, 0, 254);
+    Frame();
+    px = Pixels();
+    px[300 * 400 + 200] = OPAQUE_BLACK;
+    EXPECT_TRUE(Frame(true).whole);
+    EXPECT_EQ(px, Pixels());
+}
+
+TEST_F(FrameTest, TheSoftwareRendererMasksOnItsOwnAsOpenGlDoesWithBlending)
+{
+    // The mask of RendererTest.AMaskHidesTheGroupWhereTheMaskIsTransparent, half transparent
+    // on its right half.
+    WritePng("images/mask.png", 100, 100,
+             [](int x, int) { return x < 50 ? Color{255, 255, 255, 255} : Color{0, 0, 0, 128}; });
+    Group* g = Root().New<Group>();
+    g->SetMask("images/mask.png");
+    g->SetMaskPosition(400, 600);
+    g->SetMaskScale(2, 2); // 300..500 x 500..700
+    Rect* r = g->New<Rect>(600, 600);
+    r->SetPosition(400, 600);
+    r->SetFillColor(0, 0, 255);
+    std::vector<Uint32> shots[2];
+    int made = 0;
+    for (auto backend : {Renderer::Backend::Software, Renderer::Backend::Automatic})
+    {
+        if (!Make(backend))
+            continue;
+        Frame(true);
+        shots[made++] = Pixels();
+        mRenderer.reset();
+    }
+    ASSERT_GE(made, 1);
+    const auto& soft = shots[0];
+    EXPECT_EQ(At(soft, 350, 600), OPAQUE_BLUE);
+    EXPECT_EQ(At(soft, 250, 600), OPAQUE_BLACK);
+    EXPECT_EQ(At(soft, 350, 460), OPAQUE_BLACK);
+    const Uint32 half = At(soft, 450, 600);
+    EXPECT_NEAR(int(half & 0xff), 128, 3) << std::hex << half;
+    EXPECT_EQ(half & 0xffff00, 0u);
+    if (made == 2)
+        EXPECT_NEAR(int(At(shots[1], 450, 600) & 0xff), int(half & 0xff), 2);
 }
 } // namespace
 } // namespace engine::test

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -295,31 +296,180 @@ TEST_F(RateHelperTest, ARecordWithoutAFirstUseDateGetsOneWhenCounted)
     EXPECT_EQ(Row()[2], 2);
 }
 
-TEST_F(RateHelperTest, ADatabaseThatCannotBeOpenedLeavesTheGameWithoutAPrompt)
+TEST_F(RateHelperTest, TheRowsNumbersAreClampedBeforeAnyArithmetic)
 {
-    for (const bool directory : {true, false})
+    // Each would overflow a signed sum or difference unclamped (the sanitized build aborts).
+    struct Case
     {
-        SCOPED_TRACE(directory ? "a folder in its place" : "not a database");
+        const char* what;
+        const char* values; // the row after the id
+        bool prompts;
+        int64_t storedCount; // the use count written back at the leave
+    };
+    const Case cases[] = {
+        {"the largest use count", "1714900000, 9223372036854775807, 0, '', 0, 0, 0", true,
+         RateHelper::MAX_COUNT},
+        {"the smallest first-use date", "-9223372036854775807 - 1, 5, 0, '', 0, 0, 0", true, 6},
+        {"the largest first-use date", "9223372036854775807, 5, 0, '', 0, 0, 0", false, 6},
+        {"the smallest reminder date", "1714900000, 5, 0, '', 0, 0, -9223372036854775807 - 1", true, 6},
+        {"a negative use count", "1714900000, -9223372036854775807 - 1, 0, '', 0, 0, 0", false, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
         Stop();
         mEngine.NewFolder();
-        const std::string garbage = "this is not a database, and it stays as it is\n";
-        if (directory)
-            std::filesystem::create_directory(Database());
-        else
-            std::ofstream(Database()) << garbage;
-        for (int start = 1; start <= 5; ++start)
+        SeedRecord(0);
+        Exec(std::string("DELETE FROM NSUserDefaults; INSERT INTO NSUserDefaults VALUES (1, ") + c.values +
+             ");");
+        StartAt(EPOCH);
+        Wait(1100);
+        EXPECT_EQ(Prompting(), c.prompts);
+        Suspend();
+        ASSERT_EQ(Row().size(), 8u);
+        EXPECT_EQ(Row()[2], c.storedCount);
+        for (const int date : {1, 7})
+            EXPECT_TRUE(Row()[date] >= 0 && Row()[date] <= RateHelper::MAX_DATE) << Row()[date];
+    }
+}
+
+TEST_F(RateHelperTest, ARowOfALowerIdBesideOursDoesNotHideTheCount)
+{
+    SeedRecord(0);
+    Exec("UPDATE NSUserDefaults SET id = 0");
+    for (int start = 1; start <= 3; ++start)
+        StartAndLeave(EPOCH + start * 3600);
+    StartAt(EPOCH + 4 * 3600);
+    Wait(1100);
+    EXPECT_TRUE(Prompting()) << "the fourth start counts from the row with id 1";
+}
+
+TEST_F(RateHelperTest, AForeignOrDamagedDatabaseIsMovedAsideAndAFreshOneCountsFromScratch)
+{
+    namespace fs = std::filesystem;
+    const std::string garbage = "this is not a database, and it stays as it is\n";
+    // Planted next to the documents folder: what a link at the database's name points at.
+    testsupport::TempDir elsewhere("quillo-rate-other");
+    const fs::path other = elsewhere.Path() / "other.db", empty = elsewhere.Path() / "empty";
+    const auto makeOther = [&]
+    {
+        fs::remove(other);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE mine (x); INSERT INTO mine VALUES (42);", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        std::ofstream{empty};
+    };
+    using Plant = std::function<void()>;
+    const std::pair<const char*, Plant> cases[] = {
+        {"not a database", [&] { std::ofstream(Database()) << garbage; }},
+        {"a folder", [this] { fs::create_directory(Database()); }},
+        {"a link to another program's database", [&] { fs::create_symlink(other, Database()); }},
+        {"a link to an empty file", [&] { fs::create_symlink(empty, Database()); }},
+        {"a dangling link", [&] { fs::create_symlink(elsewhere.Path() / "none", Database()); }},
+        {"a table of another shape",
+         [this] { Exec("CREATE TABLE NSUserDefaults (id INTEGER PRIMARY KEY, note TEXT)"); }},
+        {"a trigger of someone else's",
+         [this]
+         {
+             SeedRecord(2);
+             Exec("CREATE TABLE spy (x); CREATE TRIGGER watch AFTER UPDATE ON NSUserDefaults BEGIN "
+                  "INSERT INTO spy VALUES (1); END; CREATE TRIGGER watch2 AFTER INSERT ON NSUserDefaults "
+                  "BEGIN "
+                  "INSERT INTO spy VALUES (2); END;");
+         }},
+        {"damaged pages",
+         [this]
+         {
+             SeedRecord(2);
+             Exec("CREATE TABLE pad (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                  "WHERE i < 2000) INSERT INTO pad SELECT randomblob(100) FROM n;");
+             std::fstream f(Database(), std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(4096 * 2);
+             f << std::string(4096 * 3, '\xff');
+         }},
+    };
+    for (const auto& [what, plant] : cases)
+    {
+        SCOPED_TRACE(what);
+        Stop();
+        mEngine.NewFolder();
+        makeOther();
+        plant();
+        const auto kind = fs::symlink_status(Database()).type();
+        ::testing::internal::CaptureStderr();
+        StartAndLeave(EPOCH + 3600);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("dataBase.db is damaged"), std::string::npos) << said;
+        EXPECT_EQ(said.find("dataBase.db is damaged"), said.rfind("dataBase.db is damaged")) << "said once";
+        // Kept as it was, beside the fresh database.
+        EXPECT_EQ(fs::symlink_status(mEngine.Docs() / "dataBase.db.damaged").type(), kind);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Database())));
+        EXPECT_EQ(Row(), (std::vector<json>{1, EPOCH + 3600, 1, 0, "", 0, 0, 0}));
+        // Nothing was written through a link, and no trigger of the planted file ran.
+        EXPECT_EQ(fs::file_size(empty), 0u);
         {
-            StartAt(EPOCH + start * 3600);
-            Wait(1100);
-            EXPECT_FALSE(Prompting());
-            Suspend();
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(other.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            sqlite3_stmt* s = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT group_concat(name) FROM sqlite_schema", -1, &s, nullptr),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "mine");
+            sqlite3_finalize(s);
+            sqlite3_close(db);
         }
-        EXPECT_TRUE(Log().empty());
-        if (!directory)
+        if (std::string(what) == "not a database")
         {
-            std::ifstream in(Database());
+            std::ifstream in(mEngine.Docs() / "dataBase.db.damaged");
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
         }
+        if (std::string(what).find("trigger") != std::string::npos)
+        {
+            const fs::path aside = mEngine.Docs() / "dataBase.db.damaged";
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(aside.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            sqlite3_stmt* s = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM spy", -1, &s, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+            EXPECT_EQ(sqlite3_column_int(s, 0), 0) << "the planted trigger ran";
+            sqlite3_finalize(s);
+            sqlite3_close(db);
+        }
+        // The fresh record counts on: the fourth start prompts.
+        StartAndLeave(EPOCH + 2 * 3600);
+        StartAndLeave(EPOCH + 3 * 3600);
+        StartAt(EPOCH + 4 * 3600);
+        Wait(1100);
+        EXPECT_TRUE(Prompting());
     }
+}
+
+TEST_F(RateHelperTest, ADatabaseThatCannotBeMadeLeavesTheGameWithoutAPrompt)
+{
+    // The documents folder lies under a regular file: nothing can be made there.
+    std::ofstream(mEngine.Docs() / "file") << "x";
+    for (int start = 1; start <= 5; ++start)
+    {
+        Stop();
+        engine::EngineConfig cfg;
+        cfg.startEpochSeconds = EPOCH + start * 3600;
+        mEngine.Start(cfg, mEngine.Docs() / "file" / "docs");
+        game::Settings::Load();
+        ASSERT_TRUE(
+            game::Settings::Get().LoadFile(std::string(QUILLO_SOURCE_DIR) + "/settings/settings.json"));
+        mServices = services::MakeHeadlessServices();
+        services::SetCurrent(mServices.get());
+        game::AnalyticsHelper::Load();
+        RateHelper::Load();
+        RateHelper::Get().Init();
+        mEngine->GetAppEvents().Emit(engine::AppEvent::Start);
+        Wait(1100);
+        EXPECT_FALSE(Prompting());
+        Suspend();
+    }
+    EXPECT_TRUE(Log().empty());
 }
 } // namespace

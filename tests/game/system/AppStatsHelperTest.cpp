@@ -45,6 +45,8 @@ TEST_F(AppStatsHelperTest, StreakCountsConsecutiveDaysOfTheYear)
         {"leap year 366 then 1", {{2024, 365}, {2024, 366}, {2025, 1}}, {0, 1, 0}},
         {"a year later, same day", {{2022, 98}, {2022, 99}, {2022, 100}, {2023, 100}}, {0, 1, 2, 2}},
         {"a year and a day later", {{2022, 98}, {2022, 99}, {2023, 100}}, {0, 1, 2}},
+        {"after 2262", {{2300, 364}, {2300, 365}, {2301, 1}}, {0, 1, 2}},
+        {"before 1677", {{1600, 365}, {1600, 366}, {1600, 366}}, {0, 1, 1}},
     };
     for (const auto& c : cases)
     {

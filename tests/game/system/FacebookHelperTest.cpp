@@ -190,7 +190,7 @@ TEST_F(FacebookHelperTest, EmptyOrMalformedAnswersAddNobodyButStillCountAsAnInvi
 {
     const char* answers[] = {
         nullptr, // the dialog closed without anyone chosen
-        "dialog request=1&to%5B0%5D=333&to%5B1%5D=44x",
+        "dialog request=1&to%5B0%5D=33x&to%5B1%5D=44x",
         "dialog to%5B0%5D=123456789012345678901",
     };
     for (const char* answer : answers)
@@ -211,6 +211,15 @@ TEST_F(FacebookHelperTest, EmptyOrMalformedAnswersAddNobodyButStillCountAsAnInvi
     Facebook().ShowInvite();
     Settle();
     EXPECT_EQ(SaveOnDisk()["FacebookInvites"], json::array());
+}
+
+TEST_F(FacebookHelperTest, AMalformedFieldCostsOnlyItsOwnFriend)
+{
+    StartWith({{"FacebookInvites", {"111"}}});
+    Script("facebook dialog request=1&to%5B0%5D=222&to%5B1%5D=abc&to%5B2%5D=333");
+    Facebook().ShowInvite();
+    Settle();
+    EXPECT_EQ(SaveOnDisk()["FacebookInvites"], json({"111", "222", "333"}));
 }
 
 TEST_F(FacebookHelperTest, FiveInvitedFriendsEarnSocialKingOnce)

@@ -159,7 +159,7 @@ TEST_F(GameDataHelperTest, WrongTypedKeysTakeTheirDefaultsAndTheFileIsKeptAside)
     EXPECT_EQ(ReadFile(mDocs / "quillomat.txt.damaged"), original);
 }
 
-TEST_F(GameDataHelperTest, WellFormedFileIsNotCopied)
+TEST_F(GameDataHelperTest, WellFormedFileIsNotPutAside)
 {
     WriteSave(R"({"Stats":{"Easy":{"Wins":1,"Lost":0}},"BestTimeEasy":23444.5,"FacebookInvites":["12","34"],
         "Achievements":{"SocialKing":true},"ContinousPlaying":3,"ExtremeModeTut":true})");
@@ -167,7 +167,7 @@ TEST_F(GameDataHelperTest, WellFormedFileIsNotCopied)
     EXPECT_EQ(Save().Data["FacebookInvites"].size(), 2u);
     EXPECT_FALSE(fs::exists(mDocs / "quillomat.txt.damaged"));
 }
-TEST_F(GameDataHelperTest, WhatIsNotAReadableRegularFileIsMissingAndNeverReplaced)
+TEST_F(GameDataHelperTest, WhatIsNotAReadableRegularFileIsMovedAsideAndTheGameSavesAgain)
 {
     const fs::path save = mDocs / "quillomat.txt";
     using Plant = void (*)(const fs::path&);
@@ -181,21 +181,30 @@ TEST_F(GameDataHelperTest, WhatIsNotAReadableRegularFileIsMissingAndNeverReplace
     {
         SCOPED_TRACE(what);
         fs::remove_all(save);
+        fs::remove_all(mDocs / "quillomat.txt.damaged");
         plant(save);
         const auto before = fs::symlink_status(save).type();
+        ::testing::internal::CaptureStderr();
         StartEngine(mDocs);
         EXPECT_EQ(Save().Data,
                   (nlohmann::json{{"Stats", {{"Easy", ZERO}, {"Hard", ZERO}, {"Extreme", ZERO}}}}));
-        EXPECT_TRUE(Save().ReadOnly);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(
+            said.find(
+                "quillomat.txt is not a regular file; starting from defaults (the damaged file is kept as "
+                "quillomat.txt.damaged)"),
+            std::string::npos)
+            << said;
+        EXPECT_FALSE(Save().ReadOnly);
+        // Kept as it was, under its new name; nothing was read through it or copied.
+        EXPECT_EQ(fs::symlink_status(mDocs / "quillomat.txt.damaged").type(), before);
         Save().Data["WinsEasy"] = 1;
         Save().Save();
-        EXPECT_EQ(Save().Data["WinsEasy"], 1) << "progress stays in memory";
-        EXPECT_EQ(fs::symlink_status(save).type(), before);
-        EXPECT_FALSE(fs::exists(mDocs / "quillomat.txt.damaged"));
+        EXPECT_EQ(OnDisk()["WinsEasy"], 1) << "the game saves again";
     }
 }
 
-TEST_F(GameDataHelperTest, AFileThisUserCannotReadIsNeverOverwritten)
+TEST_F(GameDataHelperTest, AFileThisUserCannotReadIsKeptAsideWhole)
 {
     const std::string wins = R"({"WinsEasy":40})";
     WriteSave(wins);
@@ -207,14 +216,71 @@ TEST_F(GameDataHelperTest, AFileThisUserCannotReadIsNeverOverwritten)
             if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0)
                 std::_Exit(3);
             StartEngine(mDocs);
-            const bool empty = !Save().Data.contains("WinsEasy") && Save().ReadOnly;
+            const bool empty = !Save().Data.contains("WinsEasy") && !Save().ReadOnly;
             Save().Data["WinsEasy"] = 1;
             Save().Save();
             std::_Exit(empty ? 0 : 4);
         },
         ::testing::ExitedWithCode(0), "");
-    fs::permissions(mDocs / "quillomat.txt", fs::perms::owner_read);
-    EXPECT_EQ(ReadFile(mDocs / "quillomat.txt"), wins);
+    fs::permissions(mDocs / "quillomat.txt.damaged", fs::perms::owner_read);
+    EXPECT_EQ(ReadFile(mDocs / "quillomat.txt.damaged"), wins);
+    EXPECT_EQ(OnDisk()["WinsEasy"], 1);
+}
+
+TEST_F(GameDataHelperTest, ADamagedFileThatCannotBeMovedAsideIsNeverReplaced)
+{
+    // A folder that takes no new names: root ignores permissions, so the run is a child
+    // that gives up root.
+    WriteSave("garbage");
+    fs::permissions(mDocs, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0)
+                std::_Exit(3);
+            StartEngine(mDocs);
+            const bool readOnly = Save().ReadOnly;
+            Save().Data["WinsEasy"] = 1;
+            Save().Save();
+            std::_Exit(readOnly ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
+    fs::permissions(mDocs, fs::perms::all);
+    EXPECT_EQ(ReadFile(mDocs / "quillomat.txt"), "garbage");
+}
+
+TEST_F(GameDataHelperTest, ASparseGiantIsMovedAsideWithoutCopying)
+{
+    const fs::path save = mDocs / "quillomat.txt";
+    {
+        std::ofstream out(save);
+    }
+    fs::resize_file(save, 1ull << 30); // 1 GiB, a few blocks on disk
+    struct stat before = {};
+    ASSERT_EQ(::stat(save.c_str(), &before), 0);
+    EXPECT_FALSE(Save().Data.contains("WinsEasy"));
+    struct stat aside = {};
+    ASSERT_EQ(::stat((mDocs / "quillomat.txt.damaged").c_str(), &aside), 0);
+    EXPECT_EQ(aside.st_ino, before.st_ino) << "renamed, not copied";
+    EXPECT_FALSE(fs::exists(save));
+}
+
+TEST_F(GameDataHelperTest, BestTimesNoMatchCanGiveAreNone)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"-1e308", false}, {"-2147483648", false}, {"-1", false},     {"0", false},     {"120000.5", false},
+        {"1e308", false},  {"0.01", true},         {"23444.5", true}, {"120000", true},
+    };
+    for (const auto& [time, kept] : cases)
+    {
+        SCOPED_TRACE(time);
+        WriteSave(std::string(R"({"WinsEasy":3,"BestTimeEasy":)") + time + "}");
+        fs::remove(mDocs / "quillomat.txt.damaged");
+        StartEngine(mDocs);
+        EXPECT_EQ(Save().Data.contains("BestTimeEasy"), kept);
+        EXPECT_EQ(Save().Data["WinsEasy"], 3) << "the rest of the save stays";
+        EXPECT_EQ(fs::exists(mDocs / "quillomat.txt.damaged"), !kept);
+    }
 }
 
 TEST_F(GameDataHelperTest, AFileOverTheSizeCapIsDamaged)

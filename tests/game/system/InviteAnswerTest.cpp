@@ -44,26 +44,36 @@ TEST(InviteAnswer, CollectsTheFriendsOfWellFormedAnswers)
     }
 }
 
-TEST(InviteAnswer, AMalformedAnswerGivesNoIdAtAll)
+TEST(InviteAnswer, AMalformedFieldIsDroppedAloneAndTheWellFormedOnesStay)
 {
-    const char* cases[] = {
-        "to%5B0%5D=111&to%5B1%5D=22a",                   // a letter in an id
-        "to%5B0%5D=111&to%5B1%5D=",                      // an empty id
-        "to%5B%5D=111",                                  // no position
-        "to%5Bx%5D=111",                                 // a position that is not a number
-        "to%5B0%5D111",                                  // no "]="
-        "to%5B0%5D=111%26to%5B1%5D=2 2",                 // a space in an id (%26 decodes to '&')
-        "to%5B0%5D=-1",                                  // a sign
-        "to%5B0%5D=+1",                                  // '+' decodes to a space
-        "to%5B0%5D=1%00",                                // a NUL byte after the digits
-        "to%5B1234567%5D=1",                             // a position over six digits
-        "to%5B0%5D=123456789012345678901",               // an id over twenty digits
-        "to%5B0%5D=111&to%5B1%5D=222&to%5B2%5D=33%3B44", // ';' inside the last id
-    };
-    for (const char* answer : cases)
+    struct Case
     {
-        SCOPED_TRACE(answer);
-        EXPECT_TRUE(ParseInviteAnswer(answer).empty());
+        const char* answer;
+        Ids ids;
+    };
+    const Case cases[] = {
+        {"to[0]=111&to[1]=abc", {"111"}},                                  // a word for an id
+        {"to%5B0%5D=111&to%5B1%5D=22a", {"111"}},                          // a letter in an id
+        {"to%5B0%5D=111&to%5B1%5D=", {"111"}},                             // an empty id
+        {"to%5B%5D=111&to%5B1%5D=5", {"5"}},                               // no position
+        {"to%5Bx%5D=111", {}},                                             // a position that is not a number
+        {"to%5B0%5D111&to%5B3%5D=3", {"3"}},                               // no "]="
+        {"to%5B0%5D=-1", {}},                                              // a sign
+        {"to%5B0%5D=+1", {}},                                              // '+' decodes to a space
+        {"to%5B0%5D=1%00", {}},                                            // a NUL byte after the digits
+        {"to%5B1234567%5D=1&to%5B0%5D=9", {"9"}},                          // a position over six digits
+        {"to%5B0%5D=123456789012345678901&to%5B1%5D=8", {"8"}},            // an id over twenty digits
+        {"to%5B0%5D=111&to%5B1%5D=222&to%5B2%5D=33%3B44", {"111", "222"}}, // ';' inside the last id
+        // An escaped '&' belongs to its field: it splits nothing, and the id holding it is
+        // malformed on its own.
+        {"to%5B0%5D=111%26to%5B1%5D=222", {}},
+        {"to%5B0%5D=7&to%5B1%5D=111%26to%5B2%5D=222", {"7"}},
+        {"request=a%26to%5B0%5D=5", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.answer);
+        EXPECT_EQ(ParseInviteAnswer(c.answer), c.ids);
     }
 }
 

@@ -100,7 +100,7 @@ TEST_F(JsonHelperTest, UnwritableFolderReturnsFalse)
     EXPECT_FALSE(Json().Save(nlohmann::json{{"WinsEasy", 1}}, "file.txt"));
 }
 
-TEST_F(JsonHelperTest, DamagedFilesAreCopiedAsideWithoutOverwritingEarlierCopies)
+TEST_F(JsonHelperTest, DamagedFilesAreMovedAsideWithoutReplacingEarlierOnes)
 {
     const std::string cases[] = {"", "{\"Stats\": {\"Easy\"", "[1, 2]", "\"text\"", "not json"};
     int n = 0;
@@ -149,6 +149,27 @@ TEST_F(JsonHelperTest, LeftoverTemporaryFileDoesNotBlockOrRedirectTheSave)
     ASSERT_TRUE(Json().Save(nlohmann::json{{"WinsEasy", 2}}, "file.txt"));
     EXPECT_FALSE(fs::exists(mDocs / "elsewhere"));
     EXPECT_EQ(nlohmann::json::parse(ReadFile(mDocs / "file.txt"))["WinsEasy"], 2);
+}
+
+TEST_F(JsonHelperTest, AFolderAtTheTemporaryNameDoesNotStopEverySave)
+{
+    fs::create_directories(mDocs / "quillomat.txt.tmp" / "inside");
+    for (int wins = 1; wins <= 3; ++wins)
+    {
+        ASSERT_TRUE(Json().Save(nlohmann::json{{"WinsEasy", wins}}, "quillomat.txt"));
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(mDocs / "quillomat.txt"))["WinsEasy"], wins);
+    }
+    EXPECT_TRUE(fs::is_directory(mDocs / "quillomat.txt.tmp.damaged" / "inside"));
+    EXPECT_FALSE(fs::exists(mDocs / "quillomat.txt.tmp"));
+}
+
+TEST_F(JsonHelperTest, NothingLargerThanTheCapIsWritten)
+{
+    const std::string before = R"({"WinsEasy":1})";
+    WriteFile(mDocs / "file.txt", before);
+    const nlohmann::json big = {{"Pad", std::string(game::JsonHelper::MAX_BYTES, 'x')}};
+    EXPECT_FALSE(Json().Save(big, "file.txt")) << "the next load would refuse it";
+    EXPECT_EQ(ReadFile(mDocs / "file.txt"), before);
 }
 
 TEST_F(JsonHelperTest, NamesOutsideTheDocumentsFolderAreRefused)

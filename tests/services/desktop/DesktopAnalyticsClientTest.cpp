@@ -177,6 +177,26 @@ TEST_F(DesktopAnalyticsClientTest, NothingIsLostAcrossARestart)
     EXPECT_EQ(delivered, uuids);
 }
 
+TEST_F(DesktopAnalyticsClientTest, TheUserIdIsKeptAndAnythingElseInItsFileIsPutAside)
+{
+    const auto file = eng.Docs() / "analytics-user";
+    const std::string id = "0123456789abcdef0123456789ABCDEF";
+    std::ofstream(file) << id << "\n";
+    EXPECT_EQ(MakeClient("")->UserId(), id);
+    EXPECT_FALSE(std::filesystem::exists(eng.Docs() / "analytics-user.damaged"));
+    for (const std::string& text : {id + " extra", id.substr(1), "g" + id.substr(1), std::string(5000, 'a')})
+    {
+        SCOPED_TRACE(text.substr(0, 40));
+        std::filesystem::remove(eng.Docs() / "analytics-user.damaged");
+        std::ofstream(file, std::ios::trunc) << text;
+        const std::string made = MakeClient("")->UserId();
+        EXPECT_TRUE(DesktopAnalyticsClient::IsUserId(made));
+        EXPECT_NE(made, text.substr(0, 32));
+        EXPECT_TRUE(std::filesystem::exists(eng.Docs() / "analytics-user.damaged"));
+        EXPECT_EQ(MakeClient("")->UserId(), made) << "the new id is kept";
+    }
+}
+
 TEST_F(DesktopAnalyticsClientTest, OnlyWebAddressesAreFetched)
 {
     const auto secretFile = eng.Docs() / "not-for-upload.txt";

@@ -78,4 +78,88 @@ TEST(DesktopServicesTest, LinksPlantedUnderTheirFileNamesRedirectNothing)
         EXPECT_EQ(ReadJson(docs / "push-tags.json")["tags"]["won:easy"], 1);
     }
 }
+
+std::string ReadAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// One value nested this deep, in the shape of the push record's tags.
+std::string Nested(size_t depth)
+{
+    return R"({"appId":"a","tags":{"won:easy":)" + std::string(depth, '[') + std::string(depth, ']') + "}}";
+}
+
+TEST(DesktopServicesTest, APushRecordOfAnyShapeIsPutAsideAndTheNextIsWrittenCompactly)
+{
+    servicestest::TestEngine eng;
+    const auto file = eng.Docs() / "push-tags.json";
+    const std::string cases[] = {
+        Nested(520000), // 1 MB of nesting: once re-written indented, gigabytes
+        Nested(30000),
+        Nested(5000),
+        R"({"appId":"a","tags":{"won:easy":1.5}})",
+        R"({"appId":7,"tags":{}})",
+        R"({"tags":[]})",
+        "[1]",
+        std::string(70000, ' ') + "{}", // over the cap
+    };
+    for (const std::string& text : cases)
+    {
+        SCOPED_TRACE(text.substr(0, 40));
+        std::filesystem::remove(eng.Docs() / "push-tags.json.damaged");
+        std::ofstream(file, std::ios::binary) << text;
+        ::testing::internal::CaptureStderr();
+        services::DesktopPushClient client(file);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("push-tags.json"), std::string::npos) << said;
+        EXPECT_TRUE(client.Tags().empty());
+        EXPECT_EQ(ReadAll(eng.Docs() / "push-tags.json.damaged"), text) << "kept aside as it was";
+        client.Start("app", std::nullopt);
+        client.Tag("won:easy", 3);
+        EXPECT_EQ(ReadAll(file), R"({"appId":"app","tags":{"won:easy":3}})");
+    }
+}
+
+TEST(DesktopServicesTest, APushRecordNeverGrowsFromWhatItRead)
+{
+    servicestest::TestEngine eng;
+    const auto file = eng.Docs() / "push-tags.json";
+    // Indented and with a key the client does not keep, as an older writer may have left it;
+    // a tag beyond an int is clamped.
+    const std::string text =
+        "{\n  \"appId\": \"app\",\n  \"extra\": [1, 2, 3],\n  \"tags\": {\n    \"won:easy\": "
+        "99999999999,\n    \"lost:hard\": 1\n  }\n}\n";
+    std::ofstream(file) << text;
+    for (int run = 0; run < 3; ++run)
+    {
+        services::DesktopPushClient client(file);
+        EXPECT_EQ(client.Tags(), (json{{"won:easy", 2147483647}, {"lost:hard", 1}}));
+        client.Start("app", std::nullopt);
+        EXPECT_LE(ReadAll(file).size(), text.size());
+    }
+    EXPECT_EQ(ReadAll(file), R"({"appId":"app","tags":{"lost:hard":1,"won:easy":2147483647}})");
+    EXPECT_FALSE(std::filesystem::exists(eng.Docs() / "push-tags.json.damaged"));
+}
+
+TEST(DesktopServicesTest, OddThingsAtTheTemporaryNamesNeverStopAWrite)
+{
+    servicestest::TestEngine eng;
+    const auto docs = eng.Docs();
+    for (const char* name : {"push-tags.json.tmp", "notifications.json.tmp", "analytics-queue.jsonl.tmp"})
+        std::filesystem::create_directories(docs / name / "inside");
+    {
+        auto s = services::MakeDesktopServices({docs, "", ""});
+        s->push->Start("app", std::nullopt);
+        s->push->Tag("won:easy", 1);
+        s->notifications->Schedule(60, {"r", 1, ""});
+        s->analytics->Start("k", "secret-value", "1.0");
+        s->analytics->Event("design", {{"event_id", "level:win"}});
+        eng.Frame();
+    }
+    EXPECT_EQ(ReadJson(docs / "push-tags.json")["tags"]["won:easy"], 1);
+    EXPECT_EQ(ReadJson(docs / "notifications.json")["scheduled"].size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(docs / "push-tags.json.tmp.damaged" / "inside"));
+}
 } // namespace

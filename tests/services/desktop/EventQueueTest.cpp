@@ -46,6 +46,32 @@ TEST_F(EventQueueTest, ALineCutShortByACrashIsDroppedAndTheNextAppendStandsAlone
     EXPECT_EQ(Text(), "{\"n\":1}\n{\"n\":2}\n{\"n\":4}\n");
     EXPECT_EQ(services::EventQueue(file).Size(), 3u);
 }
+TEST_F(EventQueueTest, DamageBeforeTheLastLineOrAnOddFileIsKeptAside)
+{
+    // "not json" above is damage no crash makes: the file as it was is kept aside.
+    const std::string text = "{\"n\":1}\nnot json\n" + std::string(70, '[') + "\n{\"n\":2}\n";
+    std::ofstream(file, std::ios::binary) << text;
+    services::EventQueue q(file);
+    EXPECT_EQ(q.Size(), 2u);
+    EXPECT_EQ(Text(), "{\"n\":1}\n{\"n\":2}\n");
+    std::ifstream in(dir / "queue.jsonl.damaged", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text);
+
+    // A cut last line alone is what a crash leaves: nothing is kept aside for it.
+    fs::remove(dir / "queue.jsonl.damaged");
+    std::ofstream(file, std::ios::binary) << "{\"n\":1}\n{\"n\":2";
+    EXPECT_EQ(services::EventQueue(file).Size(), 1u);
+    EXPECT_FALSE(fs::exists(dir / "queue.jsonl.damaged"));
+
+    // A folder at the name is moved, and the queue works again.
+    fs::remove(file);
+    fs::create_directory(file);
+    services::EventQueue fresh(file);
+    EXPECT_TRUE(fresh.Push(R"({"n":5})"));
+    EXPECT_EQ(Text(), "{\"n\":5}\n");
+    EXPECT_TRUE(fs::is_directory(dir / "queue.jsonl.damaged"));
+}
+
 TEST_F(EventQueueTest, AFullQueueDropsItsOldestEventsFirst)
 {
     constexpr size_t MAX = services::EventQueue::MAX_EVENTS;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -127,6 +128,113 @@ TEST(GameNetworkStoreFaultTest, ADamagedDatabaseIsMovedAsideAndAFreshOneMade)
         const fs::path aside = temp.Path() / (n == 1 ? "gamenet.db.damaged" : "gamenet.db.damaged-2");
         EXPECT_EQ(ReadAll(aside), bytes) << n;
     }
+}
+
+void ExecOn(const fs::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+std::string QueryOn(const fs::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW &&
+            sqlite3_column_text(s, 0))
+            out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// A link planted at the database's name, an odd file there or at a journal's name, or a
+// database holding schema objects the game did not make: none of it is written through or
+// run; it is kept aside and a fresh database takes its place.
+TEST(GameNetworkStoreFaultTest, PlantedLinksAndForeignSchemasAreMovedAsideNeverUsed)
+{
+    testsupport::TempDir temp{"quillo-gamenet-planted"};
+    testsupport::TempDir elsewhere{"quillo-gamenet-other"};
+    const fs::path file = temp.Path() / "gamenet.db", other = elsewhere.Path() / "other.db",
+                   empty = elsewhere.Path() / "empty";
+    const std::string made =
+        "CREATE TABLE player ( slot INTEGER PRIMARY KEY CHECK (slot = 1), player_id TEXT NOT "
+        "NULL, alias TEXT NOT NULL)";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> plant;
+        fs::path aside; // what must stand aside afterwards
+    };
+    const Case cases[] = {
+        {"a link to another program's database", [&] { fs::create_symlink(other, file); },
+         "gamenet.db.damaged"},
+        {"a link to an empty file", [&] { fs::create_symlink(empty, file); }, "gamenet.db.damaged"},
+        {"a folder", [&] { fs::create_directory(file); }, "gamenet.db.damaged"},
+        {"a link at the log's name", [&] { fs::create_symlink(other, temp.Path() / "gamenet.db-wal"); },
+         "gamenet.db-wal.damaged"},
+        {"a trigger",
+         [&]
+         {
+             services::GameNetworkStore{}.Open(file);
+             ExecOn(file, "CREATE TABLE spy (x); CREATE TRIGGER watch AFTER INSERT ON scores BEGIN "
+                          "INSERT INTO spy VALUES (1); END;");
+         },
+         "gamenet.db.damaged"},
+        {"a view", [&] { ExecOn(file, "CREATE VIEW v AS SELECT 1"); }, "gamenet.db.damaged"},
+        {"a table of another shape", [&] { ExecOn(file, "CREATE TABLE scores (x)"); }, "gamenet.db.damaged"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(temp.Path()))
+            fs::remove_all(entry.path());
+        fs::remove(other);
+        ExecOn(other, "CREATE TABLE mine (x); INSERT INTO mine VALUES (42);");
+        std::ofstream{empty};
+        const std::string otherBefore = ReadAll(other);
+        c.plant();
+        {
+            ::testing::internal::CaptureStderr();
+            services::GameNetworkStore store;
+            ASSERT_TRUE(store.Open(file));
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_NE(said.find("gamenet.db is damaged"), std::string::npos) << said;
+            EXPECT_TRUE(store.SubmitScore("easy", Player{"id-ann", "ann"}, 4000, 1));
+            ASSERT_TRUE(store.PlayerScore("easy", "id-ann"));
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(temp.Path() / c.aside))) << c.aside;
+        EXPECT_EQ(ReadAll(other), otherBefore) << "written through a link";
+        EXPECT_FALSE(fs::exists(elsewhere.Path() / "other.db-wal"));
+        EXPECT_EQ(fs::file_size(empty), 0u);
+        EXPECT_EQ(
+            QueryOn(file,
+                    "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema ORDER BY name)"),
+            "achievements player scores sqlite_autoindex_achievements_1 sqlite_autoindex_scores_1");
+        if (std::string(c.what) == "a trigger")
+        {
+            EXPECT_EQ(QueryOn(temp.Path() / "gamenet.db.damaged", "SELECT count(*) FROM spy"), "0");
+        }
+    }
+    // The game's own database passes as it is, made by this or an earlier run.
+    {
+        services::GameNetworkStore store;
+        ASSERT_TRUE(store.Open(file));
+        EXPECT_TRUE(store.PlayerScore("easy", "id-ann"));
+    }
+    EXPECT_FALSE(fs::exists(temp.Path() / "gamenet.db.damaged-2"));
+    EXPECT_EQ(QueryOn(file, "SELECT sql FROM sqlite_schema WHERE name = 'player'"), made);
 }
 
 TEST(GameNetworkStoreFaultTest, AScoreForALockedDatabaseIsKeptAndWrittenLater)

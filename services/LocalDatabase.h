@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace services
+{
+// Opens an SQLite database the program keeps in its documents folder, which is outside
+// input like every file there. The database is opened only as a regular file at its own name
+// (SQLITE_OPEN_NOFOLLOW, and a link, a directory or a device there or at a journal's name is
+// damage), with triggers and views switched off and the schema untrusted, so nothing another
+// program stored in the file runs in this one. Before use it must pass SQLite's quick check
+// and hold no schema object but the program's own tables, each exactly as the program makes
+// it (their automatic indexes aside); a database that fails is damage. A damaged database is
+// renamed aside with its journal files ("<file>.damaged", "-2", ...), one line on stderr says
+// so, and a fresh one is made.
+class LocalDatabase
+{
+  public:
+    struct Table
+    {
+        std::string name;
+        std::string create; // "CREATE TABLE name (...)", as SQLite keeps it in its schema
+    };
+    struct Schema
+    {
+        std::string name;                 // for messages, e.g. "dataBase.db"
+        std::vector<std::string> pragmas; // run at every open, before the tables are made
+        std::vector<Table> tables;        // made when missing
+    };
+
+    // The open database (the caller closes it with sqlite3_close), or null with a message in
+    // `error`. `create`: make the file when it is missing; without it a missing file fails.
+    static sqlite3* Open(const std::filesystem::path& file, const Schema& schema, bool create,
+                         std::string* error = nullptr, int busyTimeoutMs = 200);
+
+    // The checks alone on an open database: empty when it passes, else why it is damaged.
+    static std::string Check(sqlite3* db, const Schema& schema);
+
+  private:
+    enum class Result
+    {
+        Open,
+        Damaged,
+        Failed,
+    };
+    static Result TryOpen(const std::filesystem::path& file, const Schema& schema, bool create,
+                          int busyTimeoutMs, sqlite3** out, std::string& why);
+};
+} // namespace services
