@@ -82,12 +82,12 @@ const std::map<std::string, KeyOrder>& MemberOrders()
 {
     static const std::map<std::string, KeyOrder> orders = {
         {"device", {{"isApple", "isAndroid"}, {}}},
-        {"menu", {{"wins", "best", "bar", "music", "sfx"}, {}}},
+        {"menu", {{"wins", "best", "bar", "music", "sfx", "stats"}, {{"stats", {{"wins", "best"}, {}}}}}},
         {"game",
          {{"difficulty", "state", "size", "timer", "cards", "turn", "scores", "moves_left", "lines", "boxes",
            "hover", "highlight", "interactive", "indicator", "turn_stack", "cursor", "preview"},
           {{"indicator", {{"bar_x", "green_arrow", "red_arrow"}, {}}}}}},
-        {"popups", {{"kind", "text", "highscore"}, {}}},
+        {"popups", {{"kind", "text", "highscore", "page"}, {}}},
         {"alert", {{"title", "message", "buttons"}, {}}},
         {"music", {{"playing", "remembered"}, {}}},
         {"notifications", {{"in_s", "text", "badge", "sound"}, {}}},

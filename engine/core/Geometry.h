@@ -20,6 +20,13 @@ struct Bounds
         return px >= left && px <= left + width && py >= top && py <= top + height;
     }
     bool Empty() const { return width <= 0 || height <= 0; }
+    double Right() const { return left + width; }
+    double Bottom() const { return top + height; }
+    // Whether the two share an area (touching edges do not count).
+    bool Overlaps(const Bounds& o) const
+    {
+        return left < o.Right() && o.left < Right() && top < o.Bottom() && o.top < Bottom();
+    }
 };
 
 struct Color

@@ -72,15 +72,22 @@ std::unique_ptr<DisplayObject> Group::Detach(DisplayObject* child)
     return out;
 }
 
-Bounds Group::LocalBounds() const
+namespace
 {
-    // Groups ignore anchors: the bounds are the union of the children's rectangles in the
-    // group's own coordinates.
+// Groups ignore anchors: the bounds are the union of the children's rectangles in the group's
+// own coordinates. With `shownOnly`, hidden and fully transparent children count for nothing.
+Bounds ChildrenBounds(const std::vector<std::unique_ptr<DisplayObject>>& children, bool shownOnly)
+{
     double l = std::numeric_limits<double>::infinity();
     double t = l, r = -l, b = -l;
-    for (const auto& c : mChildren)
+    for (const auto& c : children)
     {
-        const Bounds cb = c->LocalBounds();
+        if (shownOnly && (!c->IsVisible() || c->Alpha() <= 0))
+            continue;
+        const Bounds cb =
+            shownOnly && c->IsGroup() ? static_cast<const Group&>(*c).ShownLocalBounds() : c->LocalBounds();
+        if (shownOnly && cb.Empty())
+            continue;
         const double x1 = c->X() + c->XScale() * cb.left;
         const double x2 = c->X() + c->XScale() * (cb.left + cb.width);
         const double y1 = c->Y() + c->YScale() * cb.top;
@@ -93,6 +100,17 @@ Bounds Group::LocalBounds() const
     if (l > r)
         return Bounds{};
     return Bounds{l, t, r - l, b - t};
+}
+} // namespace
+
+Bounds Group::LocalBounds() const
+{
+    return ChildrenBounds(mChildren, false);
+}
+
+Bounds Group::ShownLocalBounds() const
+{
+    return ChildrenBounds(mChildren, true);
 }
 
 double Group::Width() const

@@ -53,6 +53,9 @@ public:
     double Width() const override;
     double Height() const override;
     Bounds LocalBounds() const override;
+    // Like LocalBounds, but only over what is drawn: children that are hidden or fully
+    // transparent (and everything inside them) are left out. Empty when nothing shows.
+    Bounds ShownLocalBounds() const;
     bool HitLocal(double, double) const override { return false; }
     void Draw(RenderContext& ctx) const override;
     bool IsGroup() const override { return true; }

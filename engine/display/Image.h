@@ -29,6 +29,8 @@ public:
     static std::string ResolvePath(const std::string& path);
     // The sheet frame shown (1-based), or 0 for an image file.
     int FrameIndex() const { return mSheet ? mFrame : 0; }
+    // The sheet the frame comes from, or null for an image file.
+    const ImageSheet* Sheet() const { return mSheet.get(); }
     void Draw(RenderContext& ctx) const override;
 
 private:

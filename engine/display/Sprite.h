@@ -23,6 +23,7 @@ public:
     int FrameInSequence() const { return mFrameInSeq; }
     // The sheet frame number shown now.
     int SheetFrame() const;
+    const ImageSheet* Sheet() const { return mSheet.get(); }
 
     void Draw(RenderContext& ctx) const override;
 

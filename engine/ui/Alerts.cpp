@@ -130,7 +130,8 @@ struct Alerts::Entry
 {
     Info info;
     Callback callback;
-    Group* visual = nullptr; // owned by the stage's overlay
+    Group* visual = nullptr;       // owned by the stage's overlay
+    std::vector<uint64_t> buttons; // the buttons' object ids, first to last
 };
 
 Alerts::Alerts() = default;
@@ -151,6 +152,7 @@ uint64_t Alerts::Show(std::string title, std::string message, std::vector<std::s
         Current().GetJournal().Add(nlohmann::json::array({"alert", entry->info.title}));
     mAlerts.push_back(std::move(entry));
     Rebuild();
+    FocusTop();
     return id;
 }
 
@@ -181,6 +183,24 @@ bool Alerts::Press(int n)
     return Finish(top.info.id, n);
 }
 
+std::vector<DisplayObject*> Alerts::TopButtons() const
+{
+    std::vector<DisplayObject*> buttons;
+    if (mAlerts.empty() || !HasCurrent())
+        return buttons;
+    for (const uint64_t id : mAlerts.back()->buttons)
+        if (DisplayObject* button = Current().GetStage().Find(id))
+            buttons.push_back(button);
+    return buttons;
+}
+
+void Alerts::FocusTop()
+{
+    const std::vector<DisplayObject*> buttons = TopButtons();
+    if (!buttons.empty())
+        Current().GetFocusRing().FocusOn(buttons.front());
+}
+
 size_t Alerts::Count() const
 {
     return mAlerts.size();
@@ -192,10 +212,15 @@ bool Alerts::Finish(uint64_t id, int button)
     if (it == mAlerts.end())
         return false;
     // Off the list before the callback runs: the callback may show or cancel alerts.
+    const bool wasTop = it + 1 == mAlerts.end();
     std::unique_ptr<Entry> entry = std::move(*it);
     mAlerts.erase(it);
     if (entry->visual)
         entry->visual->RemoveSelf();
+    // An alert left beneath comes to the top with its first button in the ring; the callback
+    // below may show a newer one, which then takes the ring in its turn.
+    if (wasTop)
+        FocusTop();
     if (entry->callback)
         entry->callback(button);
     return true;
@@ -284,6 +309,7 @@ void Alerts::BuildVisual(Entry& entry)
         Group* button = dialog->New<Group>();
         button->SetPosition(bx, by);
         button->SetFocusable(true);
+        entry.buttons.push_back(button->Id());
         Rect* highlight = AddRect(*button, bw - 4, BUTTON_HEIGHT - 4, PRESSED, 0, 0);
         highlight->SetVisible(false);
         highlight->SetHitTestable(true);

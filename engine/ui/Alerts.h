@@ -10,6 +10,7 @@
 
 namespace engine
 {
+class DisplayObject;
 class Group;
 
 // Native-style alerts, drawn as a modal overlay above everything (popups included): a
@@ -17,7 +18,8 @@ class Group;
 // callback runs later with the pressed button's index (1 = first), or 0 when the alert was
 // cancelled. While an alert is shown it takes every touch. Several alerts stack; the newest
 // is on top. Showing writes ["alert", title] to the journal; cancelling ["alert-cancel"].
-// An alert given no button gets one "OK" button.
+// An alert given no button gets one "OK" button. The keyboard's focus ring goes to the first
+// button of the alert on top whenever one comes to the top, so Return answers it at once.
 class Alerts
 {
 public:
@@ -38,6 +40,9 @@ public:
     std::optional<Info> Top() const;
     // Presses button n (1-based) of the top-most alert; false when there is none or n is out of range.
     bool Press(int n);
+    // The top-most alert's buttons on screen, first to last; empty with no alert. The keyboard
+    // presses them as a touch would.
+    std::vector<DisplayObject*> TopButtons() const;
     size_t Count() const;
 
 private:
@@ -45,6 +50,8 @@ private:
     // Gives every alert its overlay visual, newest on top.
     void Rebuild();
     void BuildVisual(Entry& entry);
+    // Puts the focus ring on the first button of the alert on top, if there is one.
+    void FocusTop();
     // Takes alert `id` off the screen and calls its callback with `button` (0 = cancelled).
     bool Finish(uint64_t id, int button);
     std::vector<std::unique_ptr<Entry>> mAlerts;

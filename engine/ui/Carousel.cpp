@@ -37,6 +37,19 @@ void Carousel::AddSlide(std::unique_ptr<DisplayObject> slide, std::unique_ptr<Gr
         return;
     slide->SetX(static_cast<double>(mSlides.size()) * mPageW);
     mSlides.push_back(mStrip->Insert(std::move(slide)));
+    const int number = static_cast<int>(mSlides.size());
+    if (indicator)
+    {
+        // An indicator is also a button for its slide, for a tap and for the focus ring.
+        indicator->SetFocusable(true);
+        indicator->SetTouchHandler(
+            [this, number](const TouchEvent& e)
+            {
+                if (e.phase == Phase::Ended)
+                    GoTo(number);
+                return true;
+            });
+    }
     mIndicators.push_back(indicator ? mIndicatorLayer->Add(std::move(indicator)) : nullptr);
     if (mCurrent == 0)
         mCurrent = 1;

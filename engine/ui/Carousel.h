@@ -14,6 +14,7 @@ namespace engine
 // coordinates. Slides are centred on the carousel's origin and clipped to the page. A drag
 // moves the slides with the finger; on release, a drag of more than 15% of the page or a
 // quick flick moves one slide (never past the first or last), otherwise the slides settle back.
+// An indicator is a focusable button too: a tap on it shows its slide.
 class Carousel : public Group
 {
 public:

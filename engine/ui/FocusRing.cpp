@@ -70,6 +70,12 @@ void FocusRing::Focus(DisplayObject* target)
     PlaceRing(target);
 }
 
+void FocusRing::FocusOn(DisplayObject* target)
+{
+    if (target)
+        Focus(target);
+}
+
 DisplayObject* FocusRing::Next()
 {
     return Move(1);

@@ -26,6 +26,8 @@ class FocusRing
     // takes the first and Previous the last. Returns the newly focused object or null.
     DisplayObject* Next();
     DisplayObject* Previous();
+    // Puts the ring on this object (one that a touch could reach, or the ring soon drops it).
+    void FocusOn(DisplayObject* target);
     // The focused object, if it is still reachable.
     DisplayObject* Focused();
     void Clear();

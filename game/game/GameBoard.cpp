@@ -350,7 +350,10 @@ void GameBoard::FitIntoContainer()
     const double left = container.X() + local.left * container.XScale();
     const double top = container.Y() + local.top * container.YScale();
 
-    const double availableHeight = height - 20;
+    // Where the height sets the scale (the wider screens) the outer rows of dots lie half
+    // this margin from the frame; a dot, its shadow included, reaches about 13 board units
+    // from its centre, so half of 20 put the dots on the frame. Half of 44 keeps them clear.
+    const double availableHeight = height - BOARD_FIT_MARGIN;
     const double availableWidth = width;
     double scale = 1;
     if (availableHeight < mHeight)

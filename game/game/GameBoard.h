@@ -28,7 +28,10 @@ struct GameStatus;
 // Board units, before the board is scaled to fit its container.
 constexpr double SEGMENT_WIDTH = 140;  // between neighbouring corners, across
 constexpr double SEGMENT_HEIGHT = 152; // between neighbouring corners, down
-constexpr double BOX_WIDTH = 110;      // captured box image
+// What fitting into the container takes off its height (content units): the room above the
+// top row of dots and below the bottom one.
+constexpr double BOARD_FIT_MARGIN = 44;
+constexpr double BOX_WIDTH = 110; // captured box image
 constexpr double BOX_HEIGHT = 122;
 constexpr double CORNER_WIDTH = 32;  // thickness across a vertical line's touch area, less 20
 constexpr double CORNER_HEIGHT = 32; // thickness across a horizontal line's touch area, less 20

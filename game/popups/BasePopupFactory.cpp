@@ -190,6 +190,7 @@ void Popup::MarkGone()
     Background = nullptr;
     Window = nullptr;
     CloseButton = nullptr;
+    Carousel = nullptr;
     OnGone();
     if (BasePopupFactory::IsLoaded())
         BasePopupFactory::Get().Forget(id);
@@ -233,7 +234,8 @@ nlohmann::json Popup::Dump() const
 {
     return {{"kind", Kind},
             {"text", DumpText ? nlohmann::json(*DumpText) : nlohmann::json(nullptr)},
-            {"highscore", HighScore}};
+            {"highscore", HighScore},
+            {"page", Carousel ? nlohmann::json(Carousel->Current()) : nlohmann::json(nullptr)}};
 }
 
 // --- BasePopupFactory ------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "engine/display/Text.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Carousel.h"
 
 #include <concepts>
 #include <cstdint>
@@ -71,6 +72,9 @@ struct Popup : std::enable_shared_from_this<Popup>
     engine::Image* Background = nullptr; // the backdrop
     engine::Group* Window = nullptr;
     engine::Button* CloseButton = nullptr; // closeable popups only
+    // The carousel the popup shows, if any (the Info popup's slides): the keyboard turns its
+    // slides and the driver reports the one shown.
+    engine::Carousel* Carousel = nullptr;
 
     // The operations. Close and SetHeading may be replaced on a single popup; whoever replaces
     // Close should still call BaseClose() to animate and remove the popup. Each is safe to call
@@ -106,7 +110,8 @@ struct Popup : std::enable_shared_from_this<Popup>
     bool IsLive() const { return !mClosing && !IsRemoved(); }
 
     // What the driver's "popups" dump lists: kind ("paused", "won", ...), the time text shown
-    // (or none) and whether the best-time mark is shown.
+    // (or none), whether the best-time mark is shown and the carousel's slide (from 1, or
+    // none without a carousel).
     std::string Kind;
     std::optional<std::string> DumpText;
     bool HighScore = false;

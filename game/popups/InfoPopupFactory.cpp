@@ -6,6 +6,7 @@
 #include "game/system/Sheets.h"
 
 #include "engine/core/Engine.h"
+#include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
 
 namespace game
@@ -15,7 +16,8 @@ QUILLO_SINGLETON_IMPL(InfoPopupFactory)
 namespace
 {
 constexpr double HEADING_W = 785, HEADING_H = 256;
-constexpr double TITLE_GAP = 20; // from the heading's bottom edge to the title's centre
+constexpr double HEADING_LINK_W = 640; // clear of the close button at either side
+constexpr double TITLE_GAP = 20;       // from the heading's bottom edge to the title's centre
 constexpr double TITLE_HALF_HEIGHT = 23;
 constexpr double CAROUSEL_HEIGHT_DIVISOR = 1.4;
 
@@ -46,8 +48,17 @@ void InfoPopupFactory::Show()
 
     engine::Image* heading = popup->SetHeading("images/info_popup/Heading.png", HEADING_W, HEADING_H);
     heading->SetY(-height / 2 + HEADING_TOP_GAP + HEADING_H / 2);
-    heading->SetName("heading");
-    heading->SetTouchHandler(
+    // The link is the heading's middle, the wordmark and its pictures: the heading's full
+    // width would reach under the close button in the window's corner and take the lower part
+    // of its touches.
+    auto* link = popup->Add(std::make_unique<engine::Rect>(HEADING_LINK_W, HEADING_H));
+    link->SetPosition(heading->X(), heading->Y());
+    // Clear, not hidden: it is on screen for the focus ring and the driver's named buttons.
+    link->SetFillColor(0, 0, 0, 0);
+    link->SetName("heading");
+    // A link, so the focus ring stops on it like on the popup's buttons.
+    link->SetFocusable(true);
+    link->SetTouchHandler(
         [](const engine::TouchEvent& e)
         {
             if (e.phase == engine::Phase::Ended)
@@ -72,7 +83,9 @@ void InfoPopupFactory::Show()
     auto carousel = SliderControl::Get().Create(std::move(slides), dots, SliderOptions{INDICATOR_Y});
     carousel->SetScale(SCALE, SCALE);
     carousel->SetPosition(0, titleY + TITLE_HALF_HEIGHT + carousel->Height() / CAROUSEL_HEIGHT_DIVISOR);
-    popup->Add(std::move(carousel));
+    engine::Group* slider = popup->Add(std::move(carousel));
+    if (slider->NumChildren() > 0)
+        popup->Carousel = dynamic_cast<engine::Carousel*>(slider->Child(0));
 
     popup->Show();
     if (AnalyticsHelper::IsLoaded())

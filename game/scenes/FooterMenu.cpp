@@ -243,8 +243,10 @@ void FooterMenu::OpenBar()
     SettingsButton->ShowPressed(true);
     CancelMovements();
     const double out = ContentWidth() + FLOWN_OUT_MARGIN;
-    FlyTo(InfoButton, out);
-    FlyTo(MoreAppsButton, out);
+    // Beyond the edge a flown-out button still reaches a few units into the screen; hidden
+    // there, it neither shows as a sliver nor takes the touches meant for the bar.
+    FlyTo(InfoButton, out, Arrival::Hide);
+    FlyTo(MoreAppsButton, out, Arrival::Hide);
     FlyTo(SettingsButton, SettingsOpenX());
     engine::TweenTo fade;
     fade.alpha = 1;
@@ -273,15 +275,21 @@ void FooterMenu::CloseBar()
     engine::Current().GetTweens().To(SettingsBar, std::move(fade));
 }
 
-// The row's buttons move sideways with the same elastic fly in both directions.
-void FooterMenu::FlyTo(engine::DisplayObject* piece, double x)
+// The row's buttons move sideways with the same elastic fly in both directions. A button
+// shows as it sets off (one hidden off screen comes back into view) and, flown out, hides
+// once it has arrived.
+void FooterMenu::FlyTo(engine::DisplayObject* piece, double x, Arrival arrival)
 {
     if (!piece)
         return;
+    piece->SetVisible(true);
     engine::TweenTo to;
     to.x = x;
     to.timeMs = FLY_MS;
     to.easing = engine::Easing::OutElastic;
+    if (arrival == Arrival::Hide)
+        // Runs only if the fly ends; the tween is bound to the piece, which lives while it runs.
+        to.onComplete = [piece] { piece->SetVisible(false); };
     engine::Current().GetTweens().To(piece, std::move(to));
 }
 

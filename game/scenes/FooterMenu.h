@@ -98,6 +98,11 @@ class FooterMenu : public engine::Group
     void AddBar();
     void LayOutControls();
     void CancelMovements();
-    void FlyTo(engine::DisplayObject* piece, double x);
+    enum class Arrival
+    {
+        Stay,
+        Hide
+    };
+    void FlyTo(engine::DisplayObject* piece, double x, Arrival arrival = Arrival::Stay);
 };
 } // namespace game

@@ -15,6 +15,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 
@@ -85,6 +86,15 @@ nlohmann::json MenuScene::Dump() const
             return nullptr;
         return text->GetText();
     };
+    // As the driver's "buttons": left, top, width, height in content units, to 0.1.
+    const auto bounds = [](const engine::DisplayObject* box) -> nlohmann::json
+    {
+        if (!box)
+            return nullptr;
+        const engine::Bounds b = box->ContentBounds();
+        auto r = [](double v) { return Helper::Round(v, 1); };
+        return {r(b.left), r(b.top), r(b.width), r(b.height)};
+    };
     SoundFactory& sound = SoundFactory::Get();
     const FooterMenu* footer = Visuals.FooterMenu;
     return {
@@ -96,6 +106,7 @@ nlohmann::json MenuScene::Dump() const
         // As the toggles show them; a screen without its footer reports the settings.
         {"music", OnOff(footer ? footer->MusicShownOn() : sound.IsMusicEnabled())},
         {"sfx", OnOff(footer ? footer->SFXShownOn() : sound.IsSFXEnabled())},
+        {"stats", {{"wins", bounds(Visuals.YourWinsBox)}, {"best", bounds(Visuals.BestTimeBox)}}},
     };
 }
 
@@ -137,14 +148,36 @@ std::unique_ptr<MenuScene> MenuSceneFactory::Create()
     scene->Visuals.FooterGroup = scene->New<engine::Group>();
     AddStatistics(*scene, factor);
 
-    // The footer row and settings bar; the group is placed by the height they give it.
-    const double h = engine::Current().Content().height;
-    engine::Group* footer = scene->Visuals.FooterGroup;
-    scene->Visuals.FooterMenu = footer->Add(FooterMenu::Create());
-    footer->SetPosition(0, h - footer->Height() + FOOTER_DROP);
+    scene->Visuals.FooterMenu = scene->Visuals.FooterGroup->Add(FooterMenu::Create());
+    PlaceFooter(*scene);
 
     SoundFactory::Get().PlayMusic("MenuMusic");
     return scene;
+}
+
+void MenuSceneFactory::PlaceFooter(MenuScene& scene)
+{
+    // The group's height is that of what it shows: the row. The settings bar is fully
+    // transparent until it opens and the Settings button's pressed twin is hidden, so counting
+    // them would lift the row by the bar's reach below it and leave that much empty screen.
+    const double h = engine::Current().Content().height;
+    engine::Group& footer = *scene.Visuals.FooterGroup;
+    const engine::Bounds shown = footer.ShownLocalBounds();
+    double y = h - shown.height + FOOTER_DROP;
+
+    // On the shorter screens the row placed so would still meet the statistics boxes, which
+    // are drawn above it and would take its touches. The statistics keep their place; the row
+    // goes down until it clears them, which the bar's reach below the row still allows on
+    // every screen the content area gives.
+    double statsBottom = 0;
+    for (const engine::DisplayObject* box :
+         {static_cast<const engine::DisplayObject*>(scene.Visuals.YourWinsBox),
+          static_cast<const engine::DisplayObject*>(scene.Visuals.BestTimeBox)})
+        if (box)
+            statsBottom = std::max(statsBottom, box->ContentBounds().Bottom());
+    if (!shown.Empty())
+        y = std::max(y, statsBottom + STATS_CLEARANCE - shown.top);
+    footer.SetPosition(0, y);
 }
 
 void MenuSceneFactory::AddBackgroundAndLogo(MenuScene& scene)

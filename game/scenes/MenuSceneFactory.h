@@ -36,7 +36,8 @@ class MenuScene : public Scene
     const char* Kind() const override { return "menu"; }
 
     // The driver's "menu" dump member: {"wins", "best": [Easy, Hard, Extreme], "bar",
-    // "music", "sfx"}, as shown.
+    // "music", "sfx", "stats": {"wins", "best"}}, as shown; "stats" holds the two boxes'
+    // bounds on screen.
     nlohmann::json Dump() const;
 
     // Pointers into this scene's own tree: valid for as long as the scene lives.
@@ -110,6 +111,8 @@ class MenuSceneFactory
     static constexpr double FIRST_ROW_Y = -20; // within the statistics area
     // The footer group's origin is its own height above the bottom, plus this.
     static constexpr double FOOTER_DROP = 20;
+    // The least gap between the statistics boxes and the footer row below them.
+    static constexpr double STATS_CLEARANCE = 8;
 
   private:
     void AddBackgroundAndLogo(MenuScene& scene);
@@ -117,5 +120,6 @@ class MenuSceneFactory
     void AddStatistics(MenuScene& scene, double factor);
     void AddWinsPanel(MenuScene& scene);
     void AddBestTimePanel(MenuScene& scene);
+    void PlaceFooter(MenuScene& scene);
 };
 } // namespace game

@@ -19,6 +19,15 @@ bool Covered()
         return true;
     return BasePopupFactory::IsLoaded() && !BasePopupFactory::Get().OpenPopups().empty();
 }
+
+// The carousel of the top popup, while nothing (an alert) lies above that popup.
+engine::Carousel* TopCarousel()
+{
+    if (engine::Current().GetAlerts().Count() > 0 || !BasePopupFactory::IsLoaded())
+        return nullptr;
+    const auto popups = BasePopupFactory::Get().OpenPopups();
+    return popups.empty() ? nullptr : popups.back()->Carousel;
+}
 } // namespace
 
 void KeyboardHelper::Init()
@@ -78,8 +87,15 @@ bool KeyboardHelper::OnKey(const engine::KeyEvent& event)
     }
     if (key == "Escape")
     {
-        if (event.repeat || engine.GetAlerts().Count() > 0)
+        if (event.repeat)
             return true;
+        // An alert's last button is the one that commits to least ("Not Now", "Remind Me
+        // Later", "Okay"): Escape is that answer.
+        if (const auto buttons = engine.GetAlerts().TopButtons(); !buttons.empty())
+        {
+            engine::FocusRing::Tap(*buttons.back());
+            return true;
+        }
         if (Covered())
             TapButton("resume") || TapButton("close");
         else if (scene && !scene->GameStatusPopupWindow)
@@ -90,6 +106,14 @@ bool KeyboardHelper::OnKey(const engine::KeyEvent& event)
                                                                 {"Right", CursorStep::Right},
                                                                 {"Up", CursorStep::Up},
                                                                 {"Down", CursorStep::Down}};
+    if (engine::Carousel* carousel = TopCarousel(); carousel && (key == "Left" || key == "Right"))
+    {
+        if (key == "Left")
+            carousel->Previous();
+        else
+            carousel->Next();
+        return true;
+    }
     for (const auto& [name, step] : ARROWS)
         if (key == name)
         {

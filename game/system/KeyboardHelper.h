@@ -9,14 +9,16 @@
 namespace game
 {
 // What the keys do, so that the game plays without a mouse:
-//   arrows         move the board's cursor (a match with nothing over it)
+//   arrows         move the board's cursor (a match with nothing over it); Left and Right
+//                  turn the slides of a carousel on the top popup
 //   Return, Space  press the button in the focus ring; else draw the line under the cursor
-//   Escape         press the top popup's "resume" or "close" button; in a match, "pause"
+//   Escape         press an alert's last button; else the top popup's "resume" or "close"
+//                  button; in a match, "pause"
 //   Tab, Shift+Tab move the focus ring through the buttons that a touch could reach now
 //   F11            full screen on and off
 // Every press goes through the path of a touch: buttons are tapped at their centre, the
 // cursor's line is pressed and released. An alert on screen keeps everything but the focus
-// ring, Return/Space on it and F11 to itself.
+// ring, Return/Space and Escape on it and F11 to itself.
 class KeyboardHelper
 {
     QUILLO_SINGLETON(KeyboardHelper)

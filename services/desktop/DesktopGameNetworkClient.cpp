@@ -255,12 +255,18 @@ void DesktopGameNetworkClient::ShowBanner(const std::string& text)
     const double W = eng.Content().width;
     auto banner = std::make_unique<engine::Group>();
     banner->SetPosition(W / 2, 70);
-    auto* plate = banner->New<engine::RoundedRect>(std::min(W - 40, 640.0), 76, 38);
+    const double plateWidth = std::min(W - 40, 640.0);
+    auto* plate = banner->New<engine::RoundedRect>(plateWidth, 76, 38);
     plate->SetFillColor(40, 44, 56, 235);
     plate->SetStrokeColor(120, 200, 140);
     plate->SetStrokeWidth(3);
     auto* label = banner->New<engine::Text>(text, OverlayPanel::FONT, 28);
     label->SetColor(255, 255, 255);
+    // A long achievement title would run into the plate's rounded ends: keep the text inside
+    // the straight part of the plate, narrowing it rather than cutting it.
+    const double room = plateWidth - 2 * 38;
+    if (label->Width() > room)
+        label->SetXScale(room / label->Width());
     auto* raw = eng.GetStage().Overlay().Add(std::move(banner));
     // Bound to the banner, so taking it down early also drops the timer.
     eng.GetTimers().After(

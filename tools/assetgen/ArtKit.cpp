@@ -111,17 +111,34 @@ void Ribbon(Canvas& c, double x, double y, double w, double h, const Color& base
 }
 
 void PlateLabel(Canvas& c, const std::string& text, double cx, double cy, double maxW, double maxH,
-                double maxSize, const Color& base)
+                double maxSize, const Color& base, std::optional<Box> within)
 {
     TextStyle style;
-    style.size = c.FitSize({text}, maxW, maxH, maxSize);
+    // The outline adds to the ink on both sides; a small share of the width keeps room for it.
+    style.size = c.FitSize({text}, maxW * 0.92, maxH, maxSize);
+    // A long label on a small plate is drawn narrower, down to LABEL_MOST_CONDENSED of its
+    // width, rather than smaller than LABEL_MIN_SIZE_BESIDE_ICON: the letters' height is what
+    // reads on a small window.
+    double condense = 1;
+    if (style.size < LABEL_MIN_SIZE_BESIDE_ICON)
+    {
+        condense = std::max(LABEL_MOST_CONDENSED, style.size / LABEL_MIN_SIZE_BESIDE_ICON);
+        style.size = c.FitSize({text}, maxW * 0.92 / condense, maxH, maxSize);
+    }
     style.fill = pal::White;
     style.outline = std::max(1.0, style.size * 0.07);
     style.outlineColor = base.Darker(0.45);
     style.shadowBlur = std::max(1.0, style.size * 0.08);
     style.shadowDy = style.size * 0.06;
     style.shadowColor = Color::Hex(0x000000, 0.35);
-    c.Text(text, cx, cy, style);
+    // Text records `within` in the coordinates it draws in, the narrowed ones below.
+    if (within)
+        style.within = Box{(within->x - cx) / condense, within->y - cy, within->w / condense, within->h};
+    c.Save();
+    c.Translate(cx, cy);
+    cairo_scale(c.Cr(), condense, 1);
+    c.Text(text, 0, 0, style);
+    c.Restore();
 }
 
 void LabelButton(Canvas& c, const std::string& label, const Color& base, bool pressed,
@@ -135,17 +152,26 @@ void LabelButton(Canvas& c, const std::string& label, const Color& base, bool pr
     const double fy = Plate(c, margin, margin * 0.6, w, h, r, base, lip, pressed);
     const double faceH = h - lip;
     const double cy = fy + faceH / 2;
-    double textLeft = margin + r * 0.5;
+    // The label keeps off the plate's rounded ends and its top and bottom edges.
+    const double textRight = margin + w - r * LABEL_END_CLEARANCE;
+    const double maxH = faceH * 0.5, maxSize = faceH * 0.62;
+    double textLeft = margin + r * LABEL_END_CLEARANCE;
     if (icon)
     {
         const double s = faceH * 0.68;
         const double icx = margin + r * 0.3 + s * 0.62;
-        icon(c, icx, cy, s);
-        textLeft = icx + s * 0.6;
+        const double left = icx + s * 0.6;
+        // A pictogram that would leave the label too small to read on a small window gives
+        // its room to the label.
+        if (c.FitSize({label}, (textRight - left) * 0.92, maxH, maxSize) >= LABEL_MIN_SIZE_BESIDE_ICON)
+        {
+            icon(c, icx, cy, s);
+            textLeft = left;
+        }
     }
-    const double textRight = margin + w - r * 0.5;
     const double textW = textRight - textLeft;
-    PlateLabel(c, label, textLeft + textW / 2, cy, textW, faceH * 0.5, faceH * 0.62, base);
+    PlateLabel(c, label, textLeft + textW / 2, cy, textW, maxH, maxSize, base,
+               Box{textLeft, fy + faceH * 0.12, textW, faceH * 0.76});
 }
 
 void IconGear(Canvas& c, double cx, double cy, double s, const Color& ink)
@@ -256,6 +282,7 @@ void IconPodium(Canvas& c, double cx, double cy, double s, const Color& ink, con
         c.RoundRect(xs[i] - bw / 2, base - heights[i], bw, heights[i], s * 0.04);
         c.Fill(ink);
         TextStyle t;
+        t.ornament = true;
         t.size = s * 0.26;
         t.fill = numbers;
         c.Text(labels[i], xs[i], base - heights[i] + s * 0.17, t);

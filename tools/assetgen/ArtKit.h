@@ -53,9 +53,19 @@ double RoundPlate(Canvas& c, double cx, double cy, double r, const Color& base, 
 // A ribbon banner: a band with folded tails at both ends, in the box (x, y, w, h).
 void Ribbon(Canvas& c, double x, double y, double w, double h, const Color& base);
 
-// A label for a plate face: white with an outline of the plate's dark tone, fitted to the box.
+// A label for a plate face: white with an outline of the plate's dark tone, fitted to the box;
+// `within` is recorded as the room it must keep inside.
 void PlateLabel(Canvas& c, const std::string& text, double cx, double cy, double maxW, double maxH,
-                double maxSize, const Color& base);
+                double maxSize, const Color& base, std::optional<Box> within = std::nullopt);
+
+// A button label keeps this share of the plate's corner radius from each rounded end.
+inline constexpr double LABEL_END_CLEARANCE = 0.6;
+// The smallest label size (content units) that a button's pictogram may leave; below it the
+// label takes the pictogram's room. 26 units are 12.6 px on the smallest window (0.486 px a
+// unit), where a smaller label is hard to read.
+inline constexpr double LABEL_MIN_SIZE_BESIDE_ICON = 26;
+// The narrowest a label is drawn to reach that size, as a share of its natural width.
+inline constexpr double LABEL_MOST_CONDENSED = 0.85;
 
 // A full button: plate filling the canvas (less a shadow margin) with an optional pictogram on
 // the left and a fitted label.

@@ -2,6 +2,8 @@
 
 #include "ImageWriter.h"
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -118,7 +120,14 @@ void WriteAtlas(const AtlasDefinition& atlas, const std::filesystem::path& root)
     for (const double scale : {1.0, 2.0})
     {
         Surface surface(static_cast<int>(atlas.width * scale), static_cast<int>(atlas.height * scale));
+        std::vector<TextMark> marks;
+        std::optional<TextLog> log;
+        if (scale == 1.0)
+            log.emplace(marks);
         DrawAtlas(atlas, layout, surface.Get(), scale);
+        log.reset();
+        if (scale == 1.0)
+            NoteTexts("Spritesheets/" + atlas.name + ".png", atlas.width, atlas.height, std::move(marks));
         WriteImageFile(surface, dir / (atlas.name + (scale == 1.0 ? ".png" : "-HD.png")));
     }
     WriteText(dir / (atlas.name + "Info.json"), AtlasInfoJson(atlas.frames, layout));

@@ -299,6 +299,35 @@ void Canvas::TextShape(const std::string& text, double x, double cy, double size
     TextPath(text, left, cy + CapHeight(size) / 2, size, tracking);
 }
 
+namespace
+{
+thread_local std::vector<TextMark>* tTextSink = nullptr;
+} // namespace
+
+TextLog::TextLog(std::vector<TextMark>& sink)
+{
+    tTextSink = &sink;
+}
+
+TextLog::~TextLog()
+{
+    tTextSink = nullptr;
+}
+
+std::vector<TextMark>* TextLog::Sink()
+{
+    return tTextSink;
+}
+
+Box Canvas::ToTarget(const Box& box) const
+{
+    double x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
+    cairo_user_to_device(mCr, &x0, &y0);
+    cairo_user_to_device(mCr, &x1, &y1);
+    const double l = std::min(x0, x1), t = std::min(y0, y1);
+    return Box{l / mScale, t / mScale, std::abs(x1 - x0) / mScale, std::abs(y1 - y0) / mScale};
+}
+
 void Canvas::Text(const std::string& text, double x, double cy, const TextStyle& style)
 {
     const auto path = [&](Canvas& c) { c.TextShape(text, x, cy, style.size, style.align, style.tracking); };
@@ -306,6 +335,19 @@ void Canvas::Text(const std::string& text, double x, double cy, const TextStyle&
         Shadow(path, style.shadowBlur, 0, style.shadowDy, style.shadowColor, style.outline);
     cairo_new_path(mCr);
     path(*this);
+    if (std::vector<TextMark>* sink = TextLog::Sink(); sink && mScale == 1.0 && !style.ornament)
+    {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        cairo_fill_extents(mCr, &x0, &y0, &x1, &y1);
+        const double grow = style.outline;
+        TextMark mark;
+        mark.text = text;
+        mark.size = style.size;
+        mark.ink = ToTarget(Box{x0 - grow, y0 - grow, x1 - x0 + 2 * grow, y1 - y0 + 2 * grow});
+        if (style.within)
+            mark.within = ToTarget(*style.within);
+        sink->push_back(std::move(mark));
+    }
     if (style.outline > 0)
         StrokePreserve(style.outlineColor, style.outline * 2);
     Fill(style.fill);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,21 @@ enum class HAlign
     Right
 };
 
+// A rectangle in content units.
+struct Box
+{
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
 // How a text is drawn: fill, optional outline (drawn under the fill) and optional soft shadow.
 struct TextStyle
 {
+    // Where the text must keep inside (a label's room on its plate, clear of the plate's
+    // rounded ends), in the canvas's units; recorded with the text for the layout checks.
+    std::optional<Box> within;
+    // Part of a pictogram (the podium's place numbers), not text to be read: left out of the
+    // record of baked-in text.
+    bool ornament = false;
     double size = 32;
     Color fill = Color::Hex(0xffffff);
     double outline = 0; // outline width in content units, 0 for none
@@ -41,6 +54,28 @@ struct TextStyle
     Color shadowColor = Color::Hex(0x000000, 0.35);
     HAlign align = HAlign::Centre;
     double tracking = 0; // extra space between letters, content units
+};
+
+// One text drawn at scale 1, in the drawn file's units: its font size, the box its ink covers
+// (outline included) and the box it must keep inside, if one was given.
+struct TextMark
+{
+    std::string text;
+    double size = 0;
+    Box ink;
+    std::optional<Box> within;
+};
+
+// Collects the texts that this thread's canvases draw at scale 1 while a log is open, so that
+// the generator can write where every baked-in text lies and how large it is.
+class TextLog
+{
+public:
+    explicit TextLog(std::vector<TextMark>& sink);
+    ~TextLog();
+    TextLog(const TextLog&) = delete;
+    TextLog& operator=(const TextLog&) = delete;
+    static std::vector<TextMark>* Sink();
 };
 
 // A drawing surface addressed in content units. Everything an asset draws goes through one of
@@ -112,6 +147,8 @@ public:
 
 private:
     void TextPath(const std::string& text, double x, double baseline, double size, double tracking);
+    // The target's units (content units of the whole file) of a box in this canvas's units.
+    Box ToTarget(const Box& box) const;
 
     cairo_surface_t* mTarget = nullptr;
     cairo_t* mCr = nullptr;

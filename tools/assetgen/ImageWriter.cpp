@@ -1,7 +1,13 @@
 #include "ImageWriter.h"
 
+#include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <jpeglib.h>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
 
@@ -98,8 +104,61 @@ void WriteImageAsset(const ImageAsset& asset, const std::filesystem::path& root)
 {
     for (const double scale : {1.0, 2.0})
     {
+        std::vector<TextMark> marks;
+        std::optional<TextLog> log;
+        if (scale == 1.0)
+            log.emplace(marks);
         const auto surface = Render(asset.draw, asset.width, asset.height, scale);
+        log.reset();
         WriteImageFile(*surface, root / (scale == 1.0 ? asset.path : HdPath(asset.path)));
+        if (scale == 1.0)
+            NoteTexts(asset.path, asset.width, asset.height, std::move(marks));
     }
+}
+
+namespace
+{
+struct NotedFile
+{
+    double width = 0, height = 0;
+    std::vector<TextMark> marks;
+};
+std::mutex gNotedMutex;
+std::map<std::string, NotedFile> gNoted;
+
+nlohmann::json BoxJson(const Box& b)
+{
+    auto r = [](double v) { return std::round(v * 100) / 100; };
+    return {r(b.x), r(b.y), r(b.w), r(b.h)};
+}
+} // namespace
+
+void NoteTexts(const std::string& path, double width, double height, std::vector<TextMark> marks)
+{
+    const std::lock_guard lock(gNotedMutex);
+    gNoted[path] = NotedFile{width, height, std::move(marks)};
+}
+
+void WriteTextMarks(const std::filesystem::path& file)
+{
+    nlohmann::json all = nlohmann::json::object();
+    {
+        const std::lock_guard lock(gNotedMutex);
+        for (const auto& [path, noted] : gNoted)
+        {
+            nlohmann::json texts = nlohmann::json::array();
+            for (const TextMark& m : noted.marks)
+                texts.push_back({{"text", m.text},
+                                 {"size", std::round(m.size * 100) / 100},
+                                 {"ink", BoxJson(m.ink)},
+                                 {"within", m.within ? BoxJson(*m.within) : nlohmann::json(nullptr)}});
+            all[path] = {{"size", {noted.width, noted.height}}, {"texts", std::move(texts)}};
+        }
+    }
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << all.dump(1) << "\n";
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
 }
 } // namespace assetgen

@@ -38,4 +38,13 @@ void WriteImageFile(const Surface& surface, const std::filesystem::path& file);
 
 // Renders and writes one image asset and its "-HD" copy under `root`.
 void WriteImageAsset(const ImageAsset& asset, const std::filesystem::path& root);
+
+// Keeps the texts baked into one written file (path relative to the asset root, its size in
+// content units). Safe to call from every worker thread.
+void NoteTexts(const std::string& path, double width, double height, std::vector<TextMark> marks);
+// Writes every noted file's texts as JSON, sorted by path:
+//   {"images/buttons/btn_resume.png": {"size": [236, 150],
+//     "texts": [{"text": "RESUME", "size": 31.5, "ink": [x, y, w, h], "within": [x, y, w, h] | null}]}}
+// All in the file's content units. The layout tests read it to judge baked-in text.
+void WriteTextMarks(const std::filesystem::path& file);
 } // namespace assetgen

@@ -10,6 +10,8 @@ namespace
 const Color HeadingGold = Color::Hex(0xffd44d);
 
 // Board pieces in miniature, drawn like the real ones so the slides teach what the board shows.
+// Every slide keeps its drawing above the caption and out of the band, about 40 units high
+// and 110 below the slide's centre, where the Info popup's carousel draws its page dots.
 void MiniDot(Canvas& c, double x, double y, double r = 11)
 {
     c.Shadow([&](Canvas& k) { k.Circle(x, y, r); }, 2, 0, 1.5, Color::Hex(0x000000, 0.4));
@@ -121,7 +123,8 @@ void SlideCard(Canvas& c, int number, const std::string& title, const std::vecto
 void Slide1(Canvas& c)
 {
     SlideCard(c, 1, "DRAW A LINE", {"Touch the gap between two dots,", "then let go to draw your line."});
-    const double cx = c.W() / 2, cy = 215, s = 130;
+    // The diagram and the hand keep above the band of the page dots.
+    const double cx = c.W() / 2, cy = 185, s = 130;
     const double x0 = cx - s, y0 = cy - s / 2;
     MiniLine(c, x0, y0, x0 + s, y0, pal::Green);
     MiniLine(c, x0 + 2 * s, y0, x0 + 2 * s, y0 + s, pal::Red);
@@ -129,7 +132,7 @@ void Slide1(Canvas& c)
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 3; ++i)
             MiniDot(c, x0 + i * s, y0 + j * s);
-    IconHand(c, x0 + 1.55 * s, y0 + s + 6, 95);
+    IconHand(c, x0 + 1.55 * s, y0 + s + 4, 80);
 }
 
 void Slide2(Canvas& c)
@@ -159,7 +162,7 @@ void Slide2(Canvas& c)
 void Slide3(Canvas& c)
 {
     SlideCard(c, 3, "MOVE AGAIN", {"Every box you capture", "gives you another move!"});
-    const double s = 120, cy = 270;
+    const double s = 120, cy = 255;
     const double x0 = c.W() / 2 - s, y0 = cy - s / 2;
     MiniBox(c, x0 + s / 2, cy, s - 28, s - 26, true);
     MiniLine(c, x0, y0, x0 + s, y0, pal::Red);
@@ -213,9 +216,10 @@ void Slide4(Canvas& c)
 void Slide5(Canvas& c)
 {
     SlideCard(c, 5, "BEAT THE CLOCK", {"Fill the board before the", "two-minute clock runs out!"});
-    const double cy = 262;
-    c.Shadow([&](Canvas& k) { k.Circle(175, cy + 4, 88); }, 6, 0, 3, Color::Hex(0x000000, 0.3));
-    IconClock(c, 175, cy + 10, 220, pal::White, pal::Ink);
+    // The clock keeps above the band of the carousel's page dots, as on every slide.
+    const double cy = 222;
+    c.Shadow([&](Canvas& k) { k.Circle(175, cy + 4, 76); }, 6, 0, 3, Color::Hex(0x000000, 0.3));
+    IconClock(c, 175, cy + 9, 190, pal::White, pal::Ink);
     const double px = 300, pw = 230, ph = 96;
     Plate(c, px, cy - ph / 2, pw, ph, 24, Color::Hex(0x24486b), 6, false);
     c.RoundRect(px + 16, cy - ph / 2 + 12, pw - 32, ph - 34, 12);
@@ -318,7 +322,7 @@ std::vector<FrameAsset> ExtremeTutorialFrames()
                      {
                          RoundPlate(k, x, y, 44, pal::Red, 5, false);
                          FaceComputer(k, x, y + 2, 56, pal::White);
-                         Tag(k, "x2", x + 24, y + 34, pal::Orange, 22);
+                         Tag(k, "x2", x + 24, y + 34, pal::Orange, 26);
                      });
          },
          {}},

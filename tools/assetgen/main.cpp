@@ -166,7 +166,17 @@ int main(int argc, char** argv)
     if (!options.previewTo.empty())
         jobs.emplace_back([&options]() { WritePreviews(options.previewFrom, options.previewTo); });
     const unsigned threads = options.jobs ? options.jobs : std::max(2u, std::thread::hardware_concurrency());
-    const auto failures = RunAll(jobs, threads);
+    auto failures = RunAll(jobs, threads);
+    // Written once every image is drawn; not a game asset, read only by the layout tests.
+    if (!options.out.empty() && failures.empty())
+        try
+        {
+            WriteTextMarks(fs::path(options.out) / "text-marks.json");
+        }
+        catch (const std::exception& e)
+        {
+            failures.push_back(e.what());
+        }
     for (const auto& f : failures)
         std::fprintf(stderr, "assetgen: %s\n", f.c_str());
     return failures.empty() ? 0 : 1;

@@ -130,6 +130,28 @@ TEST_F(DisplayObjectTest, GroupBoundsAreTheUnionOfScaledChildrenAndIgnoreAnchors
     EXPECT_DOUBLE_EQ(clip->LocalBounds().left, -150);
 }
 
+TEST_F(DisplayObjectTest, ShownBoundsLeaveOutHiddenAndTransparentChildren)
+{
+    Group* g = Root().New<Group>();
+    g->New<Rect>(20, 10); // -10..10 x -5..5
+    Rect* below = g->New<Rect>(20, 100);
+    below->SetPosition(0, 100); // what a closed menu keeps transparent below its row
+    below->SetAlpha(0);
+    Group* inner = g->New<Group>();
+    inner->New<Rect>(10, 10)->SetVisible(false);
+    inner->New<Rect>(4, 4)->SetPosition(30, 0); // 28..32 x -2..2
+    EXPECT_DOUBLE_EQ(g->LocalBounds().height, 155);
+    const Bounds shown = g->ShownLocalBounds();
+    EXPECT_DOUBLE_EQ(shown.left, -10);
+    EXPECT_DOUBLE_EQ(shown.top, -5);
+    EXPECT_DOUBLE_EQ(shown.width, 42);
+    EXPECT_DOUBLE_EQ(shown.height, 10);
+    inner->SetVisible(false);
+    EXPECT_DOUBLE_EQ(g->ShownLocalBounds().width, 20);
+    g->Child(0)->SetVisible(false);
+    EXPECT_TRUE(g->ShownLocalBounds().Empty());
+}
+
 TEST_F(DisplayObjectTest, ShownOnScreenFollowsVisibilityAndAlphaOfAncestors)
 {
     Group* g = Root().New<Group>();

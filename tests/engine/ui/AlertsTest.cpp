@@ -2,6 +2,7 @@
 
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include "engine/ui/FocusRing.h"
 
 #include "engine/display/DisplayTestSupport.h"
 
@@ -31,12 +32,20 @@ class AlertsTest : public DisplayTest
                 Buttons(static_cast<const Group&>(*c), out);
             }
     }
+    // The newest alert is the last group in the overlay (the focus ring, a plain shape, lies
+    // above it).
+    const Group* TopVisual()
+    {
+        const Group* top = nullptr;
+        for (const auto& c : Eng().GetStage().Overlay().Children())
+            if (c->IsGroup())
+                top = static_cast<const Group*>(c.get());
+        return top;
+    }
     void TapButton(int n)
     {
-        // The newest alert is the last child of the overlay.
-        const Group& overlay = Eng().GetStage().Overlay();
-        ASSERT_GT(overlay.NumChildren(), 0u);
-        auto* top = static_cast<const Group*>(overlay.Children().back().get());
+        const Group* top = TopVisual();
+        ASSERT_NE(top, nullptr);
         std::vector<DisplayObject*> buttons;
         Buttons(*top, buttons);
         ASSERT_LE(n, static_cast<int>(buttons.size()));
@@ -82,10 +91,9 @@ TEST_F(AlertsTest, TitlesWiderThanTheDialogWrapOrShrinkToFitInside)
         SCOPED_TRACE(c.title);
         const uint64_t id =
             Eng().GetAlerts().Show(c.title, "You have Unlocked it.", {"Connect", "Not Now"}, {});
-        const Group& overlay = Eng().GetStage().Overlay();
         std::vector<const Text*> texts;
         std::vector<const RoundedRect*> plates;
-        Pieces(static_cast<const Group&>(*overlay.Children().back()), texts, plates);
+        Pieces(*TopVisual(), texts, plates);
         ASSERT_EQ(plates.size(), 2u);
         const RoundedRect* plate = plates[0]->Width() < plates[1]->Width() ? plates[0] : plates[1];
         const Bounds box = plate->ContentBounds();
@@ -128,7 +136,7 @@ TEST_F(AlertsTest, ScreenshotOfALongTitleShowsNoTextOutsideThePlate)
         {"Connect", "Not Now"}, {});
     std::vector<const Text*> texts;
     std::vector<const RoundedRect*> plates;
-    Pieces(static_cast<const Group&>(*Eng().GetStage().Overlay().Children().back()), texts, plates);
+    Pieces(*TopVisual(), texts, plates);
     ASSERT_FALSE(texts.empty());
     const Bounds title = texts[0]->ContentBounds();
     const Bounds box = plates[1]->ContentBounds();
@@ -175,6 +183,31 @@ TEST_F(AlertsTest, ShowJournalsTheTitleAndPressCallsBackWithTheButtonNumber)
     EXPECT_EQ(Eng().GetJournal().Size(), 0u);
     Eng().Advance(1000.0 / 60);
     EXPECT_EQ(Eng().GetStage().Overlay().NumChildren(), 0u);
+}
+
+TEST_F(AlertsTest, TheRingGoesToTheFirstButtonOfTheAlertOnTop)
+{
+    Alerts& alerts = Eng().GetAlerts();
+    FocusRing& ring = Eng().GetFocusRing();
+    EXPECT_TRUE(alerts.TopButtons().empty());
+    alerts.Show("Lower", "", {"Yes", "Later", "No"}, Record());
+    const std::vector<DisplayObject*> lower = alerts.TopButtons();
+    ASSERT_EQ(lower.size(), 3u);
+    EXPECT_EQ(ring.Focused(), lower.front());
+    const uint64_t upper = alerts.Show("Upper", "", {"Connect", "Not Now"}, Record());
+    const std::vector<DisplayObject*> top = alerts.TopButtons();
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(ring.Focused(), top.front());
+    // The last button is the right one of a row, the lowest of a stack.
+    EXPECT_GT(top.back()->ContentBounds().left, top.front()->ContentBounds().left);
+    EXPECT_GT(lower.back()->ContentBounds().top, lower[1]->ContentBounds().top);
+    // Gone from the top, the alert beneath takes the ring back.
+    alerts.Cancel(upper);
+    EXPECT_EQ(ring.Focused(), alerts.TopButtons().front());
+    ring.Press();
+    Eng().Advance(1000.0 / 60);
+    Eng().Advance(1000.0 / 60);
+    EXPECT_EQ(pressed, (std::vector<int>{0, 1}));
 }
 
 TEST_F(AlertsTest, CancelCallsBackWithZeroAndJournalsIt)

@@ -73,6 +73,17 @@ TEST_F(CarouselTest, StartsOnTheFirstSlideWithItsDotActive)
     EXPECT_DOUBLE_EQ(SlideX(1), 400);
 }
 
+TEST_F(CarouselTest, ADotIsAFocusableButtonForItsSlide)
+{
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(DotOf(i)->IsFocusable());
+    const Bounds dot = DotOf(4)->ContentBounds();
+    Tap(dot.left + dot.width / 2, dot.top + dot.height / 2);
+    EXPECT_EQ(carousel->Current(), 4);
+    EXPECT_TRUE(DotActive(4));
+    EXPECT_EQ(ActiveDots(), 1);
+}
+
 TEST_F(CarouselTest, ASwipeMovesOneSlideWithAShortAnimationAndTheDotsFollow)
 {
     Drag(600, 400, 400); // 200 of 600: a third of the page, slowly

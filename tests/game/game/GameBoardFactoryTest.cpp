@@ -134,7 +134,8 @@ TEST_F(GameBoardFactoryTest, FitsAndCentresTheGridInItsContainer)
 {
     engine::Rect container(760, 920);
     container.SetPosition(400, 650);
-    for (auto [across, down, scale] : {std::tuple{4, 5, 1.0}, std::tuple{5, 7, 900.0 / 1064}})
+    for (auto [across, down, scale] :
+         {std::tuple{4, 5, 1.0}, std::tuple{5, 7, (920.0 - BOARD_FIT_MARGIN) / 1064}})
     {
         GameBoard& b = Make(across, down, DIFFICULTY_HARD, &container);
         ASSERT_NE(b.VisualGroup(), nullptr);

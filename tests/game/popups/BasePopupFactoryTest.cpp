@@ -77,7 +77,7 @@ TEST_F(BasePopupTest, ShowGrowsTheWindowAndFadesInTheBackdrop)
     Wait(600);
     EXPECT_DOUBLE_EQ(popup->Window->XScale(), 1);
     EXPECT_DOUBLE_EQ(popup->Window->YScale(), 1);
-    EXPECT_EQ(DumpPopups(), nlohmann::json::parse(R"([{"kind":"paused","text":null,"highscore":false}])"));
+    EXPECT_EQ(DumpPopups(), nlohmann::json::parse(R"([{"kind":"paused","text":null,"highscore":false,"page":null}])"));
 }
 
 TEST_F(BasePopupTest, BackdropSwallowsEveryTouchAndDoesNotClose)
@@ -156,8 +156,8 @@ TEST_F(BasePopupTest, ListsOpenPopupsBottomToTop)
     second->Kind = "won";
     second->DumpText = "YOUR TIME: 1s";
     second->HighScore = true;
-    EXPECT_EQ(DumpPopups(), nlohmann::json::parse(R"([{"kind":"paused","text":null,"highscore":false},
-        {"kind":"won","text":"YOUR TIME: 1s","highscore":true}])"));
+    EXPECT_EQ(DumpPopups(), nlohmann::json::parse(R"([{"kind":"paused","text":null,"highscore":false,"page":null},
+        {"kind":"won","text":"YOUR TIME: 1s","highscore":true,"page":null}])"));
     first->Close();
     Wait(320);
     EXPECT_EQ(DumpPopups().size(), 1u);

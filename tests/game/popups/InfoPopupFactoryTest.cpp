@@ -85,10 +85,18 @@ TEST_F(InfoPopupTest, LaysOutHeadingTitleAndCarousel)
 {
     PopupPtr popup = ShowInfo();
     const double h = Eng().Content().height - 40;
-    auto* heading = dynamic_cast<engine::Image*>(FindNamed(popup->Window, "heading"));
+    engine::Image* heading = nullptr;
+    for (const auto& child : popup->Window->Children())
+        if (auto* image = dynamic_cast<engine::Image*>(child.get());
+            image && image->Path() == "images/info_popup/Heading.png")
+            heading = image;
     ASSERT_NE(heading, nullptr);
-    EXPECT_EQ(heading->Path(), "images/info_popup/Heading.png");
     EXPECT_DOUBLE_EQ(heading->Y(), -h / 2 + 58 + 128);
+    // The link lies on the heading, clear of the close button in the window's corner.
+    engine::DisplayObject* link = FindNamed(popup->Window, "heading");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->Y(), heading->Y());
+    EXPECT_FALSE(link->ContentBounds().Overlaps(popup->CloseButton->ContentBounds()));
     engine::Sprite* title = nullptr;
     for (const auto& child : popup->Window->Children())
         if (auto* s = dynamic_cast<engine::Sprite*>(child.get()))

@@ -27,7 +27,7 @@ TEST_F(PopupTest, LostShowsTheTimeSmallerAndLower)
     ASSERT_NE(button, nullptr);
     EXPECT_DOUBLE_EQ(button->Y(), 100);
     EXPECT_EQ(DumpPopups(),
-              nlohmann::json::parse(R"([{"kind":"lost","text":"TIME: 40s","highscore":false}])"));
+              nlohmann::json::parse(R"([{"kind":"lost","text":"TIME: 40s","highscore":false,"page":null}])"));
 }
 
 TEST_F(PopupTest, LostPlayAgainClosesThenCallsBackOnce)

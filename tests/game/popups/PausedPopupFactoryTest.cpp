@@ -36,7 +36,7 @@ TEST_F(PausedPopupTest, LaysOutHeadingAndButtons)
     // Neither Android nor Apple: no footer icons.
     EXPECT_EQ(Named(popup, "leaderboard"), nullptr);
     EXPECT_EQ(Named(popup, "achievements"), nullptr);
-    EXPECT_EQ(DumpPopups(), nlohmann::json::parse(R"([{"kind":"paused","text":null,"highscore":false}])"));
+    EXPECT_EQ(DumpPopups(), nlohmann::json::parse(R"([{"kind":"paused","text":null,"highscore":false,"page":null}])"));
 }
 
 TEST_F(PausedPopupTest, FooterIconsOnAnAndroidDevice)

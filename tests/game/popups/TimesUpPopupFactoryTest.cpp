@@ -18,7 +18,8 @@ TEST_F(PopupTest, TimesUpShowsNoTime)
     EXPECT_DOUBLE_EQ(heading->Y(), -148.5);
     for (const auto& child : popup->Window->Children())
         EXPECT_EQ(dynamic_cast<engine::Text*>(child.get()), nullptr);
-    EXPECT_EQ(DumpPopups(), nlohmann::json::parse(R"([{"kind":"timesup","text":null,"highscore":false}])"));
+    EXPECT_EQ(DumpPopups(),
+              nlohmann::json::parse(R"([{"kind":"timesup","text":null,"highscore":false,"page":null}])"));
 
     auto* button = FindNamed(popup->Window, "playagain");
     ASSERT_NE(button, nullptr);

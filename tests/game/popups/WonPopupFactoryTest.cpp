@@ -75,7 +75,7 @@ TEST_F(WonPopupTest, SetHighScoreTrueAddsTheMarkAndMovesTheButton)
     EXPECT_DOUBLE_EQ(popup->HighScoreMark->Y(), 50);
     EXPECT_DOUBLE_EQ(popup->ResumeButton->Y(), 130);
     EXPECT_EQ(DumpPopups(),
-              nlohmann::json::parse(R"([{"kind":"won","text":"YOUR TIME: 23.45s","highscore":true}])"));
+              nlohmann::json::parse(R"([{"kind":"won","text":"YOUR TIME: 23.45s","highscore":true,"page":null}])"));
 }
 
 TEST_F(WonPopupTest, PlayAgainClosesThenCallsBack)

@@ -118,8 +118,13 @@ TEST_F(FooterMenuTest, OpeningFliesTheRowOutThenFadesTheBarInAndClosingReversesI
     EXPECT_GT(f.MoreAppsButton->X(), 400);
     Wait(300);
     EXPECT_EQ(f.SettingsBar->Alpha(), 1);
+    // Flying, they still show; once out (their edges stay 10 units inside the screen) they
+    // are hidden, so no sliver of them takes the bar's touches.
+    EXPECT_TRUE(f.MoreAppsButton->IsVisible());
     Wait(700);
     EXPECT_EQ(RowX(), (std::vector<double>{126.5, 860, 860}));
+    EXPECT_FALSE(f.MoreAppsButton->IsVisible());
+    EXPECT_FALSE(f.InfoButton->IsVisible());
 
     TapNamed("settings");
     EXPECT_EQ(Menu()["bar"], "closed");
@@ -127,9 +132,14 @@ TEST_F(FooterMenuTest, OpeningFliesTheRowOutThenFadesTheBarInAndClosingReversesI
     // The row waits for the fade to end.
     EXPECT_GT(f.SettingsBar->Alpha(), 0);
     EXPECT_EQ(RowX(), (std::vector<double>{126.5, 860, 860}));
+    EXPECT_FALSE(f.InfoButton->IsVisible());
     Wait(100);
     EXPECT_EQ(f.SettingsBar->Alpha(), 0);
-    Wait(1000);
+    // Flying back, they show again.
+    Wait(20);
+    EXPECT_TRUE(f.MoreAppsButton->IsVisible());
+    EXPECT_TRUE(f.InfoButton->IsVisible());
+    Wait(980);
     EXPECT_EQ(RowX(), (std::vector<double>{260, 400, 540}));
 }
 

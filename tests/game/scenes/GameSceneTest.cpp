@@ -80,8 +80,8 @@ TEST_F(SceneTest, HeaderAndFrameAreLaidOutOnTheContentArea)
     EXPECT_EQ(bounds(scene.ScoreBoards->Card(1).VisualGroup), (std::vector<double>{37, 31.5, 108, 57}));
     EXPECT_EQ(bounds(scene.Timer->Background), (std::vector<double>{580 - 86.5, 24, 173, 72}));
     EXPECT_EQ(bounds(scene.Timer->VisualGroup), (std::vector<double>{510, 36.5, 140, 39}));
-    // The 5 x 7 board (700 x 1064) is scaled to the container's height less 20.
-    EXPECT_DOUBLE_EQ(scene.GameBoard->VisualGroup()->XScale(), 900.0 / 1064.0);
+    // The 5 x 7 board (700 x 1064) is scaled to the container's height less the fit margin.
+    EXPECT_DOUBLE_EQ(scene.GameBoard->VisualGroup()->XScale(), (920.0 - BOARD_FIT_MARGIN) / 1064.0);
     // Back to front: background, frame, header, board, then the indicator above all.
     EXPECT_EQ(scene.Child(0), scene.Visuals.Background);
     EXPECT_EQ(scene.Child(1), scene.Visuals.GameContainer);

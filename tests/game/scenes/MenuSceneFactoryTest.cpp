@@ -4,8 +4,10 @@
 #include "game/system/ScoreHelper.h"
 
 #include "engine/display/Image.h"
+
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include <algorithm>
 
 namespace scenetest
 {
@@ -31,11 +33,16 @@ class MenuSceneTest : public SceneTest
 TEST_F(MenuSceneTest, FirstStartShowsNoWinsNoBestTimesAndPlaysTheMenuMusic)
 {
     ASSERT_NE(Menu(), nullptr);
-    EXPECT_EQ(MenuDump(), nlohmann::json({{"wins", "0"},
-                                          {"best", {"N/A", "N/A", "N/A"}},
-                                          {"bar", "closed"},
-                                          {"music", "on"},
-                                          {"sfx", "on"}}));
+    nlohmann::json shown = MenuDump();
+    // The boxes' bounds on the default 800 x 1420 content area.
+    EXPECT_EQ(shown["stats"], nlohmann::json::parse(R"({"wins": [101.5, 1030, 200, 90],
+                                                        "best": [438.5, 1010, 320, 130]})"));
+    shown.erase("stats");
+    EXPECT_EQ(shown, nlohmann::json({{"wins", "0"},
+                                     {"best", {"N/A", "N/A", "N/A"}},
+                                     {"bar", "closed"},
+                                     {"music", "on"},
+                                     {"sfx", "on"}}));
     Wait(1000);
     EXPECT_EQ(SoundFactory::Get().DumpMusic()["playing"], "MenuMusic");
 }
@@ -70,7 +77,9 @@ TEST_F(MenuSceneTest, ShowsTheSavedStatisticsAndSoundSettings)
     {
         SCOPED_TRACE(c.save.dump());
         StartEngine(Device{}, c.save);
-        EXPECT_EQ(MenuDump(), c.shown);
+        nlohmann::json shown = MenuDump();
+        shown.erase("stats");
+        EXPECT_EQ(shown, c.shown);
     }
 }
 
@@ -80,11 +89,13 @@ TEST_F(MenuSceneTest, StatisticsSitLowerOnTallScreens)
     {
         int screenW, screenH;
         double contentW, contentH, statisticsY;
+        bool rowByRule;
     };
     const Case cases[] = {
-        {1080, 1920, 800, 1423, 1061.5}, // tall: 711.5 + 350
-        {640, 960, 800, 1200, 897.5},    // not tall: 600 + 350 x 0.85
-        {768, 1024, 900, 1200, 897.5},
+        {1080, 1920, 800, 1423, 1061.5, true}, // tall: 711.5 + 350
+        {640, 960, 800, 1200, 897.5, false},   // not tall: 600 + 350 x 0.85
+        {768, 1024, 900, 1200, 897.5, false},
+        {480, 800, 800, 1334, 1017, false}, // tall, and the shortest of the tall
     };
     for (const Case& c : cases)
     {
@@ -106,8 +117,15 @@ TEST_F(MenuSceneTest, StatisticsSitLowerOnTallScreens)
         EXPECT_DOUBLE_EQ(CentreX(v.BestTime), bestX);
         EXPECT_DOUBLE_EQ(CentreX(v.BestTimeBox), bestX);
         EXPECT_DOUBLE_EQ(CentreY(v.BestTimeBox), c.statisticsY + 15);
-        // The footer group's origin is its own height above the bottom edge, plus 20.
-        EXPECT_DOUBLE_EQ(v.FooterGroup->Y(), c.contentH - v.FooterGroup->Height() + 20);
+        // The footer group's origin is the height of what it shows above the bottom edge,
+        // plus 20, unless the row then meets the statistics: then it is just clear of them.
+        const engine::Bounds shown = v.FooterGroup->ShownLocalBounds();
+        const double byRule = c.contentH - shown.height + 20;
+        const double statsBottom =
+            std::max(v.YourWinsBox->ContentBounds().Bottom(), v.BestTimeBox->ContentBounds().Bottom());
+        EXPECT_DOUBLE_EQ(v.FooterGroup->Y(),
+                         std::max(byRule, statsBottom + MenuSceneFactory::STATS_CLEARANCE - shown.top));
+        EXPECT_EQ(v.FooterGroup->Y() == byRule, c.rowByRule);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "services/desktop/GameNetworkViews.h"
 
 #include "engine/display/Group.h"
+#include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 
 #include <gtest/gtest.h>
@@ -254,5 +255,38 @@ TEST_F(DesktopGameNetworkClientTest, ScoresReadAsSecondsOnEitherNetwork)
     EXPECT_FALSE(alias.empty());
     EXPECT_EQ(alias.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_"),
               std::string::npos);
+}
+} // namespace
+
+namespace
+{
+TEST_F(DesktopGameNetworkClientTest, ALongAchievementTitleStaysInsideTheBannersPlate)
+{
+    services::Catalogue catalogue;
+    catalogue.achievements = {{"ach-long", "Played everyday for five days in a row without a single miss"}};
+    client.SetCatalogue(catalogue);
+    ASSERT_EQ(LoginPressing(1), true);
+    client.ReportAchievement("ach-long", 100, true);
+
+    const engine::Text* label = nullptr;
+    const engine::RoundedRect* plate = nullptr;
+    servicestest::Walk(eng->GetStage().Overlay(),
+                       [&](const engine::DisplayObject& o)
+                       {
+                           if (auto* t = dynamic_cast<const engine::Text*>(&o);
+                               t && t->GetText().starts_with("Achievement unlocked"))
+                               label = t;
+                           if (auto* r = dynamic_cast<const engine::RoundedRect*>(&o); r && label == nullptr)
+                               plate = r;
+                       });
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(plate, nullptr);
+    const auto text = label->ContentBounds();
+    const auto room = plate->ContentBounds();
+    // Clear of the rounded ends, where the border curves in towards the text.
+    EXPECT_GE(text.left, room.left + plate->CornerRadius() - 1);
+    EXPECT_LE(text.left + text.width, room.left + room.width - plate->CornerRadius() + 1);
+    EXPECT_GE(text.top, room.top);
+    EXPECT_LE(text.top + text.height, room.top + room.height);
 }
 } // namespace
