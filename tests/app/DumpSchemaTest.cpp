@@ -71,6 +71,7 @@ TEST_F(DumpSchemaTest, AStrayedDumpFails)
         {false,
          R"({"op": "add", "path": "/menu/stats", "value": {"wins": [1, 2, 3], "best": [0, 0, 1, 1]}})"},
         {false, R"({"op": "add", "path": "/menu/stats", "value": {"wins": [1, 2, 3, 4]}})"},
+        {false, R"({"op": "remove", "path": "/menu/stats"})"},
         {false, R"({"op": "replace", "path": "/buttons/easy", "value": [1, 2, 3]})"},
         {false, R"({"op": "replace", "path": "/music", "value": {"playing": "Jingle", "remembered": null}})"},
         {false, R"({"op": "replace", "path": "/save", "value": "text"})"},
@@ -92,6 +93,7 @@ TEST_F(DumpSchemaTest, AStrayedDumpFails)
         {true, R"({"op": "replace", "path": "/popups/0/kind", "value": "shop"})"},
         {true, R"({"op": "replace", "path": "/popups/0/highscore", "value": null})"},
         {true, R"({"op": "add", "path": "/popups/0/page", "value": 0})"},
+        {true, R"({"op": "remove", "path": "/popups/0/page"})"},
         // The rules between members: a board's counts follow from its size.
         {true, R"({"op": "replace", "path": "/game/size", "value": [9, 9]})"},
         {true, R"({"op": "replace", "path": "/game/boxes", "value": "P"})"},
