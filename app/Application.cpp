@@ -3,7 +3,7 @@
 #include "app/Driver.h"
 #include "app/Startup.h"
 
-#include "game/system/Settings.h"
+#include "game/save/Settings.h"
 
 #include "services/HeadlessScript.h"
 #include "services/Services.h"
@@ -168,10 +168,9 @@ int RunHeadless(const Config& config, std::istream& script, std::ostream& out, s
     auto cfg = EngineConfigNow(config);
     cfg.headless = true;
     Session session(cfg);
-    std::string error;
-    if (!PreparePlatform(config.settings, &error))
+    if (const engine::Status prepared = PreparePlatform(config.settings); !prepared)
     {
-        err << "quillomat: " << error << "\n";
+        err << "quillomat: " << prepared.Message() << "\n";
         return 1;
     }
     session.StartServices();
@@ -222,10 +221,9 @@ int RunWindow(const Config& config, std::ostream& err)
         NoDisplay(err, e.what());
         return 1;
     }
-    std::string error;
-    if (!PreparePlatform(config.settings, &error))
+    if (const engine::Status prepared = PreparePlatform(config.settings); !prepared)
     {
-        err << "quillomat: " << error << "\n";
+        err << "quillomat: " << prepared.Message() << "\n";
         return 1;
     }
     session->StartServices();

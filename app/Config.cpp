@@ -10,13 +10,6 @@ namespace app
 {
 namespace
 {
-bool Fail(std::string* error, std::string message)
-{
-    if (error)
-        *error = std::move(message);
-    return false;
-}
-
 // Whole decimal digits only: no sign, no spaces, no trailing text.
 std::optional<uint64_t> ParseUnsigned(const std::string& text, uint64_t max)
 {
@@ -62,12 +55,6 @@ std::filesystem::path DefaultDocuments()
     return {};
 }
 
-std::nullopt_t Refuse(std::string* error, std::string message)
-{
-    Fail(error, std::move(message));
-    return std::nullopt;
-}
-
 bool IsDirectory(const std::filesystem::path& p)
 {
     std::error_code ec;
@@ -103,9 +90,10 @@ std::optional<engine::LocalDate> ParseDate(const std::string& text)
     return date;
 }
 
-std::optional<Config> ParseCommandLine(const std::vector<std::string>& args, std::string* error)
+engine::Result<Config> ParseCommandLine(const std::vector<std::string>& args)
 {
     Config config;
+    std::string failure; // why value() or flag() refused
     for (size_t i = 0; i < args.size(); ++i)
     {
         std::string option = args[i];
@@ -122,78 +110,83 @@ std::optional<Config> ParseCommandLine(const std::vector<std::string>& args, std
             else if (i + 1 < args.size())
                 out = args[++i];
             else
-                return Fail(error, option + " needs a value");
+            {
+                failure = option + " needs a value";
+                return false;
+            }
             return true;
         };
         auto flag = [&]()
         {
             if (inlineValue)
-                return Fail(error, option + " takes no value");
+            {
+                failure = option + " takes no value";
+                return false;
+            }
             return true;
         };
         std::string v;
         if (option == "--help" || option == "-h")
         {
             if (!flag())
-                return std::nullopt;
+                return engine::Error{failure};
             config.help = true;
         }
         else if (option == "--version" || option == "--verbose")
         {
             if (!flag())
-                return std::nullopt;
+                return engine::Error{failure};
             (option == "--version" ? config.version : config.verbose) = true;
         }
         else if (option == "--headless")
         {
             if (!flag())
-                return std::nullopt;
+                return engine::Error{failure};
             config.headless = true;
         }
         else if (option == "--script")
         {
             if (!value(v))
-                return std::nullopt;
+                return engine::Error{failure};
             if (v.empty())
-                return Refuse(error, "--script needs a file name, or - for standard input");
+                return engine::Error{"--script needs a file name, or - for standard input"};
             config.script = v;
         }
         else if (option == "--contact-sheet")
         {
             if (!value(v))
-                return std::nullopt;
+                return engine::Error{failure};
             if (v.empty())
-                return Refuse(error, "--contact-sheet needs a file name");
+                return engine::Error{"--contact-sheet needs a file name"};
             config.contactSheet = v;
         }
         else if (option == "--docs" || option == "--assets" || option == "--settings")
         {
             if (!value(v))
-                return std::nullopt;
+                return engine::Error{failure};
             if (v.empty())
-                return Refuse(error, option + " needs a path");
+                return engine::Error{option + " needs a path"};
             (option == "--docs" ? config.docs : option == "--assets" ? config.assets : config.settings) = v;
         }
         else if (option == "--screen")
         {
             if (!value(v))
-                return std::nullopt;
+                return engine::Error{failure};
             if (!ParseScreen(v, config.screenWidth, config.screenHeight))
-                return Refuse(error,
-                              "--screen wants WIDTHxHEIGHT in pixels, e.g. 640x1136, not \"" + v + "\"");
+                return engine::Error{"--screen wants WIDTHxHEIGHT in pixels, e.g. 640x1136, not \"" + v + "\""};
         }
         else if (option == "--model" || option == "--platform")
         {
             if (!value(v))
-                return std::nullopt;
+                return engine::Error{failure};
             if (v.empty())
-                return Refuse(error, option + " needs a name");
+                return engine::Error{option + " needs a name"};
             (option == "--model" ? config.model : config.platform) = v;
         }
         else if (option == "--store")
         {
             if (!value(v))
-                return std::nullopt;
+                return engine::Error{failure};
             if (v == "apple")
                 config.store = engine::Store::Apple;
             else if (v == "google")
@@ -201,54 +194,54 @@ std::optional<Config> ParseCommandLine(const std::vector<std::string>& args, std
             else if (v == "none")
                 config.store = engine::Store::None;
             else
-                return Refuse(error, "--store wants apple, google or none, not \"" + v + "\"");
+                return engine::Error{"--store wants apple, google or none, not \"" + v + "\""};
         }
         else if (option == "--seed")
         {
             if (!value(v))
-                return std::nullopt;
+                return engine::Error{failure};
             const auto seed = ParseUnsigned(v, UINT64_MAX);
             if (!seed)
-                return Refuse(error, "--seed wants a whole number, not \"" + v + "\"");
+                return engine::Error{"--seed wants a whole number, not \"" + v + "\""};
             config.seed = *seed;
         }
         else if (option == "--date")
         {
             if (!value(v))
-                return std::nullopt;
+                return engine::Error{failure};
             config.date = ParseDate(v);
             if (!config.date)
-                return Refuse(error, "--date wants \"YYYY-MM-DD HH:MM:SS\", not \"" + v + "\"");
+                return engine::Error{"--date wants \"YYYY-MM-DD HH:MM:SS\", not \"" + v + "\""};
         }
         else
-            return Refuse(error, "unknown option \"" + args[i] + "\"");
+            return engine::Error{"unknown option \"" + args[i] + "\""};
     }
     if (config.help || config.version)
         return config;
     if (!config.script.empty() && !config.headless)
-        return Refuse(error, "--script runs only with --headless");
+        return engine::Error{"--script runs only with --headless"};
     if (!config.contactSheet.empty() && !config.headless)
-        return Refuse(error, "--contact-sheet runs only with --headless");
+        return engine::Error{"--contact-sheet runs only with --headless"};
     if (!config.contactSheet.empty() && !config.script.empty())
-        return Refuse(error, "--contact-sheet and --script are separate runs; give one of them");
+        return engine::Error{"--contact-sheet and --script are separate runs; give one of them"};
     if (config.headless && config.script.empty() && config.contactSheet.empty())
-        return Refuse(error, "--headless needs --script FILE (or --script - to read standard input)");
+        return engine::Error{"--headless needs --script FILE (or --script - to read standard input)"};
     return config;
 }
 
-bool ResolvePaths(Config& config, const std::filesystem::path& executable, std::string* error)
+engine::Status ResolvePaths(Config& config, const std::filesystem::path& executable)
 {
     std::error_code ec;
     if (config.docs.empty())
     {
         config.docs = DefaultDocuments();
         if (config.docs.empty())
-            return Fail(error, "no documents folder: set HOME or XDG_DATA_HOME, or give --docs DIR");
+            return engine::Error{"no documents folder: set HOME or XDG_DATA_HOME, or give --docs DIR"};
     }
     std::filesystem::create_directories(config.docs, ec);
     if (!IsDirectory(config.docs))
-        return Fail(error, "cannot make the documents folder " + config.docs.string() +
-                               (ec ? ": " + ec.message() : std::string()));
+        return engine::Error{"cannot make the documents folder " + config.docs.string() +
+                             (ec ? ": " + ec.message() : std::string())};
 
     if (config.assets.empty())
     {
@@ -263,17 +256,17 @@ bool ResolvePaths(Config& config, const std::filesystem::path& executable, std::
                 break;
             }
         if (config.assets.empty())
-            return Fail(error, "cannot find the game's assets beside " + exeDir.string() +
-                                   " (looked in ../assets and ../share/quillomat/assets); give --assets DIR");
+            return engine::Error{"cannot find the game's assets beside " + exeDir.string() +
+                                 " (looked in ../assets and ../share/quillomat/assets); give --assets DIR"};
     }
     else if (!IsDirectory(config.assets))
-        return Fail(error, "--assets " + config.assets.string() + " is not a folder");
+        return engine::Error{"--assets " + config.assets.string() + " is not a folder"};
 
     if (config.settings.empty())
         config.settings = config.assets / SETTINGS_FILE;
     if (!std::filesystem::is_regular_file(config.settings, ec))
-        return Fail(error, "cannot find the settings file " + config.settings.string());
-    return true;
+        return engine::Error{"cannot find the settings file " + config.settings.string()};
+    return {};
 }
 
 engine::EngineConfig MakeEngineConfig(const Config& config, int64_t nowEpochSeconds, uint64_t clockSeed)

@@ -38,10 +38,10 @@ struct Config
     std::optional<engine::LocalDate> date; // empty: now
 };
 
-// Parses the arguments after the program name. Returns nothing, with a message, for an
-// unknown option, a missing or malformed value, or --script or --contact-sheet without
-// --headless (and --headless with neither, or with both).
-std::optional<Config> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
+// Parses the arguments after the program name. Fails for an unknown option, a missing or
+// malformed value, or --script or --contact-sheet without --headless (and --headless with
+// neither, or with both).
+engine::Result<Config> ParseCommandLine(const std::vector<std::string>& args);
 
 // "YYYY-MM-DD HH:MM:SS" as a valid calendar date and time, with its day of the year.
 std::optional<engine::LocalDate> ParseDate(const std::string& text);
@@ -52,8 +52,8 @@ inline constexpr const char* SETTINGS_FILE = "settings.json";
 // Fills in the folders and files left empty: the documents folder ($XDG_DATA_HOME/quillomat,
 // else ~/.local/share/quillomat; created if missing, as is a --docs folder), the asset tree
 // (<exe dir>/../assets, then <exe dir>/../share/quillomat/assets) and the settings file.
-// Returns false with a message when one of them cannot be found or made.
-bool ResolvePaths(Config& config, const std::filesystem::path& executable, std::string* error);
+// Fails when one of them cannot be found or made.
+engine::Status ResolvePaths(Config& config, const std::filesystem::path& executable);
 
 // The engine configuration for this command line; `nowEpochSeconds` and `clockSeed` stand
 // for the real clock where --date and --seed were not given.

@@ -3,7 +3,7 @@
 #include "app/Startup.h"
 
 #include "game/popups/BasePopupFactory.h"
-#include "game/system/Sheets.h"
+#include "game/media/Sheets.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"
@@ -69,15 +69,12 @@ struct Source
 
 // The pixel size of an asset file, decoding it whole so a damaged file is caught here and
 // not as a silent blank on the sheet.
-std::optional<std::pair<int, int>> LoadSize(const std::string& assetPath, std::string* error)
+engine::Result<std::pair<int, int>> LoadSize(const std::string& assetPath)
 {
     const fs::path file = engine::Current().GetFiles().Asset(assetPath);
     SDL_Surface* surface = IMG_Load(file.string().c_str());
     if (!surface)
-    {
-        *error = "cannot load " + assetPath + ": " + IMG_GetError();
-        return std::nullopt;
-    }
+        return engine::Error{"cannot load " + assetPath + ": " + IMG_GetError()};
     std::pair<int, int> size{surface->w, surface->h};
     SDL_FreeSurface(surface);
     return size;
@@ -97,46 +94,41 @@ bool IsHdCopy(const fs::path& p)
 }
 
 // Every base image file under images/, sorted by name so the sheet is the same on every run.
-std::optional<std::vector<std::string>> ListImageFiles(std::string* error)
+engine::Result<std::vector<std::string>> ListImageFiles()
 {
     const fs::path root = engine::Current().GetFiles().Asset(IMAGE_FOLDER);
     std::error_code ec;
     if (!fs::is_directory(root, ec))
-    {
-        *error = "no image folder at " + root.string();
-        return std::nullopt;
-    }
+        return engine::Error{"no image folder at " + root.string()};
     std::vector<std::string> names;
     for (auto it = fs::recursive_directory_iterator(root, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file(ec) && IsImageFile(it->path()) && !IsHdCopy(it->path()))
             names.push_back(it->path().lexically_relative(root).generic_string());
     if (ec)
-    {
-        *error = "cannot list " + root.string() + ": " + ec.message();
-        return std::nullopt;
-    }
+        return engine::Error{"cannot list " + root.string() + ": " + ec.message()};
     std::sort(names.begin(), names.end());
     return names;
 }
 
 // Collects what the sheet shows, checking that every file the engine will draw loads.
-bool CollectItems(std::vector<ContactSheetItem>& items, std::vector<Source>& sources, std::string* error)
+engine::Status CollectItems(std::vector<ContactSheetItem>& items, std::vector<Source>& sources)
 {
-    const auto files = ListImageFiles(error);
+    const auto files = ListImageFiles();
     if (!files)
-        return false;
+        return engine::Error{files.Message()};
     for (const std::string& name : *files)
     {
         const std::string path = std::string(IMAGE_FOLDER) + "/" + name;
-        const auto size = LoadSize(path, error);
+        const auto size = LoadSize(path);
         if (!size)
-            return false;
+            return engine::Error{size.Message()};
         ContactSheetItem item;
         item.name = name;
         item.drawnFile = engine::Image::ResolvePath(path);
-        if (item.drawnFile != path && !LoadSize(item.drawnFile, error))
-            return false;
+        if (item.drawnFile != path)
+            if (const auto drawn = LoadSize(item.drawnFile); !drawn)
+                return engine::Error{drawn.Message()};
         item.width = size->first;
         item.height = size->second;
         items.push_back(item);
@@ -145,8 +137,8 @@ bool CollectItems(std::vector<ContactSheetItem>& items, std::vector<Source>& sou
 
     game::Sheets::Load();
     auto& sheets = game::Sheets::Get();
-    if (!sheets.LoadAtlases(error))
-        return false;
+    if (engine::Status loaded = sheets.LoadAtlases(); !loaded)
+        return loaded;
     const std::pair<const char*, std::shared_ptr<engine::ImageSheet>> atlases[] = {{"Sheet1", sheets.Sheet1},
                                                                                    {"Sheet2", sheets.Sheet2}};
     for (const auto& [label, sheet] : atlases)
@@ -154,8 +146,11 @@ bool CollectItems(std::vector<ContactSheetItem>& items, std::vector<Source>& sou
         // The base image too when its "-HD" copy is drawn: a broken asset tree is reported
         // whatever screen the sheet is made for.
         const std::string drawn = sheet->ResolvedImagePath();
-        if (!LoadSize(sheet->ImagePath(), error) || (drawn != sheet->ImagePath() && !LoadSize(drawn, error)))
-            return false;
+        if (const auto base = LoadSize(sheet->ImagePath()); !base)
+            return engine::Error{base.Message()};
+        if (drawn != sheet->ImagePath())
+            if (const auto hd = LoadSize(drawn); !hd)
+                return engine::Error{hd.Message()};
         const auto& info = sheet->Info();
         for (int i = 1; i <= info.FrameCount(); ++i)
         {
@@ -169,7 +164,7 @@ bool CollectItems(std::vector<ContactSheetItem>& items, std::vector<Source>& sou
             sources.push_back(Source{{}, sheet, i});
         }
     }
-    return true;
+    return {};
 }
 
 std::string LabelText(const ContactSheetItem& item)
@@ -315,10 +310,9 @@ ContactSheet RenderContactSheet(const Config& config, const fs::path& file, std:
     Session session(cfg);
     auto& engine = session.Engine();
 
-    std::string error;
-    if (!PreparePlatform(config.settings, &error))
+    if (const engine::Status prepared = PreparePlatform(config.settings); !prepared)
     {
-        err << "quillomat: " << error << "\n";
+        err << "quillomat: " << prepared.Message() << "\n";
         result.status = 1;
         return result;
     }
@@ -333,9 +327,9 @@ ContactSheet RenderContactSheet(const Config& config, const fs::path& file, std:
     }
 
     std::vector<Source> sources;
-    if (!CollectItems(result.items, sources, &error))
+    if (const engine::Status collected = CollectItems(result.items, sources); !collected)
     {
-        err << "quillomat: contact sheet: " << error << "\n";
+        err << "quillomat: contact sheet: " << collected.Message() << "\n";
         result.status = 2;
         result.items.clear();
         return result;
@@ -375,13 +369,12 @@ ContactSheet RenderContactSheet(const Config& config, const fs::path& file, std:
                 AddItem(*page, sources[i], result.items[i], std::move(labels[i]), placements[i]);
         const fs::path out = ContactSheetPage(file, pageNumber);
         engine::Group* shown = engine.Root().Add(std::move(page));
-        std::string why;
-        const bool ok = engine.Screenshot(out, &why);
+        const engine::Status shot = engine.Screenshot(out);
         shown->RemoveSelf();
         engine.Advance(1000.0 / 60);
-        if (!ok)
+        if (!shot)
         {
-            err << "quillomat: contact sheet: " << why << "\n";
+            err << "quillomat: contact sheet: " << shot.Message() << "\n";
             result.status = 1;
             return result;
         }

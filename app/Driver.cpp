@@ -4,8 +4,9 @@
 #include "app/NamedObjects.h"
 #include "app/ServiceCommand.h"
 
-#include "game/system/DriverHooks.h"
+#include "app/DriverHooks.h"
 
+#include "engine/core/DecimalText.h"
 #include "engine/core/Engine.h"
 
 #include <charconv>
@@ -22,12 +23,7 @@ namespace
 {
 std::optional<double> Number(const std::string& text)
 {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return engine::ParseDecimal(text);
 }
 
 std::optional<int> Whole(const std::string& text)
@@ -194,7 +190,7 @@ Driver::Outcome Driver::RunLine(const std::string& raw, std::string& error)
 Driver::Outcome Driver::Command(const std::string& command, const std::vector<std::string>& args,
                                 const std::string& rest, std::string& error)
 {
-    auto& hooks = game::DriverHooks::Get();
+    auto& hooks = DriverHooks::Get();
     auto arity = [&](size_t n, const char* form)
     {
         if (args.size() == n)
@@ -271,7 +267,7 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
             return Refuse(error, "tap-line: no match on screen");
         const auto centre = hooks.lineCenter(*id);
         if (!centre)
-            return Refuse(error, "tap-line: no line " + Excerpt(args[0]) + " on screen");
+            return Refuse(error, "tap-line: " + centre.Message());
         Tap(centre->first, centre->second);
         return Outcome::Next;
     }
@@ -363,8 +359,8 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
     {
         if (args.empty())
             return Refuse(error, "usage: service NAME ARGS");
-        if (auto refused = ApplyServiceCommand(args[0], After(rest, 1)))
-            return Refuse(error, *refused);
+        if (const engine::Status taken = ApplyServiceCommand(args[0], After(rest, 1)); !taken)
+            return Refuse(error, taken.Message());
         return Outcome::Next;
     }
     if (command == "position")
@@ -373,8 +369,8 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
             return Outcome::Bad;
         if (!hooks.position)
             return Refuse(error, "position: no match on screen");
-        if (auto refused = hooks.position(args[0], args[1]))
-            return Refuse(error, "position: " + *refused);
+        if (const engine::Status placed = hooks.position(args[0], args[1]); !placed)
+            return Refuse(error, "position: " + placed.Message());
         return Outcome::Next;
     }
     if (command == "turn")
@@ -383,8 +379,8 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
             return Refuse(error, "usage: turn computer");
         if (!hooks.turnComputer)
             return Refuse(error, "turn computer: no match on screen");
-        if (auto refused = hooks.turnComputer())
-            return Refuse(error, "turn computer: " + *refused);
+        if (const engine::Status passed = hooks.turnComputer(); !passed)
+            return Refuse(error, "turn computer: " + passed.Message());
         return Outcome::Next;
     }
     if (command == "dump")
@@ -398,9 +394,8 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
     {
         if (rest.empty())
             return Refuse(error, "usage: screenshot FILE");
-        std::string why;
-        if (!mEngine.Screenshot(rest, &why))
-            return Refuse(error, "screenshot " + Excerpt(rest) + ": " + (why.empty() ? "failed" : why));
+        if (const engine::Status shot = mEngine.Screenshot(rest); !shot)
+            return Refuse(error, "screenshot " + Excerpt(rest) + ": " + shot.Message());
         return Outcome::Next;
     }
     if (command == "quit")

@@ -2,10 +2,10 @@
 
 #include "app/NamedObjects.h"
 
-#include "game/system/DeviceHelper.h"
-#include "game/system/DriverHooks.h"
-#include "game/system/GameDataHelper.h"
-#include "game/system/Helper.h"
+#include "game/core/DeviceHelper.h"
+#include "app/DriverHooks.h"
+#include "game/save/GameDataHelper.h"
+#include "game/core/Helper.h"
 
 #include "services/Services.h"
 
@@ -114,7 +114,7 @@ std::string Text(const std::string& member, const nlohmann::json& value)
 
 nlohmann::json Hook(const std::string& name)
 {
-    const auto& members = game::DriverHooks::Get().members;
+    const auto& members = DriverHooks::Get().members;
     auto it = members.find(name);
     if (it == members.end() || !it->second)
         return nullptr;

@@ -1,6 +1,6 @@
 #include "app/NamedObjects.h"
 
-#include "game/system/Helper.h"
+#include "game/core/Helper.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"

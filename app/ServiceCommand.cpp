@@ -4,7 +4,7 @@
 
 namespace app
 {
-std::optional<std::string> ApplyServiceCommand(const std::string& name, const std::string& args)
+engine::Status ApplyServiceCommand(const std::string& name, const std::string& args)
 {
     // The headless clients own the meaning of these lines; the script is process-wide and
     // read by them whenever they answer.

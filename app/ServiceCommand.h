@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "engine/core/Result.h"
+
 #include <string>
 
 namespace app
@@ -9,7 +10,7 @@ namespace app
 //   gamenet player ALIAS | gamenet player none
 //   facebook login ok|cancel     facebook friends ID,ID,...     facebook dialog TEXT
 //   facebook request ok|error    url
-// `args` is the rest of the line after NAME (TEXT is taken verbatim). Returns an error text
-// for a line the headless clients do not take, nothing when it was taken.
-std::optional<std::string> ApplyServiceCommand(const std::string& name, const std::string& args);
+// `args` is the rest of the line after NAME (TEXT is taken verbatim). Refuses a line the
+// headless clients do not take.
+engine::Status ApplyServiceCommand(const std::string& name, const std::string& args);
 } // namespace app

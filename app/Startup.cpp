@@ -1,19 +1,19 @@
 #include "app/Startup.h"
 
+#include "app/KeyboardHelper.h"
+#include "app/Modules.h"
 #include "game/libs/RateHelper.h"
-#include "game/system/AnalyticsHelper.h"
-#include "game/system/AppStatsHelper.h"
-#include "game/system/DeviceHelper.h"
-#include "game/system/FacebookHelper.h"
-#include "game/system/GameNetworkHelper.h"
-#include "game/system/Helper.h"
-#include "game/system/KeyboardHelper.h"
-#include "game/system/Modules.h"
-#include "game/system/NotificationHelper.h"
-#include "game/system/SceneManager.h"
-#include "game/system/Settings.h"
-#include "game/system/Sheets.h"
-#include "game/system/SoundFactory.h"
+#include "game/online/AnalyticsHelper.h"
+#include "game/save/AppStatsHelper.h"
+#include "game/core/DeviceHelper.h"
+#include "game/online/FacebookHelper.h"
+#include "game/online/GameNetworkHelper.h"
+#include "game/core/Helper.h"
+#include "game/online/NotificationHelper.h"
+#include "game/core/SceneManager.h"
+#include "game/save/Settings.h"
+#include "game/media/Sheets.h"
+#include "game/media/SoundFactory.h"
 
 #include "engine/core/Engine.h"
 
@@ -28,7 +28,7 @@ namespace
 constexpr const char* FONT_TABLE = "fonts/fonts.json";
 } // namespace
 
-bool PreparePlatform(const std::filesystem::path& settingsFile, std::string* error)
+engine::Status PreparePlatform(const std::filesystem::path& settingsFile)
 {
     auto& engine = engine::Current();
     const auto fonts = engine.GetFiles().Asset(FONT_TABLE);
@@ -36,7 +36,7 @@ bool PreparePlatform(const std::filesystem::path& settingsFile, std::string* err
     if (!std::filesystem::is_regular_file(fonts, ec) || !engine.GetFonts().RegisterFromFile(fonts))
         std::cerr << "quillomat: no font table at " << fonts.string() << "; texts will not be drawn\n";
     game::Settings::Load();
-    return game::Settings::Get().LoadFile(settingsFile, error);
+    return game::Settings::Get().LoadFile(settingsFile);
 }
 
 void RunStartupRoutine()
@@ -47,13 +47,12 @@ void RunStartupRoutine()
     game::V1_COMPATIBLE = true;
 
     // 2. Every module, in its fixed order (the push client starts while its module loads).
-    game::LoadModules();
+    LoadModules();
 
     // 3 and 4. The two atlases; a broken asset tree still lets the game start, with empty atlases.
     game::Sheets::Load();
-    std::string error;
-    if (!game::Sheets::Get().LoadAtlases(&error))
-        std::cerr << "quillomat: atlas: " << error << "\n";
+    if (const engine::Status atlases = game::Sheets::Get().LoadAtlases(); !atlases)
+        std::cerr << "quillomat: atlas: " << atlases.Message() << "\n";
 
     // 5.
     engine.GetDevice().HideStatusBar();
@@ -83,7 +82,7 @@ void RunStartupRoutine()
     game::SceneManager::Get().CreateMenuScene();
 
     // Keyboard play, once there is a screen to play on.
-    game::KeyboardHelper::Get().Init();
+    KeyboardHelper::Get().Init();
 
     // 14. Its listener counts this start at the application-start event after the routine.
     game::RateHelper::Get().Init();
@@ -97,7 +96,7 @@ void StartApplication()
 
 void ShutdownModules()
 {
-    game::UnloadModules();
+    UnloadModules();
     game::Sheets::Unload();
     game::Settings::Unload();
     game::V1_COMPATIBLE = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <filesystem>
 #include <string>
 
@@ -7,9 +9,9 @@ namespace app
 {
 // What the platform reads before any game code runs: the fonts of the asset tree (the game's
 // font under the names the game asks for) and the settings file. Needs the current engine.
-// Returns false with a message when the settings cannot be read; the game must not start
-// then, since its account identifiers and addresses would all be empty.
-bool PreparePlatform(const std::filesystem::path& settingsFile, std::string* error);
+// Fails when the settings cannot be read; the game must not start then, since its account
+// identifiers and addresses would all be empty.
+engine::Status PreparePlatform(const std::filesystem::path& settingsFile);
 
 // The start-up routine, once per process, before the first frame: modules, atlases, status
 // bar, the services and the first main screen, in their fixed order.

@@ -24,11 +24,10 @@ std::filesystem::path Executable(const char* argv0)
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    auto config = app::ParseCommandLine(args, &error);
+    auto config = app::ParseCommandLine(args);
     if (!config)
     {
-        std::cerr << "quillomat: " << error << "\nTry quillomat --help.\n";
+        std::cerr << "quillomat: " << config.Message() << "\nTry quillomat --help.\n";
         return 2;
     }
     if (config->help)
@@ -41,9 +40,9 @@ int main(int argc, char** argv)
         std::cout << app::VersionLine() << "\n";
         return 0;
     }
-    if (!app::ResolvePaths(*config, Executable(argv[0]), &error))
+    if (const engine::Status resolved = app::ResolvePaths(*config, Executable(argv[0])); !resolved)
     {
-        std::cerr << "quillomat: " << error << "\n";
+        std::cerr << "quillomat: " << resolved.Message() << "\n";
         return 2;
     }
     if (!config->headless)

@@ -18,7 +18,7 @@
 #include "game/game/MoveFactory.h"
 #include "game/game/Player.h"
 #include "game/game/PlayerFactory.h"
-#include "game/system/Constants.h"
+#include "game/core/Constants.h"
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"

@@ -90,10 +90,15 @@ class BusyScreen
         mEngine->StepTo(mNow);
     }
 
-    engine::Renderer* Renderer(std::string* error)
+    engine::Result<engine::Renderer*> Renderer()
     {
         if (!mRenderer)
-            mRenderer = engine::Renderer::CreateOffscreen(mEngine->Config(), mEngine->Content(), error);
+        {
+            auto made = engine::Renderer::CreateOffscreen(mEngine->Config(), mEngine->Content());
+            if (!made)
+                return engine::Error{made.Message()};
+            mRenderer = std::move(*made);
+        }
         return mRenderer.get();
     }
     engine::Stage& GetStage() { return mEngine->GetStage(); }
@@ -122,13 +127,13 @@ BENCHMARK(BM_FrameStep_BusyTree)->Unit(benchmark::kMicrosecond);
 void BM_FrameDraw_BusyTree(benchmark::State& state)
 {
     BusyScreen screen;
-    std::string error;
-    engine::Renderer* renderer = screen.Renderer(&error);
-    if (!renderer)
+    const auto made = screen.Renderer();
+    if (!made)
     {
-        state.SkipWithError(("no offscreen renderer: " + error).c_str());
+        state.SkipWithError(("no offscreen renderer: " + made.Message()).c_str());
         return;
     }
+    engine::Renderer* renderer = *made;
     // The first draw rasterises and uploads every text; the loop measures steady frames.
     renderer->DrawFrame(screen.GetStage());
     SDL_Renderer* sdl = renderer->Window() ? SDL_GetRenderer(renderer->Window()) : nullptr;

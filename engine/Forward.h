@@ -3,7 +3,11 @@
 namespace engine
 {
 class Engine;
+struct Error;
+template <class T> class Result;
 class DisplayObject;
+class ObjectTable;
+template <class T> class ObjectRef;
 class Group;
 class Container;
 class Image;

@@ -2,7 +2,7 @@
 // sequences looked up in the shipped table and in the fuzzed one.
 #include "FuzzSupport.h"
 
-#include "game/system/Sheets.h"
+#include "game/media/Sheets.h"
 
 #include "engine/display/ImageSheet.h"
 
@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::filesystem::path file = folder / "table.json";
     fuzzsupport::WriteFile(file, data, size);
 
-    std::string error;
-    const auto info = engine::SheetInfo::LoadFile(file.string(), &error);
+    const auto info = engine::SheetInfo::LoadFile(file.string());
     if (info)
         for (int i = 1; i <= info->FrameCount(); ++i)
         {
@@ -23,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             info->GetFrameIndex(frame.name);
         }
     if (shipped)
-        game::Sheets::LoadSequences(file.string(), *shipped, &error);
+        (void)game::Sheets::LoadSequences(file.string(), *shipped);
     if (info)
-        game::Sheets::LoadSequences(file.string(), *info, &error);
+        (void)game::Sheets::LoadSequences(file.string(), *info);
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "app/Dump.h"
 #include "app/Startup.h"
 
-#include "game/system/JsonHelper.h"
+#include "game/save/JsonHelper.h"
 
 #include "services/HeadlessScript.h"
 #include "services/Services.h"
@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     engineConfig.headless = true;
     auto eng = std::make_unique<engine::Engine>(engineConfig);
     engine::SetCurrent(eng.get());
-    std::string error;
-    if (!app::PreparePlatform(config.settings, &error))
+    if (!app::PreparePlatform(config.settings))
         std::abort();
     services::HeadlessScript::Get().Reset();
     auto clients = services::MakeHeadlessServices();

@@ -1,5 +1,5 @@
 // The invitation dialog's answer: any text at all from outside the program.
-#include "game/system/InviteAnswer.h"
+#include "game/online/InviteAnswer.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 
 #include "FuzzSupport.h"
 
-#include "game/system/GameDataHelper.h"
-#include "game/system/JsonHelper.h"
-#include "game/system/ScoreHelper.h"
+#include "game/save/GameDataHelper.h"
+#include "game/save/JsonHelper.h"
+#include "game/save/ScoreHelper.h"
 
 #include "engine/platform/SafeFile.h"
 

@@ -1,7 +1,7 @@
 // The settings file (--settings names any file): loading and every lookup the game makes.
 #include "FuzzSupport.h"
 
-#include "game/system/Settings.h"
+#include "game/save/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::filesystem::path file = folder / "settings.json";
     fuzzsupport::WriteFile(file, data, size);
     game::Settings::Load();
-    std::string error;
-    game::Settings::Get().LoadFile(file, &error);
+    // Damaged input is the point here: a refusal is as good as a load.
+    (void)game::Settings::Get().LoadFile(file);
     for (const char* path :
          {"analytics.gameKey", "analytics.secretKey", "analytics.collectorUrl", "facebook.appId",
           "push.appId", "gamenet.leaderboards.easy", "", ".", "a..b", "store.appleId"})

@@ -31,7 +31,20 @@ if command -v Xvfb >/dev/null; then
   python3 scripts/window_bench.py build/bench/app/quillomat "$window_json" || echo '{}' >"$window_json"
 fi
 
-python3 - "$out/bench.json" "$window_json" <<'PY'
+# The web page (scripts/web.sh --bench): the site's size, navigation to the first main-screen
+# frame in headless Chromium as a phone, unthrottled and with the CPU slowed 4x, and the page
+# left alone on the main screen and in a running match. Without the browser build's tools
+# its rows show "-".
+web_json="$out/web.json"
+echo '{}' >"$web_json"
+if ! scripts/web.sh --bench >"$out/web.log" 2>&1; then
+  echo "web benchmarks failed; see $out/web.log" >&2
+fi
+grep '^{"site"' "$out/web.log" | tail -1 >"$web_json.new" || true
+[ -s "$web_json.new" ] && mv "$web_json.new" "$web_json"
+rm -f "$web_json.new"
+
+python3 - "$out/bench.json" "$window_json" "$web_json" <<'PY'
 import json, sys
 
 bench = json.load(open(sys.argv[1]))
@@ -100,6 +113,19 @@ rows.append(("one frame of a busy tree, offscreen (BM_FrameDraw_BusyTree)", "<= 
              fmt(time_ms("BM_FrameDraw_BusyTree"), "ms")))
 rows.append(("headless start to the first main-screen dump and exit", "<= 80 ms",
              fmt(time_ms("BM_Startup_HeadlessFirstDump"), "ms", 1)))
+web = json.load(open(sys.argv[3]))
+site = web.get("site", {})
+mb = lambda v: None if v is None else v / 1e6
+rows.append(("web: whole site, raw / gzip", "<= 8 MB",
+             " / ".join([fmt(mb(site.get("raw")), "MB"), fmt(mb(site.get("gzip")), "MB")])))
+rows.append(("web: .wasm, gzip", "<= 2 MB", fmt(mb(site.get("wasmGzip")), "MB")))
+seconds = lambda key: None if web.get(key) is None else web[key] / 1000
+rows.append(("web: navigation to the first main-screen frame", "<= 1.5 s", fmt(seconds("firstFrameMs"), "s")))
+rows.append(("web: the same, CPU throttled 4x", "<= 4 s", fmt(seconds("firstFrameThrottledMs"), "s")))
+drawn = lambda r: "-" if not r else f"{r['drawn']} of {r['frames']} frames, {r['workMsPerFrame']:.2f} ms each"
+rows.append(("web: main screen at rest, 3 s: frames drawn, work", "draws nothing", drawn(web.get("menu"))))
+rows.append(("web: a running match at rest, 3 s: frames drawn, work", "draws only what changes",
+             drawn(web.get("match"))))
 
 w = [max(len(r[i]) for r in rows + [("figure", "budget", "measured")]) for i in range(3)]
 line = lambda r: "| " + " | ".join(c.ljust(w[i]) for i, c in enumerate(r)) + " |"

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 TARGETS=(SaveFileFuzzer SaveFileStructuredFuzzer SettingsFuzzer AtlasFramesFuzzer DriverScriptFuzzer
   PushRecordFuzzer ReminderRecordFuzzer AnalyticsUserFuzzer AnalyticsQueueFuzzer RatingRowFuzzer)
-[ -f game/system/InviteAnswer.cpp ] && TARGETS+=(InviteAnswerFuzzer)
+[ -f game/online/InviteAnswer.cpp ] && TARGETS+=(InviteAnswerFuzzer)
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${TARGETS[@]}"

@@ -50,4 +50,12 @@ done
 
 [ $status -eq 0 ] || [ $failed -gt 0 ] || failed=1
 echo "sanitized: $passed passed, $failed failed"
+
+# The web page in headless Chromium as a phone, played by touch (scripts/web.sh builds it,
+# the C libraries once into a cache outside the tree).
+echo "== browser"
+if ! scripts/web.sh --test; then
+  status=1
+  echo "browser: failed"
+fi
 exit $status

@@ -80,7 +80,7 @@ std::optional<std::string> HeadlessScript::TakeFacebookDialogAnswer()
     return answer;
 }
 
-std::optional<std::string> HeadlessScript::Set(const std::string& service, const std::string& args)
+engine::Status HeadlessScript::Set(const std::string& service, const std::string& args)
 {
     std::string rest;
     const std::string what = FirstWord(args, rest);
@@ -89,50 +89,50 @@ std::optional<std::string> HeadlessScript::Set(const std::string& service, const
     if (service == "gamenet")
     {
         if (what != "player" || value.empty() || value.find_first_of(" \t") != std::string::npos)
-            return "service gamenet wants: player ALIAS | player none";
+            return engine::Error{"service gamenet wants: player ALIAS | player none"};
         if (value == "none")
             mGameNetPlayer.reset();
         else
             mGameNetPlayer = value;
-        return std::nullopt;
+        return {};
     }
     if (service == "facebook")
     {
         if (what == "login" && (value == "ok" || value == "cancel"))
         {
             mFacebookLoginOk = value == "ok";
-            return std::nullopt;
+            return {};
         }
         if (what == "request" && (value == "ok" || value == "error"))
         {
             mFacebookRequestOk = value == "ok";
-            return std::nullopt;
+            return {};
         }
         if (what == "friends")
         {
             const auto ids = SplitIds(value);
             if (!ids)
-                return "service facebook friends wants: ID,ID,...";
+                return engine::Error{"service facebook friends wants: ID,ID,..."};
             std::string answer = "request=1";
             for (size_t i = 0; i < ids->size(); ++i)
                 answer += "&" + engine::PercentEncode("to[" + std::to_string(i) + "]") + "=" +
                           engine::PercentEncode((*ids)[i]);
             mFacebookDialogAnswer = answer;
-            return std::nullopt;
+            return {};
         }
         if (what == "dialog" && !rest.empty())
         {
             mFacebookDialogAnswer = rest;
-            return std::nullopt;
+            return {};
         }
-        return "service facebook wants: login ok|cancel, friends ID,ID,..., dialog TEXT, request ok|error";
+        return engine::Error{"service facebook wants: login ok|cancel, friends ID,ID,..., dialog TEXT, request ok|error"};
     }
     if (service == "url")
     {
         if (!what.empty())
-            return "service url takes nothing more";
-        return std::nullopt;
+            return engine::Error{"service url takes nothing more"};
+        return {};
     }
-    return "unknown service \"" + service + "\" (gamenet, facebook, url)";
+    return engine::Error{"unknown service \"" + service + "\" (gamenet, facebook, url)"};
 }
 } // namespace services

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <optional>
 #include <string>
 
@@ -14,12 +16,12 @@ class HeadlessScript
     static HeadlessScript& Get();
 
     // Takes one `service` line: `service` is NAME, `args` the rest of the line (for
-    // `facebook dialog TEXT` the TEXT is kept verbatim). Returns an error text for a line
-    // that says nothing this accepts; the state is then unchanged.
+    // `facebook dialog TEXT` the TEXT is kept verbatim). Refuses a line that says nothing
+    // this accepts; the state is then unchanged.
     //   gamenet player ALIAS | gamenet player none
     //   facebook login ok|cancel, facebook friends ID,ID,..., facebook dialog TEXT,
     //   facebook request ok|error, url
-    std::optional<std::string> Set(const std::string& service, const std::string& args);
+    engine::Status Set(const std::string& service, const std::string& args);
 
     // Back to the defaults (tests, and each in-process run).
     void Reset();

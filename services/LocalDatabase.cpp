@@ -59,7 +59,7 @@ std::string Text(sqlite3_stmt* statement, int column)
 }
 } // namespace
 
-std::string LocalDatabase::Check(sqlite3* db, const Schema& schema)
+engine::Status LocalDatabase::Check(sqlite3* db, const Schema& schema)
 {
     // A file that is not a database, or one whose pages are damaged, fails here rather than
     // at some later write.
@@ -71,13 +71,13 @@ std::string LocalDatabase::Check(sqlite3* db, const Schema& schema)
         std::string verdict = rc == SQLITE_ROW ? Text(check, 0) : sqlite3_errmsg(db);
         sqlite3_finalize(check);
         if (rc != SQLITE_ROW || verdict != "ok")
-            return "it fails the integrity check: " + verdict;
+            return engine::Error{"it fails the integrity check: " + verdict};
     }
     // Reading the schema table runs nothing stored in it.
     sqlite3_stmt* list = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &list, nullptr) !=
         SQLITE_OK)
-        return std::string("its schema cannot be read: ") + sqlite3_errmsg(db);
+        return engine::Error{std::string("its schema cannot be read: ") + sqlite3_errmsg(db)};
     std::string why;
     std::set<std::string> seen;
     int rc = SQLITE_ROW;
@@ -102,10 +102,12 @@ std::string LocalDatabase::Check(sqlite3* db, const Schema& schema)
     if (why.empty() && rc != SQLITE_DONE)
         why = std::string("its schema cannot be read: ") + sqlite3_errmsg(db);
     sqlite3_finalize(list);
-    return why;
+    if (!why.empty())
+        return engine::Error{why};
+    return {};
 }
 
-LocalDatabase::Result LocalDatabase::TryOpen(const std::filesystem::path& file, const Schema& schema,
+LocalDatabase::Outcome LocalDatabase::TryOpen(const std::filesystem::path& file, const Schema& schema,
                                              bool create, int busyTimeoutMs, sqlite3** out, std::string& why)
 {
     *out = nullptr;
@@ -114,7 +116,7 @@ LocalDatabase::Result LocalDatabase::TryOpen(const std::filesystem::path& file, 
         if (IsOdd(path))
         {
             why = path.filename().string() + " is not a regular file";
-            return Result::Damaged;
+            return Outcome::Damaged;
         }
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | (create ? SQLITE_OPEN_CREATE : 0);
@@ -128,8 +130,8 @@ LocalDatabase::Result LocalDatabase::TryOpen(const std::filesystem::path& file, 
         std::error_code ec;
         return (IsDamage(rc) || rc == SQLITE_CANTOPEN) &&
                        std::filesystem::exists(std::filesystem::symlink_status(file, ec))
-                   ? Result::Damaged
-                   : Result::Failed;
+                   ? Outcome::Damaged
+                   : Outcome::Failed;
     }
     // Nothing stored in the file runs: no trigger fires, no view is read, and functions with
     // side effects are refused inside the schema; the schema itself cannot be rewritten.
@@ -141,14 +143,14 @@ LocalDatabase::Result LocalDatabase::TryOpen(const std::filesystem::path& file, 
     // than this, so a frame never stalls noticeably.
     sqlite3_busy_timeout(db, busyTimeoutMs);
 
-    why = Check(db, schema);
-    if (!why.empty())
+    if (const engine::Status checked = Check(db, schema); !checked)
     {
+        why = checked.Message();
         const int code = sqlite3_errcode(db);
         sqlite3_close(db);
         // Locked by another copy is not damage.
-        return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED ? Result::Failed
-                                                                              : Result::Damaged;
+        return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED ? Outcome::Failed
+                                                                              : Outcome::Damaged;
     }
     for (const std::string& pragma : schema.pragmas)
         Exec(db, pragma);
@@ -162,26 +164,22 @@ LocalDatabase::Result LocalDatabase::TryOpen(const std::filesystem::path& file, 
             why = sqlite3_errmsg(db);
             const int code = sqlite3_errcode(db);
             sqlite3_close(db);
-            return IsDamage(code) ? Result::Damaged : Result::Failed;
+            return IsDamage(code) ? Outcome::Damaged : Outcome::Failed;
         }
     }
     *out = db;
-    return Result::Open;
+    return Outcome::Open;
 }
 
-sqlite3* LocalDatabase::Open(const std::filesystem::path& file, const Schema& schema, bool create,
-                             std::string* error, int busyTimeoutMs)
+engine::Result<sqlite3*> LocalDatabase::Open(const std::filesystem::path& file, const Schema& schema, bool create,
+                                             int busyTimeoutMs)
 {
     if (file.empty())
-    {
-        if (error)
-            *error = "no documents folder";
-        return nullptr;
-    }
+        return engine::Error{"no documents folder"};
     sqlite3* db = nullptr;
     std::string why;
-    Result result = TryOpen(file, schema, create, busyTimeoutMs, &db, why);
-    if (result == Result::Damaged)
+    Outcome result = TryOpen(file, schema, create, busyTimeoutMs, &db, why);
+    if (result == Outcome::Damaged)
     {
         // A damaged database would fail every open for ever: keep it for whoever wants to look
         // at it, with the journal files that belong to it, and start a fresh one.
@@ -197,7 +195,7 @@ sqlite3* LocalDatabase::Open(const std::filesystem::path& file, const Schema& sc
                 continue;
             const auto target = file.parent_path() / (dbAside + suffix);
             if (dbAside.empty() ||
-                ::renameat2(AT_FDCWD, side.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
+                !engine::SafeFile::RenameNoReplace(side, target))
             {
                 const std::string sideAside = engine::SafeFile::MoveAside(side);
                 moved = !sideAside.empty();
@@ -215,12 +213,8 @@ sqlite3* LocalDatabase::Open(const std::filesystem::path& file, const Schema& sc
         if (!aside.empty())
             result = TryOpen(file, schema, true, busyTimeoutMs, &db, why);
     }
-    if (result != Result::Open)
-    {
-        if (error)
-            *error = why;
-        return nullptr;
-    }
+    if (result != Outcome::Open)
+        return engine::Error{why};
     return db;
 }
 } // namespace services

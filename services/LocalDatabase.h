@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,22 +34,22 @@ class LocalDatabase
         std::vector<Table> tables;        // made when missing
     };
 
-    // The open database (the caller closes it with sqlite3_close), or null with a message in
-    // `error`. `create`: make the file when it is missing; without it a missing file fails.
-    static sqlite3* Open(const std::filesystem::path& file, const Schema& schema, bool create,
-                         std::string* error = nullptr, int busyTimeoutMs = 200);
+    // The open database (the caller closes it with sqlite3_close). `create`: make the file
+    // when it is missing; without it a missing file fails.
+    static engine::Result<sqlite3*> Open(const std::filesystem::path& file, const Schema& schema, bool create,
+                                         int busyTimeoutMs = 200);
 
-    // The checks alone on an open database: empty when it passes, else why it is damaged.
-    static std::string Check(sqlite3* db, const Schema& schema);
+    // The checks alone on an open database: fails with why it is damaged.
+    static engine::Status Check(sqlite3* db, const Schema& schema);
 
   private:
-    enum class Result
+    enum class Outcome
     {
         Open,
         Damaged,
         Failed,
     };
-    static Result TryOpen(const std::filesystem::path& file, const Schema& schema, bool create,
+    static Outcome TryOpen(const std::filesystem::path& file, const Schema& schema, bool create,
                           int busyTimeoutMs, sqlite3** out, std::string& why);
 };
 } // namespace services

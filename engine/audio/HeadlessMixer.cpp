@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <system_error>
+#include <tuple>
 
 namespace engine
 {
@@ -32,7 +33,8 @@ struct LengthKey
     std::string file;
     uintmax_t size;
     int64_t mtime;
-    auto operator<=>(const LengthKey&) const = default;
+    // Spelled out: the browser build's C++ library has no three-way comparison of strings.
+    bool operator<(const LengthKey& o) const { return std::tie(file, size, mtime) < std::tie(o.file, o.size, o.mtime); }
 };
 std::map<LengthKey, double>& LengthCache()
 {

@@ -28,8 +28,10 @@ const std::string& EmptyPath()
 
 void QuietAudioBackends()
 {
+#if defined(__linux__)
     // SDL loads libasound on demand; loading it here first gives the same library, whose
     // error handler is process-wide. Without ALSA on the machine there is nothing to quiet.
+    // (Only Linux has ALSA; a page has no libraries to load at all.)
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
     if (!alsa)
@@ -37,6 +39,7 @@ void QuietAudioBackends()
     if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(&IgnoreAlsaError);
     // The library stays loaded: SDL will use it, and the handler must outlive every call.
+#endif
 }
 
 SdlMixer::SdlMixer(std::filesystem::path assetDir) : mAssets(std::move(assetDir))

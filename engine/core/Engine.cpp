@@ -125,9 +125,8 @@ Engine::Engine(const EngineConfig& config)
 
     if (!config.headless)
     {
-        std::string error;
-        mRenderer = Renderer::CreateWindowed(mConfig, mContent, &error);
-        if (!mRenderer)
+        auto made = Renderer::CreateWindowed(mConfig, mContent);
+        if (!made)
         {
             CurrentGuard guard(this);
             ClearStage();
@@ -136,8 +135,9 @@ Engine::Engine(const EngineConfig& config)
             mMixer.reset();
             if (mSdlSubsystems)
                 SDL_QuitSubSystem(mSdlSubsystems);
-            throw std::runtime_error(error.empty() ? "cannot open the window" : error);
+            throw std::runtime_error(made.Message());
         }
+        mRenderer = std::move(*made);
         SetWindowIcon();
     }
 }
@@ -282,20 +282,16 @@ void Engine::Advance(double ms)
     SetTime(std::max(target, mClock.NowMs()));
 }
 
-bool Engine::Screenshot(const std::filesystem::path& file, std::string* error)
+Status Engine::Screenshot(const std::filesystem::path& file)
 {
     if (!mRenderer)
     {
-        std::string why;
-        mRenderer = Renderer::CreateOffscreen(mConfig, mContent, &why);
-        if (!mRenderer)
-        {
-            if (error)
-                *error = why.empty() ? "cannot create an offscreen renderer" : why;
-            return false;
-        }
+        auto made = Renderer::CreateOffscreen(mConfig, mContent);
+        if (!made)
+            return Error{made.Message()};
+        mRenderer = std::move(*made);
     }
-    return mRenderer->Screenshot(*mStage, file, error);
+    return mRenderer->Screenshot(*mStage, file);
 }
 
 FrameReport Engine::Draw(bool whole)

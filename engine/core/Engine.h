@@ -4,6 +4,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/ContentArea.h"
+#include "engine/core/Result.h"
 #include "engine/core/Timers.h"
 #include "engine/display/Stage.h"
 #include "engine/input/Keys.h"
@@ -120,9 +121,8 @@ class Engine
     int64_t FramesDrawn() const { return mFramesDrawn; }
 
     // Renders the current display tree at the device's screen size and writes a PNG.
-    // Headless this uses SDL's offscreen video driver. Returns false with a message on
-    // failure.
-    bool Screenshot(const std::filesystem::path& file, std::string* error = nullptr);
+    // Headless this uses SDL's offscreen video driver.
+    Status Screenshot(const std::filesystem::path& file);
 
     // One frame of a real-time loop, with its input already queued: the frame step at
     // `nowMs`, then Draw. The desktop's loop below and a browser's animation-frame callback

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"
+#include "engine/display/ObjectRef.h"
 #include "engine/display/Stage.h"
 #include "engine/display/DamageRegion.h"
 #include "engine/render/RenderContext.h"
@@ -39,6 +40,8 @@ DisplayObject::DisplayObject() : mId(NextObjectId())
 
 DisplayObject::~DisplayObject()
 {
+    if (mTable)
+        mTable->Release(*this);
     if (!HasCurrent())
         return;
     // Destroying an object that was never removed (a whole scene freed at once, the stage at
@@ -159,6 +162,8 @@ void DisplayObject::MarkRemoved()
     if (mRemoved)
         return;
     mRemoved = true;
+    if (mTable)
+        mTable->Release(*this);
     if (HasCurrent())
         Current().OnObjectRemoved(mId);
     if (IsGroup())

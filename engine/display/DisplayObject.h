@@ -11,6 +11,7 @@ namespace engine
 {
 class DamageRegion;
 class Group;
+class ObjectTable;
 class RenderContext;
 struct Transform;
 
@@ -150,6 +151,7 @@ class DisplayObject
 
   private:
     friend class Group;
+    friend class ObjectTable;
     void MarkRemoved();
     void MarkChanged();
     // Tells the ancestors that something below them changed.
@@ -166,6 +168,9 @@ class DisplayObject
     Color mTint;
     double mWidth = 0, mHeight = 0;
     Group* mParent = nullptr;
+    // Where weak references find this object (see ObjectRef); null until one is made.
+    ObjectTable* mTable = nullptr;
+    uint32_t mSlot = 0;
     bool mRemoved = false;
     bool mHitTestable = false;
     bool mFocusable = false;

@@ -12,13 +12,6 @@ namespace engine
 {
 namespace
 {
-bool Fail(std::string* error, std::string message)
-{
-    if (error)
-        *error = std::move(message);
-    return false;
-}
-
 // A pixel measure of a table: a number that fits an int (a fraction is cut off, as before).
 // Anything larger is a broken table, not a value to convert.
 bool IsPixels(const nlohmann::json& value)
@@ -29,22 +22,22 @@ bool IsPixels(const nlohmann::json& value)
     return v >= -1e9 && v <= 1e9;
 }
 
-bool ReadFrame(const nlohmann::json& j, SheetFrame& f, std::string* error)
+Status ReadFrame(const nlohmann::json& j, SheetFrame& f)
 {
     if (!j.is_object())
-        return Fail(error, "a frame is not an object");
+        return Error{"a frame is not an object"};
     for (const char* key : {"x", "y", "width", "height"})
         if (!j.contains(key) || !IsPixels(j[key]))
-            return Fail(error, std::string("a frame has no number \"") + key + "\" of pixels");
+            return Error{std::string("a frame has no number \"") + key + "\" of pixels"};
     if (j.contains("name") && !j["name"].is_string())
-        return Fail(error, "a frame's name is not text");
+        return Error{"a frame's name is not text"};
     f.name = j.value("name", std::string());
     f.x = j["x"].get<int>();
     f.y = j["y"].get<int>();
     f.width = j["width"].get<int>();
     f.height = j["height"].get<int>();
     if (f.width <= 0 || f.height <= 0)
-        return Fail(error, "frame \"" + f.name + "\" has no area");
+        return Error{"frame \"" + f.name + "\" has no area"};
     // A trimmed frame carries all four source fields; with only some of them the table is
     // broken, and guessing the rest would misplace the pixels.
     int present = 0;
@@ -52,7 +45,7 @@ bool ReadFrame(const nlohmann::json& j, SheetFrame& f, std::string* error)
         if (j.contains(key))
         {
             if (!IsPixels(j[key]))
-                return Fail(error, std::string("frame \"") + f.name + "\": \"" + key + "\" is not a number of pixels");
+                return Error{std::string("frame \"") + f.name + "\": \"" + key + "\" is not a number of pixels"};
             ++present;
         }
     if (present == 4)
@@ -64,50 +57,34 @@ bool ReadFrame(const nlohmann::json& j, SheetFrame& f, std::string* error)
         f.sourceHeight = j["sourceHeight"].get<int>();
     }
     else if (present != 0)
-        return Fail(error, "frame \"" + f.name + "\" has only some of the source fields");
-    return true;
+        return Error{"frame \"" + f.name + "\" has only some of the source fields"};
+    return {};
 }
 } // namespace
 
-std::optional<SheetInfo> SheetInfo::LoadFile(const std::string& assetPath, std::string* error)
+Result<SheetInfo> SheetInfo::LoadFile(const std::string& assetPath)
 {
     const std::filesystem::path file =
         HasCurrent() ? Current().GetFiles().Asset(assetPath) : std::filesystem::path(assetPath);
     std::ifstream in(file);
     if (!in)
-    {
-        Fail(error, "cannot read " + file.string());
-        return std::nullopt;
-    }
+        return Error{"cannot read " + file.string()};
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object())
-    {
-        Fail(error, file.string() + " is not a JSON object");
-        return std::nullopt;
-    }
+        return Error{file.string() + " is not a JSON object"};
     SheetInfo info;
     if (!j.contains("sheetContentWidth") || !IsPixels(j["sheetContentWidth"]) ||
         !j.contains("sheetContentHeight") || !IsPixels(j["sheetContentHeight"]))
-    {
-        Fail(error, file.string() + " has no sheet content size");
-        return std::nullopt;
-    }
+        return Error{file.string() + " has no sheet content size"};
     info.mContentW = j["sheetContentWidth"].get<int>();
     info.mContentH = j["sheetContentHeight"].get<int>();
     if (!j.contains("frames") || !j["frames"].is_array())
-    {
-        Fail(error, file.string() + " has no frame list");
-        return std::nullopt;
-    }
+        return Error{file.string() + " has no frame list"};
     for (const auto& jf : j["frames"])
     {
         SheetFrame f;
-        std::string why;
-        if (!ReadFrame(jf, f, &why))
-        {
-            Fail(error, file.string() + ": " + why);
-            return std::nullopt;
-        }
+        if (const Status read = ReadFrame(jf, f); !read)
+            return Error{file.string() + ": " + read.Message()};
         info.mFrames.push_back(std::move(f));
         const SheetFrame& added = info.mFrames.back();
         // The first frame of a name wins; a packer never writes two, but a hand-edited table might.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Result.h"
 
 #include <map>
 #include <memory>
@@ -32,7 +33,7 @@ struct SheetFrame
 class SheetInfo
 {
 public:
-    static std::optional<SheetInfo> LoadFile(const std::string& assetPath, std::string* error = nullptr);
+    static Result<SheetInfo> LoadFile(const std::string& assetPath);
 
     const std::vector<SheetFrame>& Frames() const { return mFrames; }
     const SheetFrame& Frame(int index) const { return mFrames.at(static_cast<size_t>(index - 1)); }

@@ -44,18 +44,6 @@ bool Collect(const Group& group, double lx, double ly, bool shown, std::vector<D
     return any;
 }
 
-DisplayObject* FindIn(const Group& group, uint64_t id)
-{
-    for (const auto& c : group.Children())
-    {
-        if (c->Id() == id)
-            return c.get();
-        if (c->IsGroup())
-            if (DisplayObject* found = FindIn(static_cast<const Group&>(*c), id))
-                return found;
-    }
-    return nullptr;
-}
 } // namespace
 
 Stage::Stage()
@@ -71,18 +59,11 @@ Stage::~Stage()
     mTop.reset();
 }
 
-DisplayObject* Stage::Find(uint64_t objectId) const
-{
-    if (objectId == 0)
-        return nullptr;
-    DisplayObject* o = FindIn(*mTop, objectId);
-    return o && !o->IsRemoved() ? o : nullptr;
-}
 
 void Stage::SetFocus(int touchId, DisplayObject* object)
 {
     if (object)
-        mFocus[touchId] = object->Id();
+        mFocus[touchId] = RefTo(*object);
     else
         mFocus.erase(touchId);
 }
@@ -116,11 +97,11 @@ void Stage::Dispatch(TouchEvent event)
     const int touchId = event.id;
 
     // A handler may free any object, including itself and the candidates after it, so each
-    // candidate is looked up again by id before it is offered the phase. Handlers are copied
-    // for the same reason: the object may be freed while its handler runs.
-    auto offer = [&](uint64_t id)
+    // candidate is looked up again through its reference before it is offered the phase.
+    // Handlers are copied for the same reason: the object may be freed while its handler runs.
+    auto offer = [&](const ObjectRef<DisplayObject>& ref)
     {
-        DisplayObject* o = Find(id);
+        DisplayObject* o = ref.Get();
         if (!o || !o->GetTouchHandler())
             return false;
         TouchHandler handler = o->GetTouchHandler();
@@ -131,12 +112,12 @@ void Stage::Dispatch(TouchEvent event)
 
     if (auto f = mFocus.find(touchId); f != mFocus.end())
     {
-        const uint64_t focusId = f->second;
+        const ObjectRef<DisplayObject> focused = f->second;
         if (last)
             mFocus.erase(f);
-        if (Find(focusId))
+        if (focused)
         {
-            offer(focusId);
+            offer(focused);
             if (last)
                 mStarts.erase(touchId);
             return;
@@ -145,11 +126,11 @@ void Stage::Dispatch(TouchEvent event)
         mFocus.erase(touchId);
     }
 
-    std::vector<uint64_t> ids;
+    std::vector<ObjectRef<DisplayObject>> candidates;
     for (DisplayObject* o : HitList(event.x, event.y))
-        ids.push_back(o->Id());
-    for (uint64_t id : ids)
-        if (offer(id))
+        candidates.push_back(RefTo(*o));
+    for (const auto& candidate : candidates)
+        if (offer(candidate))
             break;
     if (last)
     {

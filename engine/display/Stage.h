@@ -2,6 +2,7 @@
 
 #include "engine/display/FontCache.h"
 #include "engine/display/Group.h"
+#include "engine/display/ObjectRef.h"
 #include "engine/input/Touch.h"
 
 #include <functional>
@@ -32,8 +33,8 @@ class Stage
     Group& Root() { return *mRoot; }
     Group& Overlay() { return *mOverlay; }
     FontCache& GetFontCache() { return mFontCache; }
-    // The object with this id if it is in the tree (scene or overlay) and not removed.
-    DisplayObject* Find(uint64_t objectId) const;
+    // Where ObjectRef resolves its references.
+    ObjectTable& Objects() { return mObjects; }
 
     void SetFocus(int touchId, DisplayObject* object);
     void Dispatch(TouchEvent event);
@@ -51,12 +52,14 @@ class Stage
     void Bury(std::unique_ptr<DisplayObject> object);
 
   private:
-    // Declared before the tree, so the fonts stay open until every text object is gone.
+    // Declared before the tree, so the fonts stay open and the table stays in place until
+    // every object is gone.
     FontCache mFontCache;
+    ObjectTable mObjects;
     std::unique_ptr<Group> mTop; // holds root then overlay
     Group* mRoot = nullptr;
     Group* mOverlay = nullptr;
-    std::map<int, uint64_t> mFocus; // touch id -> object id
+    std::map<int, ObjectRef<DisplayObject>> mFocus; // touch id -> the object that holds it
     std::map<int, TouchEvent> mStarts;
     std::vector<std::unique_ptr<DisplayObject>> mGraveyard;
 };

@@ -1,13 +1,11 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/platform/UrlLauncher.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iostream>
-
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace engine
 {
@@ -67,30 +65,7 @@ void Device::OpenUrl(const std::string& url)
         mJournal->Add(nlohmann::json::array({"url", url}));
     if (mHeadless || !IsOpenableUrl(url))
         return;
-    // No shell: the address is one argument of xdg-open, so nothing in it is interpreted.
-    // The argument vector is built before fork; the child only calls exec and _exit.
-    std::string program = "xdg-open";
-    std::string arg = url;
-    char* argv[] = {program.data(), arg.data(), nullptr};
-    const pid_t child = fork();
-    if (child < 0)
-    {
-        std::cerr << "cannot start xdg-open\n";
-        return;
-    }
-    if (child == 0)
-    {
-        // Fork again so that the browser launcher is adopted by init and never left a zombie.
-        const pid_t grandchild = fork();
-        if (grandchild == 0)
-        {
-            execvp(argv[0], argv);
-            _exit(127);
-        }
-        _exit(grandchild < 0 ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+    LaunchUrl(url);
 }
 
 int AppEvents::Subscribe(Listener listener)
@@ -110,12 +85,13 @@ void AppEvents::Emit(AppEvent event)
     // A listener may subscribe or unsubscribe others while this runs: walk a copy, skip the
     // ones that left meanwhile, and let new ones hear only later events.
     const auto snapshot = mListeners;
-    for (const auto& [id, fn] : snapshot)
+    for (const auto& entry : snapshot)
     {
+        const int id = entry.first;
         const bool still =
             std::any_of(mListeners.begin(), mListeners.end(), [id](const auto& l) { return l.first == id; });
-        if (still && fn)
-            fn(event);
+        if (still && entry.second)
+            entry.second(event);
     }
 }
 

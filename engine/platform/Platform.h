@@ -57,9 +57,9 @@ class Device
     int ScreenPixelHeight() const { return mH; }
     Store TargetStore() const { return mStore; }
     void HideStatusBar() {} // desktop windows have none
-    // Opens an address in the browser (window build: xdg-open, run without a shell);
-    // always recorded in the journal as ["url", address]. Only http, https, mailto,
-    // market and itms-apps addresses are passed on.
+    // Opens an address in the browser (window build: xdg-open, run without a shell; in the
+    // page: a new tab); always recorded in the journal as ["url", address]. Only http,
+    // https, mailto, market and itms-apps addresses are passed on.
     void OpenUrl(const std::string& url);
     // Whether OpenUrl passes this address on (its scheme is one of the allowed ones).
     static bool IsOpenableUrl(const std::string& url);

@@ -61,7 +61,23 @@ void SyncFolder(const std::filesystem::path& folder)
     ::fsync(fd);
     ::close(fd);
 }
+std::function<void()>& WriteListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
 } // namespace
+
+void SafeFile::SetWriteListener(std::function<void()> listener)
+{
+    WriteListener() = std::move(listener);
+}
+
+void SafeFile::NoteWritten()
+{
+    if (WriteListener())
+        WriteListener()();
+}
 
 SafeFile::ReadResult SafeFile::Read(const std::filesystem::path& file, size_t maxBytes, Links links)
 {
@@ -157,6 +173,7 @@ bool SafeFile::Replace(const std::filesystem::path& file, const std::string& tex
         return false;
     }
     SyncFolder(file.parent_path());
+    NoteWritten();
     return true;
 }
 
@@ -170,7 +187,22 @@ bool SafeFile::Append(const std::filesystem::path& file, const std::string& text
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     ok = ok && WriteAll(fd, text) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    if (ok)
+        NoteWritten();
     return ok;
+}
+
+bool SafeFile::RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+#if defined(RENAME_NOREPLACE)
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+#else
+    // The browser's C library has no such rename.
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return false;
+#endif
 }
 
 std::string SafeFile::MoveAside(const std::filesystem::path& file)
@@ -179,9 +211,10 @@ std::string SafeFile::MoveAside(const std::filesystem::path& file)
     {
         const std::filesystem::path target = AsideName(file, n);
         // RENAME_NOREPLACE: an earlier copy made meanwhile is never lost to a race.
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        if (RenameNoReplace(file, target))
         {
             SyncFolder(file.parent_path());
+            NoteWritten();
             return target.filename().string();
         }
         if (errno == EEXIST)
@@ -195,6 +228,7 @@ std::string SafeFile::MoveAside(const std::filesystem::path& file)
         if (std::rename(file.c_str(), target.c_str()) != 0)
             return "";
         SyncFolder(file.parent_path());
+        NoteWritten();
         return target.filename().string();
     }
     return "";
@@ -220,6 +254,7 @@ std::string SafeFile::KeepCopy(const std::filesystem::path& file, const std::str
             return "";
         }
         SyncFolder(file.parent_path());
+        NoteWritten();
         return target.filename().string();
     }
     return "";

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace engine
@@ -49,11 +50,23 @@ class SafeFile
     // file at the path. The data is flushed to the disk before it returns.
     static bool Append(const std::filesystem::path& file, const std::string& text, unsigned mode = 0600);
 
+    // Called after every write that Replace or Append completed, and by NoteWritten for
+    // files written another way (a database's commit). A browser keeps the documents folder
+    // in memory and must copy it to its lasting storage after each write; elsewhere nothing
+    // listens. Empty: no listener.
+    static void SetWriteListener(std::function<void()> listener);
+    static void NoteWritten();
     // Renames whatever stands at `file` (a file, a link, a directory) to "<file>.damaged", or
     // "<file>.damaged-2", -3, ... when earlier ones exist; an earlier one is never replaced.
     // Nothing is copied, so a huge or sparse file costs nothing to keep. Returns the new name
     // (the last component only), or an empty string when nothing could be moved.
     static std::string MoveAside(const std::filesystem::path& file);
+
+    // Renames `from` to `to` only if nothing is at `to` (RENAME_NOREPLACE), so nothing there
+    // is ever lost to a race. False with errno set otherwise: EEXIST when something is there,
+    // EINVAL or ENOSYS where the file system or the C library cannot promise it (the caller
+    // then looks first or takes another way).
+    static bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
     // Writes `text` to a new file at the first free "<file>.damaged[-N]" name (as MoveAside
     // names them), for keeping what was read of a file that is about to be replaced. Returns

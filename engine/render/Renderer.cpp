@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/display/DamageRegion.h"
 #include "engine/display/Stage.h"
+#include "engine/platform/WindowSurface.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderResources.h"
 
@@ -39,10 +40,10 @@ bool SavePng(SDL_Surface* shot, const std::filesystem::path& file)
     return written && closed;
 }
 
-void SetError(std::string* error, const std::string& what)
+// A failure of an SDL call, with SDL's own account of it.
+Error SdlError(const std::string& what)
 {
-    if (error)
-        *error = what + ": " + SDL_GetError();
+    return Error{what + ": " + SDL_GetError()};
 }
 
 #if defined(__linux__)
@@ -137,15 +138,12 @@ class SdlRenderer : public Renderer
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    bool InitVideo(std::string* error)
+    Status InitVideo()
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        {
-            SetError(error, "cannot start SDL video");
-            return false;
-        }
+            return SdlError("cannot start SDL video");
         mOwnsVideo = true;
-        return true;
+        return {};
     }
 
     bool InitImage()
@@ -179,7 +177,8 @@ class SdlRenderer : public Renderer
         if (!mRenderer)
             return report;
         RecoverFromLostDevice();
-        if (mOffscreen && !EnsureScreenTarget(nullptr))
+        // Without a target offscreen the frame is only missed; screenshots report why.
+        if (mOffscreen && !EnsureScreenTarget())
             return report;
         // Collected every frame, also a whole one, so that the next frame starts from here.
         DamageRegion damage;
@@ -258,40 +257,29 @@ class SdlRenderer : public Renderer
         return report;
     }
 
-    bool Screenshot(Stage& stage, const std::filesystem::path& file, std::string* error) override
+    Status Screenshot(Stage& stage, const std::filesystem::path& file) override
     {
         if (!mRenderer)
-        {
-            if (error)
-                *error = "no renderer";
-            return false;
-        }
+            return Error{"no renderer"};
         RecoverFromLostDevice();
         SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
-        if (!DrawScreen(stage, error))
-            return false;
+        if (Status drawn = DrawScreen(stage); !drawn)
+            return drawn;
 
         const int w = mScreenW, h = mScreenH;
-        bool ok = true;
+        Status written;
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!shot ||
             SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
-        {
-            SetError(error, "cannot read the frame back");
-            ok = false;
-        }
+            written = SdlError("cannot read the frame back");
         else if (!SavePng(shot, file))
-        {
-            if (error)
-                *error = "cannot write " + file.string() + ": " + IMG_GetError();
-            ok = false;
-        }
+            written = Error{"cannot write " + file.string() + ": " + IMG_GetError()};
         if (shot)
             SDL_FreeSurface(shot);
         if (!mOffscreen)
             SDL_SetRenderTarget(mRenderer, previous);
         mResources->EndFrame();
-        return ok;
+        return written;
     }
 
     SDL_Window* Window() const override { return mWindow; }
@@ -320,19 +308,16 @@ class SdlRenderer : public Renderer
     }
 
     // The screen-sized target offscreen frames and screenshots draw into, made once and kept.
-    bool EnsureScreenTarget(std::string* error)
+    Status EnsureScreenTarget()
     {
         if (mScreenTarget)
-            return true;
+            return {};
         mScreenTarget =
             SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, mScreenW, mScreenH);
         if (!mScreenTarget)
-        {
-            SetError(error, "cannot make a screenshot target");
-            return false;
-        }
+            return SdlError("cannot make a screenshot target");
         mPixelsLost = true;
-        return true;
+        return {};
     }
 
     // The letterbox: the content area scaled uniformly to fit the screen, centred.
@@ -349,13 +334,13 @@ class SdlRenderer : public Renderer
     }
 
     // Draws the stage into the screen-sized target and leaves it bound.
-    bool DrawScreen(Stage& stage, std::string* error)
+    Status DrawScreen(Stage& stage)
     {
-        if (!EnsureScreenTarget(error))
-            return false;
+        if (Status target = EnsureScreenTarget(); !target)
+            return target;
         SDL_SetRenderTarget(mRenderer, mScreenTarget);
         DrawWhole(stage, ScreenTarget());
-        return true;
+        return {};
     }
 
     void DrawWhole(Stage& stage, const RenderContext::Target& target)
@@ -406,8 +391,8 @@ class SdlRenderer : public Renderer
 };
 } // namespace
 
-std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, const ContentArea& content,
-                                                    std::string* error, Backend backend)
+Result<std::unique_ptr<Renderer>> Renderer::CreateOffscreen(const EngineConfig& config, const ContentArea& content,
+                                                            Backend backend)
 {
     // Headless there is no display: the offscreen driver renders with OpenGL where the
     // machine offers it. An already running video subsystem (the window build) is used as
@@ -417,8 +402,8 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
     KeepFreedMemoryForReuse();
     const std::set<std::string> before = LoadedLibraries();
     auto r = std::make_unique<SdlRenderer>(content, config.screenWidth, config.screenHeight);
-    if (!r->InitVideo(error))
-        return nullptr;
+    if (Status video = r->InitVideo(); !video)
+        return Error{video.Message()};
     r->InitImage();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     // Naming a driver turns SDL's batching of draw calls off unless it is asked for.
@@ -438,7 +423,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
         PinLibrariesLoadedSince(before);
         r->Adopt(window, renderer, nullptr);
         r->SetOffscreen();
-        return r;
+        return std::unique_ptr<Renderer>(std::move(r));
     }
     if (window)
         SDL_DestroyWindow(window);
@@ -449,24 +434,23 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(const EngineConfig& config, 
         renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer)
     {
-        SetError(error, "cannot create an offscreen renderer");
+        Error error = SdlError("cannot create an offscreen renderer");
         if (surface)
             SDL_FreeSurface(surface);
-        return nullptr;
+        return error;
     }
     r->Adopt(nullptr, renderer, surface);
     r->SetOffscreen();
-    return r;
+    return std::unique_ptr<Renderer>(std::move(r));
 }
 
-std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, const ContentArea& content,
-                                                   std::string* error)
+Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const EngineConfig& config, const ContentArea& content)
 {
     KeepFreedMemoryForReuse();
     const std::set<std::string> before = LoadedLibraries();
     auto r = std::make_unique<SdlRenderer>(content, config.screenWidth, config.screenHeight);
-    if (!r->InitVideo(error))
-        return nullptr;
+    if (Status video = r->InitVideo(); !video)
+        return Error{video.Message()};
     r->InitImage();
     // Fit the portrait screen into about 90% of the desktop's usable area.
     double w = config.screenWidth, h = config.screenHeight;
@@ -477,7 +461,10 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, c
         w *= k;
         h *= k;
     }
-    // The window is drawn in software onto its own surface. A frame draws only what changed
+    // High-DPI: on a dense screen (a phone's browser, a scaled desktop) the drawable has the
+    // screen's own pixels rather than the window's points; the logical size maps both.
+    // Where the platform says so (WindowDrawsInSoftware: the desktop), the window is drawn in
+    // software onto its own surface. A frame draws only what changed
     // and sends only those rectangles to the display, which costs less than an OpenGL frame
     // even with a graphics card, and leaves the OpenGL driver (with a software rasteriser,
     // the larger part of the program's memory) unloaded. The surface must be the window
@@ -485,13 +472,13 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, c
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, std::max(1, int(std::lround(w))),
-                                          std::max(1, int(std::lround(h))), SDL_WINDOW_RESIZABLE);
+                                          std::max(1, int(std::lround(h))),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window)
-    {
-        SetError(error, "cannot open the window");
-        return nullptr;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        return SdlError("cannot open the window");
+    SDL_Renderer* renderer =
+        WindowDrawsInSoftware() ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE)
+                                : nullptr;
     bool software = renderer != nullptr;
     if (!renderer)
     {
@@ -503,9 +490,9 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, c
     }
     if (!renderer)
     {
-        SetError(error, "cannot create a renderer for the window");
+        Error error = SdlError("cannot create a renderer for the window");
         SDL_DestroyWindow(window);
-        return nullptr;
+        return error;
     }
     // The logical size also makes SDL report mouse positions in content units.
     SDL_RenderSetLogicalSize(renderer, content.width, content.height);
@@ -513,6 +500,6 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const EngineConfig& config, c
     r->Adopt(window, renderer, nullptr);
     if (software)
         r->SetPresentsRectangles();
-    return r;
+    return std::unique_ptr<Renderer>(std::move(r));
 }
 } // namespace engine

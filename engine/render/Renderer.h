@@ -2,6 +2,7 @@
 
 #include "engine/core/ContentArea.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/Result.h"
 
 #include <filesystem>
 #include <memory>
@@ -41,17 +42,16 @@ public:
     };
 
     virtual ~Renderer() = default;
-    static std::unique_ptr<Renderer> CreateWindowed(const EngineConfig& config, const ContentArea& content,
-                                                    std::string* error);
-    static std::unique_ptr<Renderer> CreateOffscreen(const EngineConfig& config, const ContentArea& content,
-                                                     std::string* error, Backend backend = Backend::Automatic);
+    static Result<std::unique_ptr<Renderer>> CreateWindowed(const EngineConfig& config, const ContentArea& content);
+    static Result<std::unique_ptr<Renderer>> CreateOffscreen(const EngineConfig& config, const ContentArea& content,
+                                                             Backend backend = Backend::Automatic);
 
     // Draws what changed since the last frame (the stage's damage) over the pixels kept from
     // it, and presents those areas (window). Nothing changed: draws and presents nothing.
     // `whole` draws everything (the window's pixels were lost).
     virtual FrameReport DrawFrame(Stage& stage, bool whole = false) = 0;
     // Draws the stage into a target of the screen's pixel size and writes it as a PNG.
-    virtual bool Screenshot(Stage& stage, const std::filesystem::path& file, std::string* error) = 0;
+    virtual Status Screenshot(Stage& stage, const std::filesystem::path& file) = 0;
     virtual SDL_Window* Window() const = 0;
     // The SDL renderer drawn with (for tests that look at the kept pixels).
     virtual SDL_Renderer* Sdl() const = 0;

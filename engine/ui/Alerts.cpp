@@ -131,7 +131,7 @@ struct Alerts::Entry
     Info info;
     Callback callback;
     Group* visual = nullptr;       // owned by the stage's overlay
-    std::vector<uint64_t> buttons; // the buttons' object ids, first to last
+    std::vector<ObjectRef<DisplayObject>> buttons; // first to last
 };
 
 Alerts::Alerts() = default;
@@ -188,8 +188,8 @@ std::vector<DisplayObject*> Alerts::TopButtons() const
     std::vector<DisplayObject*> buttons;
     if (mAlerts.empty() || !HasCurrent())
         return buttons;
-    for (const uint64_t id : mAlerts.back()->buttons)
-        if (DisplayObject* button = Current().GetStage().Find(id))
+    for (const auto& ref : mAlerts.back()->buttons)
+        if (DisplayObject* button = ref.Get())
             buttons.push_back(button);
     return buttons;
 }
@@ -309,7 +309,7 @@ void Alerts::BuildVisual(Entry& entry)
         Group* button = dialog->New<Group>();
         button->SetPosition(bx, by);
         button->SetFocusable(true);
-        entry.buttons.push_back(button->Id());
+        entry.buttons.push_back(RefTo<DisplayObject>(*button));
         Rect* highlight = AddRect(*button, bw - 4, BUTTON_HEIGHT - 4, PRESSED, 0, 0);
         highlight->SetVisible(false);
         highlight->SetHitTestable(true);

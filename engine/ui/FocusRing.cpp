@@ -52,7 +52,7 @@ DisplayObject* FocusRing::Move(int step)
     const auto n = static_cast<int>(candidates.size());
     int index = -1;
     for (int i = 0; i < n; ++i)
-        if (candidates[static_cast<size_t>(i)]->Id() == mFocusedId)
+        if (candidates[static_cast<size_t>(i)] == mFocused.Get())
             index = i;
     if (index < 0)
         index = step > 0 ? 0 : n - 1;
@@ -65,7 +65,7 @@ DisplayObject* FocusRing::Move(int step)
 
 void FocusRing::Focus(DisplayObject* target)
 {
-    mFocusedId = target->Id();
+    mFocused = RefTo(*target);
     mFocusedName = target->Name();
     PlaceRing(target);
 }
@@ -88,11 +88,11 @@ DisplayObject* FocusRing::Previous()
 
 DisplayObject* FocusRing::Focused()
 {
-    if (mFocusedId == 0)
+    if (mFocused.Id() == 0)
         return nullptr;
     const auto candidates = Candidates();
     for (DisplayObject* candidate : candidates)
-        if (candidate->Id() == mFocusedId)
+        if (candidate == mFocused.Get())
             return candidate;
     // A two-state button shows one of a pair of buttons under one name: when the pressed one
     // gives way to the other, the focus goes along.
@@ -100,7 +100,7 @@ DisplayObject* FocusRing::Focused()
         for (DisplayObject* candidate : candidates)
             if (candidate->Name() == mFocusedName)
             {
-                mFocusedId = candidate->Id();
+                mFocused = RefTo(*candidate);
                 return candidate;
             }
     return nullptr;
@@ -108,7 +108,7 @@ DisplayObject* FocusRing::Focused()
 
 void FocusRing::Clear()
 {
-    mFocusedId = 0;
+    mFocused.Reset();
     mFocusedName.clear();
     RemoveRing();
 }
@@ -134,7 +134,7 @@ void FocusRing::Tap(const DisplayObject& target)
 
 void FocusRing::Step()
 {
-    if (mFocusedId == 0 && mRingId == 0)
+    if (mFocused.Id() == 0 && mRing.Id() == 0)
         return;
     DisplayObject* target = Focused();
     if (!target)
@@ -149,7 +149,7 @@ void FocusRing::PlaceRing(const DisplayObject* target)
 {
     const Bounds b = target->ContentBounds();
     const double w = b.width + 2 * MARGIN, h = b.height + 2 * MARGIN;
-    auto* ring = static_cast<RoundedRect*>(mRingId ? mStage.Find(mRingId) : nullptr);
+    RoundedRect* ring = mRing.Get();
     Group& overlay = mStage.Overlay();
     if (!ring || std::abs(ring->Width() - w) > 0.01 || std::abs(ring->Height() - h) > 0.01)
     {
@@ -158,7 +158,7 @@ void FocusRing::PlaceRing(const DisplayObject* target)
         ring->SetFillColor(0, 0, 0, 0);
         ring->SetStrokeColor(255, 214, 10, 255);
         ring->SetStrokeWidth(5);
-        mRingId = ring->Id();
+        mRing = RefTo(*ring);
     }
     else if (overlay.NumChildren() > 0 && overlay.Child(overlay.NumChildren() - 1) != ring)
         overlay.Adopt(ring); // an alert shown since stays below the ring
@@ -170,9 +170,8 @@ void FocusRing::PlaceRing(const DisplayObject* target)
 
 void FocusRing::RemoveRing()
 {
-    if (mRingId)
-        if (DisplayObject* ring = mStage.Find(mRingId))
-            ring->RemoveSelf();
-    mRingId = 0;
+    if (RoundedRect* ring = mRing.Get())
+        ring->RemoveSelf();
+    mRing.Reset();
 }
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Geometry.h"
+#include "engine/display/ObjectRef.h"
 
 #include <cstdint>
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace engine
 {
-class DisplayObject;
+class RoundedRect;
 class Stage;
 
 // The keyboard's focus: one of the focusable objects that a touch could reach now, marked by
@@ -54,8 +55,8 @@ class FocusRing
     void RemoveRing();
 
     Stage& mStage;
-    uint64_t mFocusedId = 0;
-    std::string mFocusedName; // followed to the visible one of a pair of buttons of this name
-    uint64_t mRingId = 0;
+    ObjectRef<DisplayObject> mFocused; // its Id() stays set while a focus is kept, also once gone
+    std::string mFocusedName;          // followed to the visible one of a pair of buttons of this name
+    ObjectRef<RoundedRect> mRing;
 };
 } // namespace engine

@@ -24,7 +24,7 @@ SliderControl::Create(std::vector<std::unique_ptr<engine::DisplayObject>> slides
 
     auto group = std::make_unique<engine::Group>();
     auto* carousel = group->New<engine::Carousel>(pageW, pageH);
-    mCarouselId = carousel->Id();
+    mCarousel = engine::RefTo(*carousel);
     const int n = static_cast<int>(slides.size());
     for (int i = 1; i <= n; ++i)
     {
@@ -50,12 +50,5 @@ std::unique_ptr<IndicatorButton> SliderControl::CreateIndicatorButton(IndicatorI
         button->Insert(std::move(child));
     }
     return button;
-}
-
-engine::Carousel* SliderControl::CurrentCarousel() const
-{
-    if (mCarouselId == 0 || !engine::HasCurrent())
-        return nullptr;
-    return dynamic_cast<engine::Carousel*>(engine::Current().GetStage().Find(mCarouselId));
 }
 } // namespace game

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "game/system/Singleton.h"
+#include "game/core/Singleton.h"
 
 #include "engine/display/Group.h"
+#include "engine/display/ObjectRef.h"
 #include "engine/ui/Carousel.h"
 
 #include <cstdint>
@@ -55,9 +56,9 @@ public:
                                                            const SliderOptions& options);
 
     // The carousel of the last Create while it is on screen, else nullptr.
-    engine::Carousel* CurrentCarousel() const;
+    engine::Carousel* CurrentCarousel() const { return mCarousel.Get(); }
 
 private:
-    uint64_t mCarouselId = 0;
+    engine::ObjectRef<engine::Carousel> mCarousel;
 };
 } // namespace game

@@ -1,6 +1,6 @@
 #include "game/game/BoardModel.h"
 
-#include "game/system/Constants.h"
+#include "game/core/Constants.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include "game/game/Box.h"
 #include "game/game/Forward.h"
-#include "game/system/Singleton.h"
+#include "game/core/Singleton.h"
 
 #include <vector>
 

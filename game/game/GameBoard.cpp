@@ -9,9 +9,9 @@
 #include "game/game/Move.h"
 #include "game/game/MoveFactory.h"
 #include "game/game/Player.h"
-#include "game/system/Constants.h"
-#include "game/system/Helper.h"
-#include "game/system/SoundFactory.h"
+#include "game/core/Constants.h"
+#include "game/core/Helper.h"
+#include "game/media/SoundFactory.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/game/Forward.h"
-#include "game/system/Singleton.h"
+#include "game/core/Singleton.h"
 
 #include <memory>
 

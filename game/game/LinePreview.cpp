@@ -5,7 +5,7 @@
 #include "game/game/Line.h"
 #include "game/game/Move.h"
 #include "game/game/Player.h"
-#include "game/system/Constants.h"
+#include "game/core/Constants.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"

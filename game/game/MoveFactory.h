@@ -2,7 +2,7 @@
 
 #include "game/game/Forward.h"
 #include "game/game/Move.h"
-#include "game/system/Singleton.h"
+#include "game/core/Singleton.h"
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "game/game/GameBoard.h"
 #include "game/game/Move.h"
-#include "game/system/Constants.h"
+#include "game/core/Constants.h"
 
 #include "engine/core/Engine.h"
 

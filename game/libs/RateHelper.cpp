@@ -1,7 +1,7 @@
 #include "game/libs/RateHelper.h"
 
-#include "game/system/AnalyticsHelper.h"
-#include "game/system/Settings.h"
+#include "game/online/AnalyticsHelper.h"
+#include "game/save/Settings.h"
 
 #include "services/LocalDatabase.h"
 #include "services/Services.h"
@@ -58,8 +58,12 @@ class Database
 {
   public:
     Database(const std::filesystem::path& file, bool create)
-        : mDb(services::LocalDatabase::Open(file, Schema(), create, &mError))
     {
+        auto opened = services::LocalDatabase::Open(file, Schema(), create);
+        if (opened)
+            mDb = *opened;
+        else
+            mError = opened.Message();
     }
     ~Database() { sqlite3_close(mDb); }
     Database(const Database&) = delete;

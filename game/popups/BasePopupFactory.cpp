@@ -1,36 +1,18 @@
 #include "game/popups/BasePopupFactory.h"
 
-#include "game/system/DriverHooks.h"
-#include "game/system/SoundFactory.h"
+#include "game/media/SoundFactory.h"
 
 #include "engine/anim/Tweens.h"
+#include "engine/core/DecimalText.h"
 #include "engine/core/Engine.h"
 
-#include "game/system/DeviceHelper.h"
-#include "game/system/GameNetworkHelper.h"
+#include "game/core/DeviceHelper.h"
+#include "game/online/GameNetworkHelper.h"
 
-#include <charconv>
 
 namespace game
 {
 QUILLO_SINGLETON_IMPL(BasePopupFactory)
-
-// The popup's outermost group. Its destructor is the one place that sees every way a popup can
-// leave the screen (its own closing animation, or the whole display tree being torn down), so
-// the record learns of it here and never points at freed display objects.
-class PopupGroup : public engine::Group
-{
-  public:
-    explicit PopupGroup(std::weak_ptr<Popup> popup) : mPopup(std::move(popup)) {}
-    ~PopupGroup() override
-    {
-        if (auto popup = mPopup.lock())
-            popup->MarkGone();
-    }
-
-  private:
-    std::weak_ptr<Popup> mPopup;
-};
 
 namespace
 {
@@ -51,12 +33,6 @@ void PlayClick()
         SoundFactory::Get().PlaySFX("Button");
 }
 
-std::string ShortestDecimal(double value)
-{
-    char buf[64];
-    auto result = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, result.ptr);
-}
 } // namespace
 
 // --- AtlasButton -----------------------------------------------------------------------------
@@ -114,119 +90,80 @@ void AtlasButton::ApplyTint(int level)
 
 // --- Popup -----------------------------------------------------------------------------------
 
-void Popup::BaseShow()
+Popup& Popup::Show()
 {
-    if (mShown || !IsLive())
-        return;
+    if (mShown || !IsOpen())
+        return *this;
     mShown = true;
     auto& tweens = engine::Current().GetTweens();
-    Window->SetScale(BasePopupFactory::MIN_SCALE, BasePopupFactory::MIN_SCALE);
-    Background->SetAlpha(0);
+    mWindow->SetScale(BasePopupFactory::MIN_SCALE, BasePopupFactory::MIN_SCALE);
+    mBackground->SetAlpha(0);
     engine::TweenTo grow;
     grow.xScale = 1;
     grow.yScale = 1;
     grow.timeMs = BasePopupFactory::SHOW_SCALE_MS;
     grow.easing = engine::Easing::OutElastic;
-    tweens.To(Window, std::move(grow));
+    tweens.To(mWindow, std::move(grow));
     engine::TweenTo fadeIn;
     fadeIn.alpha = 1;
     fadeIn.timeMs = BasePopupFactory::SHOW_FADE_MS;
     fadeIn.easing = engine::Easing::InOutExpo;
-    tweens.To(Background, std::move(fadeIn));
+    tweens.To(mBackground, std::move(fadeIn));
+    return *this;
 }
 
-void Popup::BaseClose()
+void Popup::Close()
 {
-    if (!IsLive())
+    if (!IsOpen())
         return;
     mClosing = true;
     auto& tweens = engine::Current().GetTweens();
     // Closing during the opening animation: the opening stops where it is and the window
     // shrinks from there, so only one tween ever drives each property.
-    tweens.CancelAll(Window);
-    tweens.CancelAll(Background);
+    tweens.CancelAll(mWindow);
+    tweens.CancelAll(mBackground);
     engine::TweenTo fadeOut;
     fadeOut.alpha = 0;
     fadeOut.timeMs = BasePopupFactory::CLOSE_FADE_MS;
     fadeOut.easing = engine::Easing::InOutExpo;
-    tweens.To(Background, std::move(fadeOut));
+    tweens.To(mBackground, std::move(fadeOut));
     engine::TweenTo shrink;
     shrink.xScale = BasePopupFactory::MIN_SCALE;
     shrink.yScale = BasePopupFactory::MIN_SCALE;
     shrink.timeMs = BasePopupFactory::CLOSE_SCALE_MS;
     shrink.easing = engine::Easing::InQuart;
-    // The tween is bound to the window, so it cannot outlive the popup's display objects; the
-    // weak pointer covers the record itself.
-    std::weak_ptr<Popup> weak = weak_from_this();
-    shrink.onComplete = [weak]
-    {
-        if (auto self = weak.lock())
-            self->Remove();
-    };
-    tweens.To(Window, std::move(shrink));
+    // RemoveSelf cancels the backdrop's longer fade; the popup is freed at the end of the frame.
+    shrink.onComplete = engine::Bind(*this, [this] { RemoveSelf(); });
+    tweens.To(mWindow, std::move(shrink));
 }
 
-void Popup::Remove()
+engine::Image* Popup::SetHeading(const std::string& file, double width, double height)
 {
-    if (mRemoved || !VisualGroup)
-        return;
-    // RemoveSelf cancels the backdrop's longer fade; the group is freed at the end of the
-    // frame, and its destructor finds the record already marked.
-    engine::Group* group = VisualGroup;
-    MarkGone();
-    group->RemoveSelf();
-}
-
-void Popup::MarkGone()
-{
-    if (mRemoved)
-        return;
-    // Forgetting the record may drop the factory's reference; keep this object alive until
-    // the end of the function.
-    auto self = shared_from_this();
-    const uint64_t id = mGroupId;
-    mRemoved = true;
-    VisualGroup = nullptr;
-    Background = nullptr;
-    Window = nullptr;
-    CloseButton = nullptr;
-    Carousel = nullptr;
-    OnGone();
-    if (BasePopupFactory::IsLoaded())
-        BasePopupFactory::Get().Forget(id);
-}
-
-engine::Image* Popup::BaseSetHeading(const std::string& file, double width, double height)
-{
-    if (!Window)
-        return nullptr;
     auto heading = std::make_unique<engine::Image>(file, width, height);
-    heading->SetPosition(0, -VisualCords.Height / 2 + height / 2 + HEADING_TOP_GAP);
-    return Window->Add(std::move(heading));
+    heading->SetPosition(0, mCloseButton ? CLOSEABLE_HEADING_Y : -mCords.Height / 2 + height / 2 + HEADING_TOP_GAP);
+    return mWindow->Add(std::move(heading));
 }
 
-engine::DisplayObject* Popup::BaseAddElement(std::unique_ptr<engine::DisplayObject> object)
+engine::DisplayObject* Popup::AddElement(std::unique_ptr<engine::DisplayObject> object)
 {
-    if (!Window || !object)
+    if (!object)
         return nullptr;
-    return Window->Insert(std::move(object));
+    return mWindow->Insert(std::move(object));
 }
 
-void Popup::BaseAddFooterIcons()
+void Popup::AddFooterIcons()
 {
-    if (!Window)
-        return;
     auto& factory = BasePopupFactory::Get();
-    const double y = VisualCords.Height / 2 - FOOTER_BOTTOM_INSET - FOOTER_BUTTON_H / 2;
+    const double y = mCords.Height / 2 - FOOTER_BOTTOM_INSET - FOOTER_BUTTON_H / 2;
     if (auto leader = factory.CreateLeaderBoardButton())
     {
-        leader->SetPosition(-VisualCords.Width / 2 + FOOTER_SIDE_INSET + FOOTER_BUTTON_W / 2, y);
-        Window->Add(std::move(leader));
+        leader->SetPosition(-mCords.Width / 2 + FOOTER_SIDE_INSET + FOOTER_BUTTON_W / 2, y);
+        mWindow->Add(std::move(leader));
     }
     if (auto achievements = factory.CreateAchievementsButton())
     {
-        achievements->SetPosition(VisualCords.Width / 2 - FOOTER_SIDE_INSET - FOOTER_BUTTON_W / 2, y);
-        Window->Add(std::move(achievements));
+        achievements->SetPosition(mCords.Width / 2 - FOOTER_SIDE_INSET - FOOTER_BUTTON_W / 2, y);
+        mWindow->Add(std::move(achievements));
     }
 }
 
@@ -235,76 +172,31 @@ nlohmann::json Popup::Dump() const
     return {{"kind", Kind},
             {"text", DumpText ? nlohmann::json(*DumpText) : nlohmann::json(nullptr)},
             {"highscore", HighScore},
-            {"page", Carousel ? nlohmann::json(Carousel->Current()) : nlohmann::json(nullptr)}};
+            {"page", mCarousel ? nlohmann::json(mCarousel->Current()) : nlohmann::json(nullptr)}};
 }
 
 // --- BasePopupFactory ------------------------------------------------------------------------
 
-BasePopupFactory::BasePopupFactory()
+
+Popup& BasePopupFactory::Place(std::unique_ptr<Popup> popup, const std::string& windowImage, double width,
+                              double height, Closeable closeable)
 {
-    // Reloading the factory replaces this hook with an identical one, so it is never erased.
-    DriverHooks::Get().members["popups"] = []
-    { return BasePopupFactory::IsLoaded() ? BasePopupFactory::Get().DumpPopups() : nlohmann::json(nullptr); };
-}
-
-BasePopupFactory::~BasePopupFactory() = default;
-
-PopupPtr BasePopupFactory::CreateBasePopup(const std::string& windowImage, double width, double height,
-                                           PopupPtr record)
-{
-    auto& eng = engine::Current();
-    PopupPtr popup = record ? std::move(record) : std::make_shared<Popup>();
-    popup->VisualCords = PopupCords{width, height};
-
-    auto group = std::make_unique<PopupGroup>(popup);
-    popup->Background = group->Add(CreateBackground());
-    popup->Window = group->Add(CreateWindow(windowImage, width, height));
-    popup->mGroupId = group->Id();
-    popup->VisualGroup = eng.Root().Add(std::move(group));
-    mPopups.emplace_back(popup->mGroupId, popup);
-
-    // The defaults call through the record they belong to; a std::function member never
-    // outlives its record, so capturing the raw pointer is safe.
-    Popup* self = popup.get();
-    popup->Show = [self]
+    popup->mCords = PopupCords{width, height};
+    popup->mBackground = popup->Group::Add(CreateBackground());
+    popup->mWindow = popup->Group::Add(CreateWindow(windowImage, width, height));
+    if (closeable == Closeable::Yes)
     {
-        self->BaseShow();
-        return self->shared_from_this();
-    };
-    popup->Close = [self] { self->BaseClose(); };
-    popup->SetHeading = [self](const std::string& file, double w, double h)
-    { return self->BaseSetHeading(file, w, h); };
-    popup->AddElement = [self](std::unique_ptr<engine::DisplayObject> object)
-    { return self->BaseAddElement(std::move(object)); };
-    popup->AddFooterIcons = [self] { self->BaseAddFooterIcons(); };
-    return popup;
-}
-
-PopupPtr BasePopupFactory::CreateCloseableBasePopup(const std::string& windowImage, double width,
-                                                    double height, PopupPtr record)
-{
-    PopupPtr popup = CreateBasePopup(windowImage, width, height, std::move(record));
-    std::weak_ptr<Popup> weak = popup;
-    // Looks up Close when released, so a popup that replaced its Close gets the replacement.
-    auto close = CreateButton(CLOSE_BUTTON_IMAGE, CLOSE_BUTTON_SIZE, CLOSE_BUTTON_SIZE,
-                              [weak](const engine::TouchEvent&)
-                              {
-                                  if (auto p = weak.lock(); p && p->Close)
-                                      p->Close();
-                              });
-    close->SetName("close");
-    close->SetPosition(width / 2 - CLOSE_BUTTON_INSET, -height / 2 + CLOSE_BUTTON_INSET);
-    popup->CloseButton = popup->Add(std::move(close));
-
-    Popup* self = popup.get();
-    popup->SetHeading = [self](const std::string& file, double w, double h)
-    {
-        engine::Image* heading = self->BaseSetHeading(file, w, h);
-        if (heading)
-            heading->SetY(CLOSEABLE_HEADING_Y);
-        return heading;
-    };
-    return popup;
+        Popup& self = *popup;
+        auto close = CreateButton(CLOSE_BUTTON_IMAGE, CLOSE_BUTTON_SIZE, CLOSE_BUTTON_SIZE,
+                                  engine::Bind(self, [&self](const engine::TouchEvent&) { self.Close(); }));
+        close->SetName("close");
+        close->SetPosition(width / 2 - CLOSE_BUTTON_INSET, -height / 2 + CLOSE_BUTTON_INSET);
+        popup->mCloseButton = popup->Add(std::move(close));
+    }
+    Popup& placed = *engine::Current().Root().Add(std::move(popup));
+    std::erase_if(mPopups, [](const engine::ObjectRef<Popup>& ref) { return !ref; });
+    mPopups.push_back(engine::RefTo(placed));
+    return placed;
 }
 
 std::unique_ptr<engine::Image> BasePopupFactory::CreateBackground()
@@ -415,38 +307,36 @@ std::unique_ptr<engine::Text> BasePopupFactory::CreateText(int value, double siz
 
 std::unique_ptr<engine::Text> BasePopupFactory::CreateText(double value, double size)
 {
-    return CreateText(ShortestDecimal(value), size);
+    return CreateText(engine::ShortestDecimal(value), size);
 }
 
-ButtonCallback BasePopupFactory::CloseThen(const PopupPtr& popup, ButtonCallback then)
+ButtonCallback BasePopupFactory::CloseThen(Popup& popup, ButtonCallback then)
 {
-    std::weak_ptr<Popup> weak = popup;
-    return [weak, then = std::move(then)](const engine::TouchEvent& e)
+    return [ref = engine::RefTo(popup), then = std::move(then)](const engine::TouchEvent& e)
     {
-        auto p = weak.lock();
-        if (!p || !p->IsLive())
+        Popup* p = ref.Get();
+        if (!p || !p->IsOpen())
             return;
-        if (p->Close)
-            p->Close();
+        p->Close();
         if (then)
             then(e);
     };
 }
 
-engine::Button* BasePopupFactory::AddLeaveButton(const PopupPtr& popup, const std::string& file,
-                                                 const std::string& name, double y, ButtonCallback then)
+engine::Button* BasePopupFactory::AddLeaveButton(Popup& popup, const std::string& file, const std::string& name,
+                                                 double y, ButtonCallback then)
 {
     auto button = CreateButton(file, 236, 75, CloseThen(popup, std::move(then)));
     button->SetName(name);
     button->SetPosition(0, y);
-    return popup->Add(std::move(button));
+    return popup.Add(std::move(button));
 }
 
-std::vector<PopupPtr> BasePopupFactory::OpenPopups() const
+std::vector<Popup*> BasePopupFactory::OpenPopups() const
 {
-    std::vector<PopupPtr> open;
-    for (const auto& [id, popup] : mPopups)
-        if (popup->IsShown() && !popup->IsRemoved())
+    std::vector<Popup*> open;
+    for (const auto& ref : mPopups)
+        if (Popup* popup = ref.Get(); popup && popup->IsShown())
             open.push_back(popup);
     return open;
 }
@@ -454,13 +344,8 @@ std::vector<PopupPtr> BasePopupFactory::OpenPopups() const
 nlohmann::json BasePopupFactory::DumpPopups() const
 {
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& popup : OpenPopups())
+    for (const Popup* popup : OpenPopups())
         list.push_back(popup->Dump());
     return list;
-}
-
-void BasePopupFactory::Forget(uint64_t visualGroupId)
-{
-    std::erase_if(mPopups, [visualGroupId](const auto& entry) { return entry.first == visualGroupId; });
 }
 } // namespace game

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "game/system/Singleton.h"
+#include "game/core/Singleton.h"
 
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/display/ImageSheet.h"
+#include "engine/display/ObjectRef.h"
 #include "engine/display/Text.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 
 #include <concepts>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,8 +23,6 @@
 namespace game
 {
 using ButtonCallback = std::function<void(const engine::TouchEvent&)>;
-
-class PopupGroup;
 
 // A button showing one atlas frame at its own size. It is tinted grey (160 of 255 per channel)
 // from the moment a touch begins on it until that touch ends or is cancelled.
@@ -55,59 +53,48 @@ struct PopupCords
 // on the content area above it. Everything the popup shows is a child of Window, in window
 // coordinates (origin at the window's centre, y downwards), so it scales with the window.
 //
-// Lifetime: the display objects belong to the engine's tree (VisualGroup sits in the root, above
-// every scene). The record is shared: BasePopupFactory keeps it while its VisualGroup lives, and
-// a caller may keep its own std::shared_ptr for as long as it likes. Once the popup is removed
-// (its closing animation ended, or the display tree was torn down) the record's display pointers
-// are null, IsRemoved() is true and every operation on it does nothing.
-struct Popup : std::enable_shared_from_this<Popup>
+// The popup is its own outermost group (what a popup's VisualGroup is): BasePopupFactory puts
+// it in the engine's root, above every scene, and the tree owns it. A popup kind with a
+// different Close or SetHeading derives from it and overrides them. Whoever keeps hold of a
+// popup past the current call keeps an engine::ObjectRef to it, which resolves to null once
+// the popup is removed (its closing animation ended, or the display tree was torn down).
+class Popup : public engine::Group
 {
-    Popup() = default;
-    Popup(const Popup&) = delete;
-    Popup& operator=(const Popup&) = delete;
-    virtual ~Popup() = default;
-
-    PopupCords VisualCords;
-    engine::Group* VisualGroup = nullptr;
-    engine::Image* Background = nullptr; // the backdrop
-    engine::Group* Window = nullptr;
-    engine::Button* CloseButton = nullptr; // closeable popups only
-    // The carousel the popup shows, if any (the Info popup's slides): the keyboard turns its
-    // slides and the driver reports the one shown.
-    engine::Carousel* Carousel = nullptr;
-
-    // The operations. Close and SetHeading may be replaced on a single popup; whoever replaces
-    // Close should still call BaseClose() to animate and remove the popup. Each is safe to call
-    // after removal (it does nothing; SetHeading and AddElement then return nullptr).
-    std::function<std::shared_ptr<Popup>()> Show;
-    std::function<void()> Close;
-    // Heading image file, width, height; returns the image so the caller may move it.
-    std::function<engine::Image*(const std::string& file, double width, double height)> SetHeading;
+  public:
+    // Starts the opening animation, once. Returns the popup for the factories' last line.
+    Popup& Show();
+    // Starts the closing animation; the popup removes itself when the window's shrinking
+    // ends. Ignored while closing, so the popup is removed exactly once. An override should
+    // call Popup::Close() to animate and remove the popup.
+    virtual void Close();
+    // Heading image file, width, height; returns the image so the caller may move it. A
+    // closeable popup puts the heading's centre at y = -250.
+    virtual engine::Image* SetHeading(const std::string& file, double width, double height);
     // Adds an object to the window at the position it already has (window coordinates).
-    std::function<engine::DisplayObject*(std::unique_ptr<engine::DisplayObject>)> AddElement;
-    std::function<void()> AddFooterIcons;
+    engine::DisplayObject* AddElement(std::unique_ptr<engine::DisplayObject> object);
+    void AddFooterIcons();
 
-    // Typed convenience over AddElement: auto* t = popup->Add(factory.CreateText("HI", 40));
+    // Typed convenience over AddElement: auto* t = popup.Add(factory.CreateText("HI", 40));
     template <class T> T* Add(std::unique_ptr<T> object)
     {
         return static_cast<T*>(AddElement(std::unique_ptr<engine::DisplayObject>(std::move(object))));
     }
 
-    // The standard operations (what the std::function members do unless replaced); a
-    // replacement may call them. BaseClose while closing or after removal is ignored, so the
-    // popup is removed exactly once, when the window's shrinking ends.
-    void BaseShow();
-    void BaseClose();
-    engine::Image* BaseSetHeading(const std::string& file, double width, double height);
-    engine::DisplayObject* BaseAddElement(std::unique_ptr<engine::DisplayObject> object);
-    void BaseAddFooterIcons();
+    // The parts, children of this popup: they live exactly as long as it does.
+    const PopupCords& VisualCords() const { return mCords; }
+    engine::Image* Background() const { return mBackground; }
+    engine::Group* Window() const { return mWindow; }
+    engine::Button* CloseButton() const { return mCloseButton; } // closeable popups only
+    // The carousel the popup shows, if any (the Info popup's slides): the keyboard turns its
+    // slides and the driver reports the one shown.
+    engine::Carousel* Carousel() const { return mCarousel; }
+    void SetCarousel(engine::Carousel* carousel) { mCarousel = carousel; }
 
     bool IsShown() const { return mShown; }
     bool IsClosing() const { return mClosing; }
-    bool IsRemoved() const { return mRemoved || (VisualGroup && VisualGroup->IsRemoved()); }
     // Whether a button of this popup should still act: not closing and not removed. Buttons
     // that close the popup and then call back use it so the caller's callback runs once.
-    bool IsLive() const { return !mClosing && !IsRemoved(); }
+    bool IsOpen() const { return !mClosing && !IsRemoved(); }
 
     // What the driver's "popups" dump lists: kind ("paused", "won", ...), the time text shown
     // (or none), whether the best-time mark is shown and the carousel's slide (from 1, or
@@ -117,25 +104,16 @@ struct Popup : std::enable_shared_from_this<Popup>
     bool HighScore = false;
     nlohmann::json Dump() const;
 
-  protected:
-    // Called once when the display objects go; a derived record nulls its own display
-    // pointers here so that nobody reads them after removal.
-    virtual void OnGone() {}
-
   private:
     friend class BasePopupFactory;
-    friend class PopupGroup;
-    // Takes the popup off the screen now (the end of the closing animation).
-    void Remove();
-    // The display objects are gone or going: null every pointer and leave the factory's list.
-    void MarkGone();
-    uint64_t mGroupId = 0;
+    PopupCords mCords;
+    engine::Image* mBackground = nullptr;
+    engine::Group* mWindow = nullptr;
+    engine::Button* mCloseButton = nullptr;
+    engine::Carousel* mCarousel = nullptr; // a descendant: lives as long as the popup
     bool mShown = false;
     bool mClosing = false;
-    bool mRemoved = false;
 };
-
-using PopupPtr = std::shared_ptr<Popup>;
 
 // Builds every modal window of the game, and the buttons and texts every screen uses. Objects it
 // creates are not parented: the caller adds them (group->Add(...)), which is why they come back
@@ -144,19 +122,21 @@ class BasePopupFactory
 {
     QUILLO_SINGLETON(BasePopupFactory)
   public:
-    BasePopupFactory();
-    ~BasePopupFactory();
 
-    // A popup of the base kind: backdrop plus window image (width x height content units). Show
-    // it in the same frame. `record` lets a popup kind pass its own derived record (e.g. one
-    // with extra fields); by default a plain Popup is made.
-    PopupPtr CreateBasePopup(const std::string& windowImage, double width, double height,
-                             PopupPtr record = nullptr);
+    // A popup of the base kind, P (Popup or a kind derived from it): backdrop plus window image
+    // (width x height content units), on top of the root. Show it in the same frame.
+    template <class P = Popup> P& CreateBasePopup(const std::string& windowImage, double width, double height)
+    {
+        return static_cast<P&>(Place(std::make_unique<P>(), windowImage, width, height, Closeable::No));
+    }
     // The same with a 58 x 58 close button in the window's top-right corner (name "close",
-    // calling whatever Close the popup has when released) and a SetHeading that puts the
-    // heading's centre at y = -250.
-    PopupPtr CreateCloseableBasePopup(const std::string& windowImage, double width, double height,
-                                      PopupPtr record = nullptr);
+    // calling the popup's Close when released) and a SetHeading that puts the heading's centre
+    // at y = -250.
+    template <class P = Popup>
+    P& CreateCloseableBasePopup(const std::string& windowImage, double width, double height)
+    {
+        return static_cast<P&>(Place(std::make_unique<P>(), windowImage, width, height, Closeable::Yes));
+    }
 
     // The two halves of every popup: the full-screen backdrop that takes every touch, and the
     // window group (window image centred on its origin) at the content centre.
@@ -194,14 +174,14 @@ class BasePopupFactory
     // The handler of a button that leaves its popup: closes the popup (through its current
     // Close) and then calls `then` with the touch event, if there is one. A press while the
     // popup is already closing, or after it is gone, does nothing, so `then` runs at most once.
-    static ButtonCallback CloseThen(const PopupPtr& popup, ButtonCallback then);
+    static ButtonCallback CloseThen(Popup& popup, ButtonCallback then);
     // The match popups' buttons: a 236 x 75 image-file button named for the driver, centred at
     // (0, y) in the window, that closes the popup and then calls `then` (CloseThen).
-    engine::Button* AddLeaveButton(const PopupPtr& popup, const std::string& file, const std::string& name,
-                                   double y, ButtonCallback then);
+    engine::Button* AddLeaveButton(Popup& popup, const std::string& file, const std::string& name, double y,
+                                   ButtonCallback then);
 
-    // Popups on screen now, bottom to top (shown and not yet removed).
-    std::vector<PopupPtr> OpenPopups() const;
+    // Popups on screen now, bottom to top (shown and not yet removed); for the current call only.
+    std::vector<Popup*> OpenPopups() const;
     // The driver's "popups" dump member: a list of Popup::Dump() bottom to top.
     nlohmann::json DumpPopups() const;
 
@@ -213,10 +193,16 @@ class BasePopupFactory
     static constexpr int PRESSED_TINT = 160;
 
   private:
-    friend struct Popup;
-    void Forget(uint64_t visualGroupId);
+    enum class Closeable
+    {
+        No,
+        Yes
+    };
+    Popup& Place(std::unique_ptr<Popup> popup, const std::string& windowImage, double width, double height,
+                 Closeable closeable);
 
-    // Every popup whose VisualGroup lives, in creation order (which is their order on screen).
-    std::vector<std::pair<uint64_t, PopupPtr>> mPopups;
+    // Every popup made, in creation order (which is their order on screen); removed ones
+    // resolve to null and are dropped when the next popup is made.
+    std::vector<engine::ObjectRef<Popup>> mPopups;
 };
 } // namespace game

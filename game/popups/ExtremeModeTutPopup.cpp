@@ -1,7 +1,7 @@
 #include "game/popups/ExtremeModeTutPopup.h"
 
-#include "game/system/AnalyticsHelper.h"
-#include "game/system/Sheets.h"
+#include "game/online/AnalyticsHelper.h"
+#include "game/media/Sheets.h"
 
 #include "engine/display/Image.h"
 
@@ -9,28 +9,24 @@ namespace game
 {
 QUILLO_SINGLETON_IMPL(ExtremeModeTutPopup)
 
+void ExtremeTutPopup::Close()
+{
+    if (!IsOpen())
+        return;
+    Popup::Close();
+    // A copy: the callback may replace it (or start a new tutorial).
+    if (auto callback = mCloseCallBack)
+        callback();
+}
+
 void ExtremeModeTutPopup::Show(std::function<void()> closeCallBack)
 {
     auto& factory = BasePopupFactory::Get();
     auto& sheets = Sheets::Get();
-    auto popup = std::make_shared<ExtremeTutPopup>();
-    factory.CreateCloseableBasePopup("images/info_popup/Background.png", 700, 900, popup);
-    popup->Kind = "extreme_tutorial";
-    popup->CloseCallBack = std::move(closeCallBack);
-    mLast = popup;
-
-    // Both ways out (LetsPlay and the close button) come here; a second press while closing is
-    // ignored, so the callback runs once.
-    std::weak_ptr<ExtremeTutPopup> weak = popup;
-    popup->Close = [weak]
-    {
-        auto self = weak.lock();
-        if (!self || !self->IsLive())
-            return;
-        self->BaseClose();
-        if (self->CloseCallBack)
-            self->CloseCallBack();
-    };
+    auto& popup = factory.CreateCloseableBasePopup<ExtremeTutPopup>("images/info_popup/Background.png", 700, 900);
+    popup.Kind = "extreme_tutorial";
+    popup.SetCloseCallBack(std::move(closeCallBack));
+    mLast = engine::RefTo(popup);
 
     const std::pair<const char*, double> frames[] = {{"ExtremeModeHeading", -325},
                                                      {"ExtremeMode-Msg1", -225},
@@ -43,22 +39,19 @@ void ExtremeModeTutPopup::Show(std::function<void()> closeCallBack)
             continue;
         auto image = std::make_unique<engine::Image>(sheets.Sheet2, *index);
         image->SetPosition(0, y);
-        popup->Add(std::move(image));
+        popup.Add(std::move(image));
     }
     if (const auto index = sheets.Sheet2Info.GetFrameIndex("LetsPlay"))
     {
-        auto letsPlay = factory.CreateButton2(sheets.Sheet2, *index,
-                                              [weak](const engine::TouchEvent&)
-                                              {
-                                                  if (auto self = weak.lock(); self && self->Close)
-                                                      self->Close();
-                                              });
+        // Both ways out (LetsPlay and the close button) end in the popup's Close.
+        auto letsPlay = factory.CreateButton2(
+            sheets.Sheet2, *index, engine::Bind(popup, [&popup](const engine::TouchEvent&) { popup.Close(); }));
         letsPlay->SetName("letsplay");
         letsPlay->SetPosition(0, 255);
-        popup->Add(std::move(letsPlay));
+        popup.Add(std::move(letsPlay));
     }
 
-    popup->Show();
+    popup.Show();
     if (AnalyticsHelper::IsLoaded())
         AnalyticsHelper::Get().Event(AnalyticsHelper::EXTREME_TUTORIAL_CLICKED);
 }

@@ -1,17 +1,24 @@
 #pragma once
 
 #include "game/popups/BasePopupFactory.h"
-#include "game/system/Singleton.h"
+#include "game/core/Singleton.h"
 
 #include <functional>
 
 namespace game
 {
-// The record of the Extreme tutorial: the caller's close callback, run by the popup's
-// replaced Close however the popup is closed.
-struct ExtremeTutPopup : Popup
+// The Extreme tutorial's popup: its Close also runs the caller's close callback, however the
+// popup is closed.
+class ExtremeTutPopup : public Popup
 {
-    std::function<void()> CloseCallBack;
+public:
+    void SetCloseCallBack(std::function<void()> closeCallBack) { mCloseCallBack = std::move(closeCallBack); }
+    // Starts the closing animation and then calls the close callback; a second press while
+    // closing is ignored, so the callback runs once.
+    void Close() override;
+
+private:
+    std::function<void()> mCloseCallBack;
 };
 
 // The Extreme mode tutorial: three messages and a "LetsPlay" button, plus a close button.
@@ -24,10 +31,10 @@ public:
     // calls `closeCallBack` once.
     void Show(std::function<void()> closeCallBack);
 
-    // The popup of the last Show (for tests and the driver; may already be removed).
-    std::shared_ptr<ExtremeTutPopup> LastPopup() const { return mLast.lock(); }
+    // The popup of the last Show while it is on screen (for tests and the driver).
+    ExtremeTutPopup* LastPopup() const { return mLast.Get(); }
 
 private:
-    std::weak_ptr<ExtremeTutPopup> mLast;
+    engine::ObjectRef<ExtremeTutPopup> mLast;
 };
 } // namespace game

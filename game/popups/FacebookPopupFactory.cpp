@@ -1,6 +1,6 @@
 #include "game/popups/FacebookPopupFactory.h"
 
-#include "game/system/FacebookHelper.h"
+#include "game/online/FacebookHelper.h"
 
 namespace game
 {
@@ -35,30 +35,29 @@ engine::Group* AddButtonLayer(FacebookPopup& popup, const char* file, double wid
 
 void FacebookPopupFactory::Show()
 {
-    auto popup = std::make_shared<FacebookPopup>();
-    BasePopupFactory::Get().CreateCloseableBasePopup(File("Background.png"), WINDOW_WIDTH, WINDOW_HEIGHT,
-                                                     popup);
-    popup->Kind = "facebook";
-    mLast = popup;
+    auto& popup =
+        BasePopupFactory::Get().CreateCloseableBasePopup<FacebookPopup>(File("Background.png"), WINDOW_WIDTH, WINDOW_HEIGHT);
+    popup.Kind = "facebook";
+    mLast = engine::RefTo(popup);
 
-    popup->Heading = popup->SetHeading(File("Heading.png"), HEADING_WIDTH, HEADING_HEIGHT);
+    popup.Heading = popup.SetHeading(File("Heading.png"), HEADING_WIDTH, HEADING_HEIGHT);
     double headingBottom = HEADING_HEIGHT / 2;
-    if (popup->Heading)
+    if (popup.Heading)
     {
-        popup->Heading->SetY(popup->Heading->Y() - HEADING_RAISE);
-        headingBottom += popup->Heading->Y();
+        popup.Heading->SetY(popup.Heading->Y() - HEADING_RAISE);
+        headingBottom += popup.Heading->Y();
     }
 
     auto text = std::make_unique<engine::Image>(File("Text.png"), TEXT_WIDTH, TEXT_HEIGHT);
     const double textY = headingBottom + TEXT_GAP + TEXT_HEIGHT / 2;
     text->SetPosition(0, textY);
-    popup->Text = popup->Add(std::move(text));
+    popup.Text = popup.Add(std::move(text));
 
     const double inviteY = textY + TEXT_HEIGHT / 2 + INVITE_GAP;
-    popup->InviteLayer = AddButtonLayer(*popup, "InviteFriendsButton.png", INVITE_WIDTH, INVITE_HEIGHT,
+    popup.InviteLayer = AddButtonLayer(popup, "InviteFriendsButton.png", INVITE_WIDTH, INVITE_HEIGHT,
                                         "invite", inviteY, &FacebookHelper::ShowInvite);
-    popup->PostLayer = AddButtonLayer(*popup, "PostScoreButton.png", POST_WIDTH, POST_HEIGHT, "post",
+    popup.PostLayer = AddButtonLayer(popup, "PostScoreButton.png", POST_WIDTH, POST_HEIGHT, "post",
                                       inviteY + INVITE_HEIGHT + POST_GAP, &FacebookHelper::ShowPostScore);
-    popup->Show();
+    popup.Show();
 }
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/popups/BasePopupFactory.h"
-#include "game/system/Singleton.h"
+#include "game/core/Singleton.h"
 
 #include <memory>
 
@@ -9,19 +9,13 @@ namespace game
 {
 // The closeable popup of the Facebook offer: a picture heading, an explanatory text image, an
 // invite button and a post button, each button alone in its own group.
+// The parts are children of the popup and live exactly as long as it does.
 struct FacebookPopup : Popup
 {
     engine::Image* Heading = nullptr;
     engine::Image* Text = nullptr;
     engine::Group* InviteLayer = nullptr;
     engine::Group* PostLayer = nullptr;
-
-  protected:
-    void OnGone() override
-    {
-        Heading = Text = nullptr;
-        InviteLayer = PostLayer = nullptr;
-    }
 };
 
 // Opened from the settings bar's Facebook button. Its buttons call FacebookHelper and leave
@@ -32,8 +26,8 @@ class FacebookPopupFactory
   public:
     void Show();
 
-    // The popup of the last Show (for tests; may already be removed).
-    std::shared_ptr<FacebookPopup> LastPopup() const { return mLast.lock(); }
+    // The popup of the last Show while it is on screen (for tests).
+    FacebookPopup* LastPopup() const { return mLast.Get(); }
 
     static constexpr double WINDOW_WIDTH = 795, WINDOW_HEIGHT = 1172;
     static constexpr double HEADING_WIDTH = 767, HEADING_HEIGHT = 451;
@@ -46,6 +40,6 @@ class FacebookPopupFactory
     static constexpr double POST_GAP = 20; // added to the invite button's height, centre to centre
 
   private:
-    std::weak_ptr<FacebookPopup> mLast;
+    engine::ObjectRef<FacebookPopup> mLast;
 };
 } // namespace game

@@ -1,9 +1,9 @@
 #include "game/popups/InfoPopupFactory.h"
 
 #include "game/controls/SliderControl.h"
-#include "game/system/AnalyticsHelper.h"
-#include "game/system/Settings.h"
-#include "game/system/Sheets.h"
+#include "game/online/AnalyticsHelper.h"
+#include "game/save/Settings.h"
+#include "game/media/Sheets.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"
@@ -41,17 +41,16 @@ void InfoPopupFactory::Show()
 {
     auto& factory = BasePopupFactory::Get();
     const double height = engine::Current().Content().height - 2 * SCREEN_MARGIN;
-    PopupPtr popup =
-        factory.CreateCloseableBasePopup("images/info_popup/Background.png", WINDOW_WIDTH, height);
-    popup->Kind = "info";
-    mLast = popup;
+    Popup& popup = factory.CreateCloseableBasePopup("images/info_popup/Background.png", WINDOW_WIDTH, height);
+    popup.Kind = "info";
+    mLast = engine::RefTo(popup);
 
-    engine::Image* heading = popup->SetHeading("images/info_popup/Heading.png", HEADING_W, HEADING_H);
+    engine::Image* heading = popup.SetHeading("images/info_popup/Heading.png", HEADING_W, HEADING_H);
     heading->SetY(-height / 2 + HEADING_TOP_GAP + HEADING_H / 2);
     // The link is the heading's middle, the wordmark and its pictures: the heading's full
     // width would reach under the close button in the window's corner and take the lower part
     // of its touches.
-    auto* link = popup->Add(std::make_unique<engine::Rect>(HEADING_LINK_W, HEADING_H));
+    auto* link = popup.Add(std::make_unique<engine::Rect>(HEADING_LINK_W, HEADING_H));
     link->SetPosition(heading->X(), heading->Y());
     // Clear, not hidden: it is on screen for the focus ring and the driver's named buttons.
     link->SetFillColor(0, 0, 0, 0);
@@ -70,7 +69,7 @@ void InfoPopupFactory::Show()
     title->SetScale(SCALE, SCALE);
     const double titleY = heading->Y() + HEADING_H / 2 + TITLE_GAP;
     title->SetPosition(0, titleY);
-    popup->Add(std::move(title));
+    popup.Add(std::move(title));
 
     std::vector<std::unique_ptr<engine::DisplayObject>> slides;
     for (const char* name : {"Slide1", "Slide2", "Slide3", "Slide4", "Slide5"})
@@ -83,11 +82,11 @@ void InfoPopupFactory::Show()
     auto carousel = SliderControl::Get().Create(std::move(slides), dots, SliderOptions{INDICATOR_Y});
     carousel->SetScale(SCALE, SCALE);
     carousel->SetPosition(0, titleY + TITLE_HALF_HEIGHT + carousel->Height() / CAROUSEL_HEIGHT_DIVISOR);
-    engine::Group* slider = popup->Add(std::move(carousel));
+    engine::Group* slider = popup.Add(std::move(carousel));
     if (slider->NumChildren() > 0)
-        popup->Carousel = dynamic_cast<engine::Carousel*>(slider->Child(0));
+        popup.SetCarousel(dynamic_cast<engine::Carousel*>(slider->Child(0)));
 
-    popup->Show();
+    popup.Show();
     if (AnalyticsHelper::IsLoaded())
         AnalyticsHelper::Get().Event(AnalyticsHelper::INSTRUCTIONS_CLICKED);
 }

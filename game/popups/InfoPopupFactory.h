@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/popups/BasePopupFactory.h"
-#include "game/system/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace game
 {
@@ -14,8 +14,8 @@ public:
     // Builds and opens the popup, then sends the analytics event "instructions:clicked".
     void Show();
 
-    // The popup of the last Show (for tests and the driver; may already be removed).
-    PopupPtr LastPopup() const { return mLast.lock(); }
+    // The popup of the last Show while it is on screen (for tests and the driver).
+    Popup* LastPopup() const { return mLast.Get(); }
 
     static constexpr double WINDOW_WIDTH = 795;
     static constexpr double SCREEN_MARGIN = 20; // content shown above and below the window
@@ -24,6 +24,6 @@ public:
     static constexpr double INDICATOR_Y = 110;
 
 private:
-    std::weak_ptr<Popup> mLast;
+    engine::ObjectRef<Popup> mLast;
 };
 } // namespace game

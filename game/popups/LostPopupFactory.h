@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/popups/BasePopupFactory.h"
-#include "game/system/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace game
 {
@@ -11,6 +11,6 @@ class LostPopupFactory
     QUILLO_SINGLETON(LostPopupFactory)
 public:
     // Play again closes the popup and then calls `playAgain`.
-    PopupPtr Show(double ms, ButtonCallback playAgain);
+    Popup& Show(double ms, ButtonCallback playAgain);
 };
 } // namespace game

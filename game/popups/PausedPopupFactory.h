@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/popups/BasePopupFactory.h"
-#include "game/system/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace game
 {
@@ -12,6 +12,6 @@ class PausedPopupFactory
 public:
     // Builds and opens the popup. Resume closes it and then calls `resume`; play again closes
     // it and then calls `menu` when there is one (without one it only closes).
-    PopupPtr Show(ButtonCallback resume, ButtonCallback menu = {});
+    Popup& Show(ButtonCallback resume, ButtonCallback menu = {});
 };
 } // namespace game

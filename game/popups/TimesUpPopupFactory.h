@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/popups/BasePopupFactory.h"
-#include "game/system/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace game
 {
@@ -11,6 +11,6 @@ class TimesUpPopupFactory
     QUILLO_SINGLETON(TimesUpPopupFactory)
 public:
     // Play again closes the popup and then calls `playAgain`.
-    PopupPtr Show(ButtonCallback playAgain);
+    Popup& Show(ButtonCallback playAgain);
 };
 } // namespace game

@@ -1,6 +1,6 @@
 #include "game/popups/WonPopupFactory.h"
 
-#include "game/system/Helper.h"
+#include "game/core/Helper.h"
 
 namespace game
 {
@@ -8,7 +8,7 @@ QUILLO_SINGLETON_IMPL(WonPopupFactory)
 
 void WonPopup::SetHighScore(bool isHighScore)
 {
-    if (!isHighScore || HighScoreMark || !Window)
+    if (!isHighScore || HighScoreMark)
         return;
     auto mark = std::make_unique<engine::Image>("images/HighScore.png", 298, 45);
     mark->SetPosition(0, 50);
@@ -18,25 +18,24 @@ void WonPopup::SetHighScore(bool isHighScore)
     HighScore = true;
 }
 
-std::shared_ptr<WonPopup> WonPopupFactory::Show(double ms, ButtonCallback playAgain)
+WonPopup& WonPopupFactory::Show(double ms, ButtonCallback playAgain)
 {
     auto& factory = BasePopupFactory::Get();
-    auto popup = std::make_shared<WonPopup>();
-    factory.CreateBasePopup("images/won_popup/won_popup_v2_bg.png", 567, 622, popup);
-    popup->Kind = "won";
-    popup->SetHeading("images/won_popup/won_popup_heading.png", 357, 221);
+    auto& popup = factory.CreateBasePopup<WonPopup>("images/won_popup/won_popup_v2_bg.png", 567, 622);
+    popup.Kind = "won";
+    popup.SetHeading("images/won_popup/won_popup_heading.png", 357, 221);
 
     const std::string text = "YOUR TIME: " + Helper::FormatNumber(Helper::FormatTimeSecs(ms)) + "s";
     auto score = factory.CreateText(text, 42);
     score->SetPosition(0, -10);
-    popup->ScoreText = popup->Add(std::move(score));
-    popup->DumpText = text;
+    popup.ScoreText = popup.Add(std::move(score));
+    popup.DumpText = text;
 
-    popup->ResumeButton = factory.AddLeaveButton(popup, "images/buttons/btn_playagain.png", "playagain", 100,
+    popup.ResumeButton = factory.AddLeaveButton(popup, "images/buttons/btn_playagain.png", "playagain", 100,
                                                  std::move(playAgain));
 
-    popup->AddFooterIcons();
-    popup->Show();
+    popup.AddFooterIcons();
+    popup.Show();
     return popup;
 }
 } // namespace game

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "game/popups/BasePopupFactory.h"
-#include "game/system/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace game
 {
-// The record of the won popup: the base fields plus its play-again button and time text.
+// The won popup: the base parts plus its play-again button and time text, children of the
+// popup that live exactly as long as it does.
 struct WonPopup : Popup
 {
     engine::Button* ResumeButton = nullptr; // the play-again button
@@ -15,14 +16,6 @@ struct WonPopup : Popup
     // Whether the time is a new best. False changes nothing; true adds the best-time mark at
     // (0, 50) and moves the play-again button down to (0, 130). Repeating it changes nothing.
     void SetHighScore(bool isHighScore);
-
-protected:
-    void OnGone() override
-    {
-        ResumeButton = nullptr;
-        ScoreText = nullptr;
-        HighScoreMark = nullptr;
-    }
 };
 
 class WonPopupFactory
@@ -31,6 +24,6 @@ class WonPopupFactory
 public:
     // Builds and opens the popup for a match won in `ms` milliseconds ("YOUR TIME: 37.52s").
     // Play again closes it and then calls `playAgain`.
-    std::shared_ptr<WonPopup> Show(double ms, ButtonCallback playAgain);
+    WonPopup& Show(double ms, ButtonCallback playAgain);
 };
 } // namespace game

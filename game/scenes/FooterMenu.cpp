@@ -3,11 +3,11 @@
 #include "game/popups/BasePopupFactory.h"
 #include "game/popups/FacebookPopupFactory.h"
 #include "game/popups/InfoPopupFactory.h"
-#include "game/system/DeviceHelper.h"
-#include "game/system/GameNetworkHelper.h"
-#include "game/system/Settings.h"
-#include "game/system/Sheets.h"
-#include "game/system/SoundFactory.h"
+#include "game/core/DeviceHelper.h"
+#include "game/online/GameNetworkHelper.h"
+#include "game/save/Settings.h"
+#include "game/media/Sheets.h"
+#include "game/media/SoundFactory.h"
 
 #include "engine/core/Engine.h"
 
@@ -147,11 +147,11 @@ void FooterMenu::AddBar()
                                     "gamenetwork",
                                     [](const engine::TouchEvent&)
                                     {
-                                        GameNetworkHelper& network = GameNetworkHelper::Get();
-                                        if (!network.IsConnected())
-                                            network.Connect();
+                                        GameNetworkHelper& helper = GameNetworkHelper::Get();
+                                        if (!helper.IsConnected())
+                                            helper.Connect();
                                         else
-                                            network.ShowLeaderBoard();
+                                            helper.ShowLeaderBoard();
                                     }))
         bar->GameCenter = bar->Add(std::move(network));
 

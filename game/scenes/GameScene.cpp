@@ -9,16 +9,15 @@
 #include "game/popups/PausedPopupFactory.h"
 #include "game/popups/TimesUpPopupFactory.h"
 #include "game/popups/WonPopupFactory.h"
-#include "game/system/AchievementsFactory.h"
-#include "game/system/AnalyticsHelper.h"
-#include "game/system/DeviceHelper.h"
-#include "game/system/DriverHooks.h"
-#include "game/system/GameDataHelper.h"
-#include "game/system/GameNetworkHelper.h"
-#include "game/system/Helper.h"
-#include "game/system/SceneManager.h"
-#include "game/system/ScoreHelper.h"
-#include "game/system/SoundFactory.h"
+#include "game/save/AchievementsFactory.h"
+#include "game/online/AnalyticsHelper.h"
+#include "game/core/DeviceHelper.h"
+#include "game/save/GameDataHelper.h"
+#include "game/online/GameNetworkHelper.h"
+#include "game/core/Helper.h"
+#include "game/core/SceneManager.h"
+#include "game/save/ScoreHelper.h"
+#include "game/media/SoundFactory.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Image.h"
@@ -29,10 +28,6 @@ namespace game
 namespace
 {
 constexpr const char* EXTREME_TUTORIAL_KEY = "ExtremeModeTut";
-
-// Which scene, if any, installed the driver's line, position and turn hooks; they are
-// cleared only by that scene, so a scene going away never takes a newer scene's hooks.
-uint64_t gDriverHooksOwner = 0;
 
 void GoToMenu(const engine::TouchEvent&)
 {
@@ -124,9 +119,6 @@ void GameScene::Init()
         }
     }
 
-    RegisterDumpMember("game", [this] { return Dump(); });
-    RegisterDriverHooks();
-
     auto suspended = WhileAlive([](GameScene& scene) { scene.OnAppSuspended(); });
     mAppEventsSubscription = engine::Current().GetAppEvents().Subscribe(
         [suspended](engine::AppEvent event)
@@ -209,7 +201,7 @@ void GameScene::Resume()
 void GameScene::OnAppSuspended()
 {
     // Paused already means a popup is up (pause, tutorial or end of match): nothing to add.
-    if (mGameState != GAMESTATE_RESUME || GameStatusPopupWindow)
+    if (mGameState != GAMESTATE_RESUME || MatchEnded())
         return;
     engine::TouchEvent ended;
     ended.phase = engine::Phase::Ended;
@@ -224,7 +216,7 @@ bool GameScene::OnPauseButtonTouched(const engine::TouchEvent& event)
     auto resume = WhileAlive([](GameScene& scene) { scene.Resume(); });
     // Leaving from here records nothing: no loss, no statistics, no save.
     mPausePopup =
-        PausedPopupFactory::Get().Show([resume](const engine::TouchEvent&) { resume(); }, &GoToMenu);
+        engine::RefTo(PausedPopupFactory::Get().Show([resume](const engine::TouchEvent&) { resume(); }, &GoToMenu));
     return true;
 }
 
@@ -239,7 +231,7 @@ void GameScene::UpdateScoreBoard(int playerScore, int computerScore, int movesLe
     const double hundredths = Helper::Round(ms / 10);
     Pause();
     // Time over came first: the board filled behind its popup, and only the cards change.
-    if (GameStatusPopupWindow)
+    if (MatchEnded())
         return;
 
     ClosePausePopup();
@@ -292,16 +284,16 @@ void GameScene::RecordWin(int playerScore, double ms, double hundredths)
     const bool android = DeviceHelper::Get().isAndroid;
     GameNetworkHelper::Get().PostScore(android ? Helper::Round(ms) : hundredths, mDifficulty);
 
-    auto won = WonPopupFactory::Get().Show(ms, &GoToMenu);
-    GameStatusPopupWindow = won;
-    won->SetHighScore(best);
+    WonPopup& won = WonPopupFactory::Get().Show(ms, &GoToMenu);
+    GameStatusPopupWindow = engine::RefTo(won);
+    won.SetHighScore(best);
 }
 
 void GameScene::RecordLoss(int playerScore, double ms)
 {
     AnalyticsHelper::Get().Tag(AnalyticsHelper::TagKey(false, mDifficulty), RaiseStat("Lost"));
     AnalyticsHelper::Get().Event(AnalyticsHelper::LEVEL_LOST, playerScore, ModeLabel(mDifficulty));
-    GameStatusPopupWindow = LostPopupFactory::Get().Show(ms, &GoToMenu);
+    GameStatusPopupWindow = engine::RefTo(LostPopupFactory::Get().Show(ms, &GoToMenu));
 }
 
 void GameScene::OnTimeOver()
@@ -310,19 +302,19 @@ void GameScene::OnTimeOver()
     // The timer stops itself at its first report, and a full board pauses the scene (so the
     // timer holds): either way a match ends only once. The check keeps that true for any
     // other caller.
-    if (GameStatusPopupWindow)
+    if (MatchEnded())
         return;
     AnalyticsHelper::Get().Tag(AnalyticsHelper::TagKey(false, mDifficulty), RaiseStat("Lost"));
-    GameStatusPopupWindow = TimesUpPopupFactory::Get().Show(&GoToMenu);
+    GameStatusPopupWindow = engine::RefTo(TimesUpPopupFactory::Get().Show(&GoToMenu));
     GameDataHelper::Get().GetData().Save();
 }
 
 void GameScene::ClosePausePopup()
 {
     // Closing by Close alone runs neither of the popup's callbacks: the scene stays paused.
-    if (auto popup = mPausePopup.lock(); popup && popup->IsLive() && popup->Close)
+    if (Popup* popup = mPausePopup.Get(); popup && popup->IsOpen())
         popup->Close();
-    mPausePopup.reset();
+    mPausePopup.Reset();
 }
 
 int GameScene::RaiseStat(const char* counter)
@@ -336,15 +328,7 @@ int GameScene::RaiseStat(const char* counter)
 
 std::function<void()> GameScene::WhileAlive(std::function<void(GameScene&)> fn)
 {
-    const uint64_t id = Id();
-    return [id, fn = std::move(fn)]
-    {
-        if (!engine::HasCurrent())
-            return;
-        auto* object = engine::Current().GetStage().Find(id);
-        if (auto* scene = dynamic_cast<GameScene*>(object))
-            fn(*scene);
-    };
+    return engine::Bind(*this, [this, fn = std::move(fn)] { fn(*this); });
 }
 
 void GameScene::OnDestroy()
@@ -352,14 +336,8 @@ void GameScene::OnDestroy()
     if (mAppEventsSubscription && engine::HasCurrent())
         engine::Current().GetAppEvents().Unsubscribe(mAppEventsSubscription);
     mAppEventsSubscription = 0;
-    if (gDriverHooksOwner != Id())
-        return;
-    auto& hooks = DriverHooks::Get();
-    hooks.lineCenter = nullptr;
-    hooks.position = nullptr;
-    hooks.turnComputer = nullptr;
-    gDriverHooksOwner = 0;
 }
+
 nlohmann::json GameScene::Dump() const
 {
     nlohmann::json game = {{"difficulty", mDifficulty},
@@ -405,49 +383,25 @@ std::optional<std::pair<double, double>> GameScene::LineCenter(int moveId) const
     return std::make_pair(centre->x, centre->y);
 }
 
-std::optional<std::string> GameScene::ApplyPosition(const std::string& lines, const std::string& boxes)
+engine::Status GameScene::ApplyPosition(const std::string& lines, const std::string& boxes)
 {
     if (!GameBoard)
-        return "no board";
+        return engine::Error{"no board"};
     // The board draws the lines and boxes and reports the scores, which refreshes the cards.
-    return GameBoard->ApplyPosition(lines, boxes);
+    if (auto refused = GameBoard->ApplyPosition(lines, boxes))
+        return engine::Error{*refused};
+    return {};
 }
 
-std::optional<std::string> GameScene::PassTurnToComputer()
+engine::Status GameScene::PassTurnToComputer()
 {
     if (!GameBoard)
-        return "no board";
-    if (GameStatusPopupWindow || GameBoard->MovesLeft() == 0)
-        return "the match is over";
+        return engine::Error{"no board"};
+    if (MatchEnded() || GameBoard->MovesLeft() == 0)
+        return engine::Error{"the match is over"};
     if (GameBoard->Turn() && GameBoard->Turn()->mIsComputer)
-        return "the computer has the turn already";
+        return engine::Error{"the computer has the turn already"};
     GameBoard->SwitchTurn();
-    return std::nullopt;
-}
-
-void GameScene::RegisterDriverHooks()
-{
-    gDriverHooksOwner = Id();
-    auto& hooks = DriverHooks::Get();
-    // Each hook acts on whichever game scene is current when it runs, never on a scene that
-    // is still being built or already gone.
-    hooks.lineCenter = [](int moveId) -> std::optional<std::pair<double, double>>
-    {
-        if (GameScene* scene = Current())
-            return scene->LineCenter(moveId);
-        return std::nullopt;
-    };
-    hooks.position = [](const std::string& lines, const std::string& boxes) -> std::optional<std::string>
-    {
-        if (GameScene* scene = Current())
-            return scene->ApplyPosition(lines, boxes);
-        return "no match on screen";
-    };
-    hooks.turnComputer = []() -> std::optional<std::string>
-    {
-        if (GameScene* scene = Current())
-            return scene->PassTurnToComputer();
-        return "no match on screen";
-    };
+    return {};
 }
 } // namespace game

@@ -8,8 +8,8 @@
 #include "game/scenes/TimerFactory.h"
 #include "game/popups/BasePopupFactory.h"
 #include "game/scenes/TurnIndicator.h"
-#include "game/system/Constants.h"
-#include "game/system/Scene.h"
+#include "game/core/Constants.h"
+#include "game/core/Scene.h"
 
 #include <functional>
 #include <memory>
@@ -95,11 +95,11 @@ public:
     void OnTimeOver();
 
     // The driver's "game" dump member.
-    nlohmann::json Dump() const;
+    nlohmann::json Dump() const override;
     // tap-line, position and turn computer of the driver, for this scene.
     std::optional<std::pair<double, double>> LineCenter(int moveId) const;
-    std::optional<std::string> ApplyPosition(const std::string& lines, const std::string& boxes);
-    std::optional<std::string> PassTurnToComputer();
+    engine::Status ApplyPosition(const std::string& lines, const std::string& boxes);
+    engine::Status PassTurnToComputer();
 
     // Left edge of the pause button (content units): W - 12 - 94.
     double PauseButtonLeft() const;
@@ -125,8 +125,10 @@ public:
     // Declared after GameBoard: they refer to it and go first.
     std::unique_ptr<BoardCursor> Cursor;
     std::unique_ptr<LinePreview> Preview;
-    // The popup that ended the match; null during play, never cleared.
-    PopupPtr GameStatusPopupWindow;
+    // The popup that ended the match: empty during play, and once set never set back (its
+    // Id() stays, also after the popup is gone).
+    engine::ObjectRef<Popup> GameStatusPopupWindow;
+    bool MatchEnded() const { return GameStatusPopupWindow.Id() != 0; }
 
 protected:
     void OnDestroy() override;
@@ -143,9 +145,8 @@ private:
     // The end-of-match popup goes up in place of a pause popup that is still open (the
     // computer can fill the board behind it); otherwise that popup would outlive the match.
     void ClosePausePopup();
-    void RegisterDriverHooks();
 
-    std::weak_ptr<Popup> mPausePopup;
+    engine::ObjectRef<Popup> mPausePopup;
     int mAppEventsSubscription = 0;
 };
 } // namespace game

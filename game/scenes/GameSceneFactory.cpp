@@ -1,7 +1,7 @@
 #include "game/scenes/GameSceneFactory.h"
 
 #include "game/scenes/GameScene.h"
-#include "game/system/SceneManager.h"
+#include "game/core/SceneManager.h"
 
 QUILLO_SINGLETON_IMPL(game::GameSceneFactory)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/system/Singleton.h"
+#include "game/core/Singleton.h"
 
 #include <memory>
 

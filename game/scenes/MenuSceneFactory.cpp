@@ -2,12 +2,12 @@
 
 #include "game/popups/BasePopupFactory.h"
 #include "game/scenes/FooterMenu.h"
-#include "game/system/Constants.h"
-#include "game/system/DeviceHelper.h"
-#include "game/system/Helper.h"
-#include "game/system/SceneManager.h"
-#include "game/system/Sheets.h"
-#include "game/system/SoundFactory.h"
+#include "game/core/Constants.h"
+#include "game/core/DeviceHelper.h"
+#include "game/core/Helper.h"
+#include "game/core/SceneManager.h"
+#include "game/media/Sheets.h"
+#include "game/media/SoundFactory.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"
@@ -73,10 +73,7 @@ const char* OnOff(bool on)
 }
 } // namespace
 
-MenuScene::MenuScene()
-{
-    RegisterDumpMember("menu", [this] { return Dump(); });
-}
+MenuScene::MenuScene() = default;
 
 nlohmann::json MenuScene::Dump() const
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/system/Scene.h"
-#include "game/system/ScoreHelper.h"
-#include "game/system/Singleton.h"
+#include "game/core/Scene.h"
+#include "game/save/ScoreHelper.h"
+#include "game/core/Singleton.h"
 
 #include <memory>
 #include <string>
@@ -38,7 +38,7 @@ class MenuScene : public Scene
     // The driver's "menu" dump member: {"wins", "best": [Easy, Hard, Extreme], "bar",
     // "music", "sfx", "stats": {"wins", "best"}}, as shown; "stats" holds the two boxes'
     // bounds on screen.
-    nlohmann::json Dump() const;
+    nlohmann::json Dump() const override;
 
     // Pointers into this scene's own tree: valid for as long as the scene lives.
     struct VisualPieces

@@ -1,7 +1,7 @@
 #include "game/scenes/TurnIndicator.h"
 
-#include "game/system/Helper.h"
-#include "game/system/Sheets.h"
+#include "game/core/Helper.h"
+#include "game/media/Sheets.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"

@@ -2,6 +2,7 @@
 
 #include "services/AnalyticsClient.h"
 #include "services/desktop/EventQueue.h"
+#include "services/desktop/HttpTransport.h"
 
 #include "engine/core/Handle.h"
 #include "engine/platform/RecordFile.h"
@@ -14,8 +15,9 @@ namespace services
 {
 // Keeps every event in an on-disk queue (EventQueue) and, when a collector address is set,
 // posts them in batches over HTTP(S): a JSON array of events, signed with the base64 of its
-// HMAC-SHA256 under the secret key in the Authorization header. Delivery runs on libcurl's
-// multi interface, polled from an engine timer while a batch is on its way and otherwise
+// HMAC-SHA256 under the secret key in the Authorization header. Delivery runs on the
+// platform's HttpTransport (libcurl's multi interface, or the browser's fetch), polled from
+// an engine timer while a batch is on its way and otherwise
 // woken only when a delivery is due, so a frame never waits on the network and a program at
 // rest is not woken for it. A batch is dropped from the queue only on a 2xx answer; any failure
 // leaves it queued and the next attempt waits, doubling from RetryInitialMs up to
@@ -32,6 +34,7 @@ class DesktopAnalyticsClient : public AnalyticsClient
         double retryInitialMs = 2000;
         double retryMaxMs = 5 * 60 * 1000;
         long requestTimeoutMs = 20000;
+        std::string platform = "linux"; // each event's "platform"
     };
 
     explicit DesktopAnalyticsClient(Options options);
@@ -50,16 +53,16 @@ class DesktopAnalyticsClient : public AnalyticsClient
     // One poll of the delivery; the timer calls it, tests may too.
     void Poll();
     size_t QueuedCount() const { return mQueue.Size(); }
-    bool IsDelivering() const { return mRequest != nullptr; }
+    bool IsDelivering() const;
     // Engine time before which no new delivery starts (0 when none failed lately).
     double NextAttemptMs() const { return mNextAttemptMs; }
-    // libcurl's result code of the last finished delivery (0 = the transfer completed).
+    // The transport's result code of the last finished delivery (0 = the transfer
+    // completed; libcurl's codes on the desktop).
     int LastTransferResult() const { return mLastResult; }
 
   private:
     void BeginDelivery();
     void FinishDelivery(bool delivered);
-    void Cancel();
     // Sets the timer for the next poll: soon while a batch is on its way, at the next
     // attempt while events wait, none otherwise.
     void Arm();
@@ -71,9 +74,8 @@ class DesktopAnalyticsClient : public AnalyticsClient
     std::string mUserId, mSessionId;
     int64_t mEventCounter = 0;
 
-    struct Request;
-    void* mMulti = nullptr; // CURLM*
-    std::unique_ptr<Request> mRequest;
+    std::unique_ptr<HttpTransport> mTransport; // none without a collector
+    size_t mBatchCount = 0;                    // events of the batch on the way
     double mNextAttemptMs = 0;
     double mBackoffMs = 0;
     int mLastResult = 0;

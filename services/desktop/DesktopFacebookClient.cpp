@@ -63,11 +63,9 @@ void DesktopFacebookClient::Deliver(FacebookEvent event)
 
 void DesktopFacebookClient::CloseConsent()
 {
-    if (mPanelId == 0 || !engine::HasCurrent())
-        return;
-    if (auto* open = engine::Current().GetStage().Find(mPanelId))
+    if (OverlayPanel* open = mPanel.Get())
         open->RemoveSelf();
-    mPanelId = 0;
+    mPanel.Reset();
 }
 
 void DesktopFacebookClient::Login(const std::string& appId, Listener listener,
@@ -76,7 +74,7 @@ void DesktopFacebookClient::Login(const std::string& appId, Listener listener,
     mAppId = appId;
     mListener = std::move(listener);
     // A newer login replaces an unanswered one, which then counts as cancelled.
-    if (mPanelId != 0)
+    if (mPanel.Id() != 0)
     {
         CloseConsent();
         Deliver(FacebookEvent{FacebookEventKind::Session, "loginCancelled", "", false});
@@ -104,8 +102,7 @@ void DesktopFacebookClient::Login(const std::string& appId, Listener listener,
         "Allow", w * 0.27, buttonsY, 220, 70, [answer] { answer(true); }, "facebook-allow");
     panel->AddButton(
         "Cancel", w * 0.73, buttonsY, 220, 70, [answer] { answer(false); }, "facebook-cancel");
-    mPanelId = panel->Id();
-    engine::Current().GetStage().Overlay().Add(std::move(panel));
+    mPanel = engine::RefTo(*engine::Current().GetStage().Overlay().Add(std::move(panel)));
 }
 
 void DesktopFacebookClient::Request(const std::string& path, const std::string& method,

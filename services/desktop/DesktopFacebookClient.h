@@ -1,6 +1,9 @@
 #pragma once
 
 #include "services/FacebookClient.h"
+#include "services/desktop/OverlayPanel.h"
+
+#include "engine/display/ObjectRef.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,8 +40,8 @@ class DesktopFacebookClient : public FacebookClient
     static std::string DialogAddress(const std::string& base, const std::string& name,
                                      const std::string& appId, const FacebookParams& params);
 
-    // The consent panel on the overlay (0 when none is open).
-    uint64_t OpenPanelId() const { return mPanelId; }
+    // The consent panel on the overlay, if one is open.
+    OverlayPanel* OpenPanel() const { return mPanel.Get(); }
 
   private:
     void Deliver(FacebookEvent event);
@@ -47,7 +50,7 @@ class DesktopFacebookClient : public FacebookClient
     std::string mDialogUrl;
     std::string mAppId;
     Listener mListener;
-    uint64_t mPanelId = 0;
+    engine::ObjectRef<OverlayPanel> mPanel; // set while a login waits for its answer
     std::shared_ptr<bool> mAlive;
 };
 } // namespace services

@@ -66,8 +66,8 @@ bool DesktopGameNetworkClient::EnsureOpen()
 {
     if (mStore.IsOpen())
         return true;
-    if (!mStore.Open(mFile, &mOpenError) && engine::HasCurrent())
-        engine::Current().Console("gamenet: " + mOpenError);
+    if (const engine::Status opened = mStore.Open(mFile); !opened && engine::HasCurrent())
+        engine::Current().Console("gamenet: " + opened.Message());
     return mStore.IsOpen();
 }
 
@@ -165,7 +165,7 @@ void DesktopGameNetworkClient::AskForAlias(const std::string& alias)
     {
         if (!alive.lock())
             return;
-        mPanelId = 0;
+        mPanel.Reset();
         mAliasPanelOpen = false;
         FinishSignIn(chosen);
     };
@@ -229,18 +229,17 @@ void DesktopGameNetworkClient::ShowAchievements()
 void DesktopGameNetworkClient::ShowPanel(std::unique_ptr<OverlayPanel> panel)
 {
     ClosePanel();
-    mPanelId = panel->Id();
-    engine::Current().GetStage().Overlay().Add(std::move(panel));
+    mPanel = engine::RefTo(*engine::Current().GetStage().Overlay().Add(std::move(panel)));
 }
 
 void DesktopGameNetworkClient::ClosePanel()
 {
-    if (mPanelId == 0 || !engine::HasCurrent())
+    if (mPanel.Id() == 0 || !engine::HasCurrent())
         return;
-    // The panel may have closed itself already; then it is no longer found.
-    if (auto* open = engine::Current().GetStage().Find(mPanelId))
+    // The panel may have closed itself already; then the reference is empty.
+    if (OverlayPanel* open = mPanel.Get())
         open->RemoveSelf();
-    mPanelId = 0;
+    mPanel.Reset();
     // A view that replaces the alias keyboard ends its sign-in: unanswered, as cancelled.
     if (mAliasPanelOpen)
     {

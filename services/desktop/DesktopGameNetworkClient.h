@@ -2,6 +2,9 @@
 
 #include "services/GameNetworkClient.h"
 #include "services/desktop/GameNetworkStore.h"
+#include "services/desktop/OverlayPanel.h"
+
+#include "engine/display/ObjectRef.h"
 
 #include <filesystem>
 #include <memory>
@@ -37,8 +40,8 @@ class DesktopGameNetworkClient : public GameNetworkClient
 
     GameNetworkStore& Store() { return mStore; }
     bool IsSigningIn() const { return !mSignInWaiters.empty(); }
-    // The object id of the open view or sign-in panel on the overlay (0 when none).
-    uint64_t OpenPanelId() const { return mPanelId; }
+    // The open view or sign-in panel on the overlay, if any.
+    OverlayPanel* OpenPanel() const { return mPanel.Get(); }
 
     // The login name of the OS user (getpwuid, then $USER), made a valid alias; "Player"
     // when there is none.
@@ -52,18 +55,17 @@ class DesktopGameNetworkClient : public GameNetworkClient
     void AskToConfirm(const std::string& alias);
     void AskForAlias(const std::string& alias);
     void FinishSignIn(std::optional<std::string> alias);
-    void ShowPanel(std::unique_ptr<class OverlayPanel> panel);
+    void ShowPanel(std::unique_ptr<OverlayPanel> panel);
     void ClosePanel();
     void ShowBanner(const std::string& text);
 
     std::filesystem::path mFile;
     std::string mDefaultAlias;
     GameNetworkStore mStore;
-    std::string mOpenError;
     GameNetwork mNetwork = GameNetwork::GameCenter;
     Catalogue mCatalogue;
     std::vector<Done> mSignInWaiters;
-    uint64_t mPanelId = 0;
+    engine::ObjectRef<OverlayPanel> mPanel;
     // The open panel is the alias keyboard of a sign-in still waiting for its answer.
     bool mAliasPanelOpen = false;
     std::shared_ptr<bool> mAlive;

@@ -87,11 +87,15 @@ GameNetworkStore::~GameNetworkStore()
     sqlite3_close(mDb);
 }
 
-bool GameNetworkStore::Open(const std::filesystem::path& file, std::string* error)
+engine::Status GameNetworkStore::Open(const std::filesystem::path& file)
 {
     sqlite3_close(mDb);
-    mDb = LocalDatabase::Open(file, Schema(), true, error, BUSY_TIMEOUT_MS);
-    return mDb != nullptr;
+    mDb = nullptr;
+    auto opened = LocalDatabase::Open(file, Schema(), true, BUSY_TIMEOUT_MS);
+    if (!opened)
+        return engine::Error{opened.Message()};
+    mDb = *opened;
+    return {};
 }
 
 std::optional<GameNetworkStore::Player> GameNetworkStore::SignedInPlayer()

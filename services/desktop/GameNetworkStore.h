@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -42,12 +44,11 @@ class GameNetworkStore
     // How long a statement waits for a lock held by another process before it gives up.
     static constexpr int BUSY_TIMEOUT_MS = 200;
 
-    // Opens (creating if needed) the database and its tables through LocalDatabase; false with
-    // a message on failure. A link or an odd file at the name, a file that does not open as a
-    // database, fails the integrity check or holds schema objects this program did not make
-    // is moved aside ("<file>.damaged", "-2", ... with its journal files) and a fresh
-    // database is made.
-    bool Open(const std::filesystem::path& file, std::string* error = nullptr);
+    // Opens (creating if needed) the database and its tables through LocalDatabase. A link or
+    // an odd file at the name, a file that does not open as a database, fails the integrity
+    // check or holds schema objects this program did not make is moved aside
+    // ("<file>.damaged", "-2", ... with its journal files) and a fresh database is made.
+    engine::Status Open(const std::filesystem::path& file);
     bool IsOpen() const { return mDb != nullptr; }
 
     std::optional<Player> SignedInPlayer();

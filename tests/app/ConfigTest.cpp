@@ -13,10 +13,9 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::optional<app::Config> Parse(std::vector<std::string> args, std::string* error = nullptr)
+engine::Result<app::Config> Parse(std::vector<std::string> args)
 {
-    std::string ignored;
-    return app::ParseCommandLine(args, error ? error : &ignored);
+    return app::ParseCommandLine(args);
 }
 
 TEST(ConfigTest, DefaultsAreTheDriversDefaults)
@@ -84,9 +83,9 @@ TEST(ConfigTest, RefusesBadOptionsWithAClearMessage)
     };
     for (const auto& [args, message] : cases)
     {
-        std::string error;
-        EXPECT_FALSE(Parse(args, &error)) << args[0];
-        EXPECT_NE(error.find(message), std::string::npos) << error;
+        const auto parsed = Parse(args);
+        EXPECT_FALSE(parsed) << args[0];
+        EXPECT_NE(parsed.Message().find(message), std::string::npos) << parsed.Message();
     }
 }
 
@@ -186,8 +185,8 @@ protected:
 TEST_F(ResolvePathsTest, FindsTheInstalledAssetsAndMakesTheDocumentsFolder)
 {
     app::Config config;
-    std::string error;
-    ASSERT_TRUE(app::ResolvePaths(config, mRoot / "bin/quillomat", &error)) << error;
+    const auto status = app::ResolvePaths(config, mRoot / "bin/quillomat");
+    ASSERT_TRUE(status) << status.Message();
     EXPECT_EQ(config.docs, mRoot / "data/quillomat");
     EXPECT_TRUE(fs::is_directory(config.docs));
     EXPECT_EQ(fs::canonical(config.assets), fs::canonical(mRoot / "share/quillomat/assets"));
@@ -200,8 +199,8 @@ TEST_F(ResolvePathsTest, PrefersTheBuildTreeAssetsBesideTheProgram)
     std::ofstream(mRoot / "assets/settings.json") << "{}";
     app::Config config;
     config.docs = mRoot / "docs/nested";
-    std::string error;
-    ASSERT_TRUE(app::ResolvePaths(config, mRoot / "bin/quillomat", &error)) << error;
+    const auto status = app::ResolvePaths(config, mRoot / "bin/quillomat");
+    ASSERT_TRUE(status) << status.Message();
     EXPECT_EQ(fs::canonical(config.assets), fs::canonical(mRoot / "assets"));
     EXPECT_TRUE(fs::is_directory(mRoot / "docs/nested"));
 }
@@ -209,14 +208,15 @@ TEST_F(ResolvePathsTest, PrefersTheBuildTreeAssetsBesideTheProgram)
 TEST_F(ResolvePathsTest, SaysWhatIsMissing)
 {
     app::Config config;
-    std::string error;
-    EXPECT_FALSE(app::ResolvePaths(config, mRoot / "elsewhere/bin/quillomat", &error));
-    EXPECT_NE(error.find("--assets"), std::string::npos) << error;
+    const auto noAssets = app::ResolvePaths(config, mRoot / "elsewhere/bin/quillomat");
+    EXPECT_FALSE(noAssets);
+    EXPECT_NE(noAssets.Message().find("--assets"), std::string::npos) << noAssets.Message();
 
     config = {};
     config.assets = mRoot / "share/quillomat/assets";
     config.settings = mRoot / "none.json";
-    EXPECT_FALSE(app::ResolvePaths(config, mRoot / "bin/quillomat", &error));
-    EXPECT_NE(error.find("settings"), std::string::npos) << error;
+    const auto noSettings = app::ResolvePaths(config, mRoot / "bin/quillomat");
+    EXPECT_FALSE(noSettings);
+    EXPECT_NE(noSettings.Message().find("settings"), std::string::npos) << noSettings.Message();
 }
 } // namespace

@@ -234,15 +234,14 @@ TEST(ContactSheetCommandLineTest, TheOptionRunsHeadlessInPlaceOfAScript)
     };
     for (const Case& c : cases)
     {
-        std::string error;
-        const auto config = app::ParseCommandLine(c.args, &error);
-        EXPECT_EQ(bool(config), c.accepted) << c.args.back() << ": " << error;
+        const auto config = app::ParseCommandLine(c.args);
+        EXPECT_EQ(bool(config), c.accepted) << c.args.back() << ": " << config.Message();
         if (!c.accepted)
         {
-            EXPECT_FALSE(error.empty());
+            EXPECT_FALSE(config.Message().empty());
         }
     }
-    const auto config = app::ParseCommandLine(cases[0].args, nullptr);
+    const auto config = app::ParseCommandLine(cases[0].args);
     ASSERT_TRUE(config);
     EXPECT_EQ(config->contactSheet, fs::path("out/sheet.png"));
     EXPECT_TRUE(config->script.empty());

@@ -3,7 +3,7 @@
 #include "app/Application.h"
 #include "app/Dump.h"
 
-#include "game/system/DriverHooks.h"
+#include "app/DriverHooks.h"
 
 #include "engine/display/Shapes.h"
 
@@ -226,10 +226,7 @@ protected:
     }
     void TearDown() override
     {
-        auto& hooks = game::DriverHooks::Get();
-        hooks.lineCenter = nullptr;
-        hooks.position = nullptr;
-        hooks.turnComputer = nullptr;
+        app::DriverHooks::Get().Reset();
         mDriver.reset();
         mEngine.Stop();
     }
@@ -366,11 +363,11 @@ TEST_F(DriverTest, TapLineUsesTheBoardsLineCentre)
 {
     std::vector<engine::TouchEvent> log;
     Button("line", 400, 600, log);
-    game::DriverHooks::Get().lineCenter = [](int id) -> std::optional<std::pair<double, double>>
+    app::DriverHooks::Get().lineCenter = [](int id) -> engine::Result<std::pair<double, double>>
     {
         if (id == 7)
             return std::pair{400.0, 610.0};
-        return std::nullopt;
+        return engine::Error{"no line " + std::to_string(id) + " on screen"};
     };
     ASSERT_EQ(Run("tap-line 7\n"), 0) << mErr.str();
     ASSERT_EQ(log.size(), 2u);
@@ -381,18 +378,18 @@ TEST_F(DriverTest, TapLineUsesTheBoardsLineCentre)
 TEST_F(DriverTest, PositionAndTurnPassTheHooksAnswerOn)
 {
     std::vector<std::string> calls;
-    auto& hooks = game::DriverHooks::Get();
-    hooks.position = [&](const std::string& lines, const std::string& boxes) -> std::optional<std::string>
+    auto& hooks = app::DriverHooks::Get();
+    hooks.position = [&](const std::string& lines, const std::string& boxes) -> engine::Status
     {
         calls.push_back(lines + "|" + boxes);
         if (boxes == "P")
-            return std::string("box 1 has no four sides");
-        return std::nullopt;
+            return engine::Error{"box 1 has no four sides"};
+        return {};
     };
-    hooks.turnComputer = [&]() -> std::optional<std::string>
+    hooks.turnComputer = [&]() -> engine::Status
     {
         calls.push_back("turn");
-        return std::nullopt;
+        return {};
     };
     ASSERT_EQ(Run("position PPPC.... ....\nturn computer\n"), 0) << mErr.str();
     EXPECT_EQ(Run("position .... P\n"), 2);
@@ -402,7 +399,7 @@ TEST_F(DriverTest, PositionAndTurnPassTheHooksAnswerOn)
 
 TEST_F(DriverTest, MembersKeepTheContractsKeyOrderAndSurviveBadText)
 {
-    auto& members = game::DriverHooks::Get().members;
+    auto& members = app::DriverHooks::Get().members;
     members["popups"] = []
     {
         return nlohmann::json::array(

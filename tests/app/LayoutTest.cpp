@@ -177,7 +177,7 @@ class LayoutTest : public ::testing::TestWithParam<Screen>
     {
         const auto popups = game::BasePopupFactory::Get().OpenPopups();
         ASSERT_FALSE(popups.empty());
-        engine::Carousel* carousel = popups.back()->Carousel;
+        engine::Carousel* carousel = popups.back()->Carousel();
         ASSERT_NE(carousel, nullptr);
         std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(
             IMG_Load((fs::path(QUILLO_ASSET_DIR) / "Spritesheets" / "Sheet1.png").c_str()), SDL_FreeSurface);

@@ -118,8 +118,8 @@ protected:
         cfg.headless = true;
         mEngine = std::make_unique<engine::Engine>(cfg);
         engine::SetCurrent(mEngine.get());
-        std::string error;
-        ASSERT_TRUE(app::PreparePlatform(config.settings, &error)) << error;
+        const auto status = app::PreparePlatform(config.settings);
+        ASSERT_TRUE(status) << status.Message();
         services::HeadlessScript::Get().Reset();
         mServices = services::MakeHeadlessServices();
         services::SetCurrent(mServices.get());

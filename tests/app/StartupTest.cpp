@@ -6,9 +6,9 @@
 
 #include "game/libs/RateHelper.h"
 #include "game/scenes/MenuSceneFactory.h"
-#include "game/system/DeviceHelper.h"
-#include "game/system/SceneManager.h"
-#include "game/system/Sheets.h"
+#include "game/core/DeviceHelper.h"
+#include "game/core/SceneManager.h"
+#include "game/media/Sheets.h"
 
 #include "services/NotificationCenter.h"
 #include "services/Services.h"
@@ -49,9 +49,8 @@ class StartupTest : public ::testing::Test
         mEngine.Start(cfg);
         // A player who connected to the game network before: the start event reconnects.
         std::ofstream(mEngine.Docs() / "quillomat.txt") << R"({"GameCenterConnected": true})";
-        std::string error;
-        ASSERT_TRUE(app::PreparePlatform(fs::path(QUILLO_SOURCE_DIR) / "settings" / "settings.json", &error))
-            << error;
+        const auto status = app::PreparePlatform(fs::path(QUILLO_SOURCE_DIR) / "settings" / "settings.json");
+        ASSERT_TRUE(status) << status.Message();
         mServices = services::MakeHeadlessServices();
         mServices->push = std::make_unique<Push>(*this);
         mServices->analytics = std::make_unique<Analytics>(*this);

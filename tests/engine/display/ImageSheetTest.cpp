@@ -29,9 +29,8 @@ constexpr const char* SHEET = R"({"sheetContentWidth":1805,"sheetContentHeight":
 TEST_F(ImageSheetTest, LoadsFramesTrimmedFramesAndTheNameIndex)
 {
     WriteText("sheet.json", SHEET);
-    std::string error;
-    auto info = SheetInfo::LoadFile("sheet.json", &error);
-    ASSERT_TRUE(info) << error;
+    auto info = SheetInfo::LoadFile("sheet.json");
+    ASSERT_TRUE(info) << info.Message();
     EXPECT_EQ(info->SheetContentWidth(), 1805);
     EXPECT_EQ(info->SheetContentHeight(), 987);
     ASSERT_EQ(info->FrameCount(), 3);
@@ -82,13 +81,13 @@ TEST_F(ImageSheetTest, BrokenTablesAreRefusedWithAReason)
     for (const auto& [text, reason] : cases)
     {
         WriteText("bad.json", text);
-        std::string error;
-        EXPECT_FALSE(SheetInfo::LoadFile("bad.json", &error)) << text;
-        EXPECT_NE(error.find(reason), std::string::npos) << error;
+        const auto info = SheetInfo::LoadFile("bad.json");
+        EXPECT_FALSE(info) << text;
+        EXPECT_NE(info.Message().find(reason), std::string::npos) << info.Message();
     }
-    std::string error;
-    EXPECT_FALSE(SheetInfo::LoadFile("missing.json", &error));
-    EXPECT_NE(error.find("cannot read"), std::string::npos);
+    const auto missing = SheetInfo::LoadFile("missing.json");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.Message().find("cannot read"), std::string::npos);
 }
 
 TEST_F(ImageSheetTest, GridCutsEqualFramesLeftToRightWrappingRows)

@@ -107,6 +107,27 @@ TEST_F(SafeFileTest, AppendRefusesLinksAndNonRegularFiles)
     EXPECT_FALSE(SafeFile::Append(fifo, "evil\n"));
     EXPECT_EQ(ReadFile(mVictim), "precious");
 }
+
+// The listener (the browser's flush) hears of each completed write and of no failed one.
+TEST_F(SafeFileTest, WriteListenerHearsOfEveryCompletedWriteOnly)
+{
+    int heard = 0;
+    SafeFile::SetWriteListener([&] { ++heard; });
+    const fs::path file = mDir.Path() / "save.json", linked = mDir.Path() / "linked.jsonl";
+    EXPECT_TRUE(SafeFile::Replace(file, "{}"));
+    EXPECT_TRUE(SafeFile::Append(file, "\n"));
+    EXPECT_EQ(heard, 2);
+    fs::create_symlink(mVictim, linked);
+    EXPECT_FALSE(SafeFile::Append(linked, "evil\n"));
+    EXPECT_FALSE(SafeFile::Replace(mDir.Path() / "no-such-folder" / "x", "{}"));
+    EXPECT_EQ(heard, 2);
+    SafeFile::NoteWritten();
+    EXPECT_EQ(heard, 3);
+    SafeFile::SetWriteListener(nullptr);
+    EXPECT_TRUE(SafeFile::Replace(file, "{}"));
+    EXPECT_EQ(heard, 3);
+}
+
 TEST_F(SafeFileTest, AnOddThingAtTheTemporaryNameNeverStopsAReplace)
 {
     const fs::path file = mDir.Path() / "save.txt", temp = mDir.Path() / "save.txt.tmp";

@@ -30,8 +30,8 @@ class RendererTest : public DisplayTest
     std::unique_ptr<Picture> Shot()
     {
         const auto file = AssetDir() / "shot.png";
-        std::string error;
-        EXPECT_TRUE(Eng().Screenshot(file, &error)) << error;
+        const engine::Status shot = Eng().Screenshot(file);
+        EXPECT_TRUE(shot) << shot.Message();
         auto p = std::make_unique<Picture>(file);
         EXPECT_TRUE(p->Ok());
         return p;
@@ -289,9 +289,10 @@ class FrameTest : public DisplayTest
     }
     bool Make(Renderer::Backend backend)
     {
-        std::string error;
-        mRenderer = Renderer::CreateOffscreen(Eng().Config(), Eng().Content(), &error, backend);
-        return mRenderer != nullptr;
+        auto made = Renderer::CreateOffscreen(Eng().Config(), Eng().Content(), backend);
+        if (made)
+            mRenderer = std::move(*made);
+        return made.IsOk();
     }
     FrameReport Frame(bool whole = false) { return mRenderer->DrawFrame(Eng().GetStage(), whole); }
     std::vector<Uint32> Pixels()

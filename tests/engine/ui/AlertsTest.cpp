@@ -142,8 +142,8 @@ TEST_F(AlertsTest, ScreenshotOfALongTitleShowsNoTextOutsideThePlate)
     const Bounds box = plates[1]->ContentBounds();
 
     const auto file = AssetDir() / "alert.png";
-    std::string error;
-    ASSERT_TRUE(Eng().Screenshot(file, &error)) << error;
+    const engine::Status shot = Eng().Screenshot(file);
+    ASSERT_TRUE(shot) << shot.Message();
     Picture p(file);
     ASSERT_TRUE(p.Ok());
     const double k = Eng().Content().pixelsPerUnit;

@@ -1,6 +1,6 @@
 // The board's rules on their own: built and run without the engine or any display.
 #include "game/game/BoardModel.h"
-#include "game/system/Constants.h"
+#include "game/core/Constants.h"
 
 #include <gtest/gtest.h>
 

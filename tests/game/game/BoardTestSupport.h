@@ -13,7 +13,7 @@
 #include "game/game/MoveFactory.h"
 #include "game/game/Player.h"
 #include "game/game/PlayerFactory.h"
-#include "game/system/Constants.h"
+#include "game/core/Constants.h"
 
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"

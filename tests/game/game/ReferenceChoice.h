@@ -13,7 +13,7 @@
 #include "game/game/Line.h"
 #include "game/game/Move.h"
 #include "game/game/Player.h"
-#include "game/system/Constants.h"
+#include "game/core/Constants.h"
 
 #include <algorithm>
 #include <cstddef>

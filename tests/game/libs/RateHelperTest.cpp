@@ -1,6 +1,6 @@
 #include "game/libs/RateHelper.h"
-#include "game/system/AnalyticsHelper.h"
-#include "game/system/Settings.h"
+#include "game/online/AnalyticsHelper.h"
+#include "game/save/Settings.h"
 
 #include "services/Services.h"
 

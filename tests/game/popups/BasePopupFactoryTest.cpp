@@ -5,7 +5,6 @@
 namespace
 {
 using game::BasePopupFactory;
-using game::PopupPtr;
 using popuptest::FRAME_MS;
 using popuptest::PopupTest;
 
@@ -27,12 +26,12 @@ protected:
                 return true;
             });
     }
-    PopupPtr ShownPopup(double w = 567, double h = 560)
+    engine::ObjectRef<game::Popup> ShownPopup(double w = 567, double h = 560)
     {
-        PopupPtr popup = Factory().CreateBasePopup(WINDOW, w, h);
-        popup->Kind = "paused";
-        popup->Show();
-        return popup;
+        game::Popup& popup = Factory().CreateBasePopup(WINDOW, w, h);
+        popup.Kind = "paused";
+        popup.Show();
+        return engine::RefTo(popup);
     }
     int mBeneath = 0;
 };
@@ -40,50 +39,50 @@ protected:
 TEST_F(BasePopupTest, BuildsBackdropThenWindowOnTopOfTheRoot)
 {
     AddScreenBeneath();
-    PopupPtr popup = Factory().CreateBasePopup(WINDOW, 567, 560);
+    auto popup = engine::RefTo(Factory().CreateBasePopup(WINDOW, 567, 560));
     const auto& c = Eng().Content();
-    ASSERT_NE(popup->VisualGroup, nullptr);
-    EXPECT_EQ(popup->VisualGroup->Parent(), &Eng().Root());
-    EXPECT_EQ(Eng().Root().Child(Eng().Root().NumChildren() - 1), popup->VisualGroup);
-    ASSERT_EQ(popup->VisualGroup->NumChildren(), 2u);
-    EXPECT_EQ(popup->VisualGroup->Child(0), popup->Background);
-    EXPECT_EQ(popup->VisualGroup->Child(1), popup->Window);
-    EXPECT_EQ(popup->Background->Path(), "images/popup-Background.png");
-    EXPECT_DOUBLE_EQ(popup->Background->Width(), c.width);
-    EXPECT_DOUBLE_EQ(popup->Background->Height(), c.height);
-    EXPECT_DOUBLE_EQ(popup->Window->X(), c.width / 2.0);
-    EXPECT_DOUBLE_EQ(popup->Window->Y(), c.height / 2.0);
-    auto* image = dynamic_cast<engine::Image*>(popup->Window->Child(0));
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->Parent(), &Eng().Root());
+    EXPECT_EQ(Eng().Root().Child(Eng().Root().NumChildren() - 1), popup.Get());
+    ASSERT_EQ(popup->NumChildren(), 2u);
+    EXPECT_EQ(popup->Child(0), popup->Background());
+    EXPECT_EQ(popup->Child(1), popup->Window());
+    EXPECT_EQ(popup->Background()->Path(), "images/popup-Background.png");
+    EXPECT_DOUBLE_EQ(popup->Background()->Width(), c.width);
+    EXPECT_DOUBLE_EQ(popup->Background()->Height(), c.height);
+    EXPECT_DOUBLE_EQ(popup->Window()->X(), c.width / 2.0);
+    EXPECT_DOUBLE_EQ(popup->Window()->Y(), c.height / 2.0);
+    auto* image = dynamic_cast<engine::Image*>(popup->Window()->Child(0));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->Path(), WINDOW);
-    EXPECT_DOUBLE_EQ(popup->VisualCords.Width, 567);
-    EXPECT_DOUBLE_EQ(popup->VisualCords.Height, 560);
+    EXPECT_DOUBLE_EQ(popup->VisualCords().Width, 567);
+    EXPECT_DOUBLE_EQ(popup->VisualCords().Height, 560);
     // Not listed before Show.
     EXPECT_EQ(DumpPopups(), nlohmann::json::array());
 }
 
 TEST_F(BasePopupTest, ShowGrowsTheWindowAndFadesInTheBackdrop)
 {
-    PopupPtr popup = ShownPopup();
-    EXPECT_DOUBLE_EQ(popup->Window->XScale(), 0.1);
-    EXPECT_DOUBLE_EQ(popup->Window->YScale(), 0.1);
-    EXPECT_DOUBLE_EQ(popup->Background->Alpha(), 0);
+    auto popup = ShownPopup();
+    EXPECT_DOUBLE_EQ(popup->Window()->XScale(), 0.1);
+    EXPECT_DOUBLE_EQ(popup->Window()->YScale(), 0.1);
+    EXPECT_DOUBLE_EQ(popup->Background()->Alpha(), 0);
     Wait(100);
-    EXPECT_GT(popup->Background->Alpha(), 0);
-    EXPECT_LT(popup->Background->Alpha(), 1);
+    EXPECT_GT(popup->Background()->Alpha(), 0);
+    EXPECT_LT(popup->Background()->Alpha(), 1);
     Wait(110);
-    EXPECT_DOUBLE_EQ(popup->Background->Alpha(), 1);
-    EXPECT_NE(popup->Window->XScale(), 1); // still springing
+    EXPECT_DOUBLE_EQ(popup->Background()->Alpha(), 1);
+    EXPECT_NE(popup->Window()->XScale(), 1); // still springing
     Wait(600);
-    EXPECT_DOUBLE_EQ(popup->Window->XScale(), 1);
-    EXPECT_DOUBLE_EQ(popup->Window->YScale(), 1);
+    EXPECT_DOUBLE_EQ(popup->Window()->XScale(), 1);
+    EXPECT_DOUBLE_EQ(popup->Window()->YScale(), 1);
     EXPECT_EQ(DumpPopups(), nlohmann::json::parse(R"([{"kind":"paused","text":null,"highscore":false,"page":null}])"));
 }
 
 TEST_F(BasePopupTest, BackdropSwallowsEveryTouchAndDoesNotClose)
 {
     AddScreenBeneath();
-    PopupPtr popup = ShownPopup();
+    auto popup = ShownPopup();
     Tap(5, 5); // at once, while the backdrop is still transparent
     Open();
     Tap(5, 5);
@@ -92,14 +91,15 @@ TEST_F(BasePopupTest, BackdropSwallowsEveryTouchAndDoesNotClose)
     Tap(c.width / 2.0, c.height / 2.0); // on the window image itself
     Wait(1000);
     EXPECT_EQ(mBeneath, 0);
-    EXPECT_TRUE(popup->IsLive());
+    EXPECT_TRUE(popup->IsOpen());
     EXPECT_EQ(DumpPopups().size(), 1u);
 }
 
 TEST_F(BasePopupTest, RemovedOnce300MsAfterCloseEvenIfClosedAgain)
 {
     AddScreenBeneath();
-    PopupPtr popup = ShownPopup();
+    auto popup = ShownPopup();
+    const engine::ObjectRef<game::Popup> ref = popup;
     Open();
     const size_t before = Eng().Stats().displayObjects;
     popup->Close();
@@ -108,51 +108,42 @@ TEST_F(BasePopupTest, RemovedOnce300MsAfterCloseEvenIfClosedAgain)
     popup->Close(); // ignored: the first closing goes on
     Wait(300 - 150 - FRAME_MS);
     ASSERT_FALSE(popup->IsRemoved());
-    const double backdropAlpha = popup->Background->Alpha();
+    const double backdropAlpha = popup->Background()->Alpha();
     EXPECT_GT(backdropAlpha, 0); // its 400 ms fade is cut short
-    EXPECT_LT(popup->Window->XScale(), 1);
+    EXPECT_LT(popup->Window()->XScale(), 1);
     EXPECT_EQ(DumpPopups().size(), 1u);
     Wait(2 * FRAME_MS);
-    EXPECT_TRUE(popup->IsRemoved());
-    EXPECT_EQ(popup->VisualGroup, nullptr);
-    EXPECT_EQ(popup->Window, nullptr);
-    EXPECT_EQ(popup->Background, nullptr);
+    // Removed and freed: only the reference is left, and it is empty.
+    EXPECT_FALSE(ref);
     EXPECT_EQ(DumpPopups(), nlohmann::json::array());
+    EXPECT_TRUE(Factory().OpenPopups().empty());
     EXPECT_LT(Eng().Stats().displayObjects, before);
     EXPECT_EQ(Eng().Stats().tweens, 0u);
-    Factory().OpenPopups(); // the factory's list no longer holds it
-    EXPECT_EQ(popup.use_count(), 1);
 
-    // The screen beneath gets touches again; the held record stays harmless.
+    // The screen beneath gets touches again.
     Tap(5, 5);
     EXPECT_EQ(mBeneath, 2); // began and ended
-    popup->Close();
-    popup->Show();
-    EXPECT_EQ(popup->SetHeading("images/HighScore.png", 10, 10), nullptr);
-    EXPECT_EQ(popup->AddElement(std::make_unique<engine::Group>()), nullptr);
-    popup->AddFooterIcons();
-    Wait(500);
 }
 
 TEST_F(BasePopupTest, CloseWhileOpeningShrinksFromWhereItIs)
 {
-    PopupPtr popup = ShownPopup();
+    auto popup = ShownPopup();
     Wait(100);
     popup->Close();
     Wait(300 - FRAME_MS);
     EXPECT_FALSE(popup->IsRemoved());
-    EXPECT_LT(popup->Window->XScale(), 0.5);
+    EXPECT_LT(popup->Window()->XScale(), 0.5);
     Wait(2 * FRAME_MS);
-    EXPECT_TRUE(popup->IsRemoved());
+    EXPECT_FALSE(popup);
     Wait(1000); // the opening tween must not come back to a removed window
     EXPECT_EQ(Eng().Stats().tweens, 0u);
 }
 
 TEST_F(BasePopupTest, ListsOpenPopupsBottomToTop)
 {
-    PopupPtr first = ShownPopup();
+    auto first = ShownPopup();
     first->Kind = "paused";
-    PopupPtr second = ShownPopup();
+    auto second = ShownPopup();
     second->Kind = "won";
     second->DumpText = "YOUR TIME: 1s";
     second->HighScore = true;
@@ -164,21 +155,20 @@ TEST_F(BasePopupTest, ListsOpenPopupsBottomToTop)
     EXPECT_EQ(DumpPopups()[0]["kind"], "won");
 }
 
-TEST_F(BasePopupTest, TearingDownTheEngineLeavesHeldRecordsSafe)
+TEST_F(BasePopupTest, TearingDownTheEngineLeavesHeldReferencesEmpty)
 {
-    PopupPtr popup = ShownPopup();
+    const auto ref = ShownPopup();
     StopEngine();
-    EXPECT_TRUE(popup->IsRemoved());
-    EXPECT_EQ(popup->Window, nullptr);
+    EXPECT_FALSE(ref);
     EXPECT_TRUE(Factory().OpenPopups().empty());
 }
 
 TEST_F(BasePopupTest, HeadingSitsFortyUnitsBelowTheTopEdge)
 {
-    PopupPtr popup = Factory().CreateBasePopup(WINDOW, 567, 560);
+    auto popup = engine::RefTo(Factory().CreateBasePopup(WINDOW, 567, 560));
     engine::Image* heading = popup->SetHeading("images/resume_popup/resume_popup_heading.png", 391, 170);
     ASSERT_NE(heading, nullptr);
-    EXPECT_EQ(heading->Parent(), popup->Window);
+    EXPECT_EQ(heading->Parent(), popup->Window());
     EXPECT_DOUBLE_EQ(heading->X(), 0);
     EXPECT_DOUBLE_EQ(heading->Y(), -155);
     EXPECT_DOUBLE_EQ(heading->Width(), 391);
@@ -192,7 +182,7 @@ TEST_F(BasePopupTest, CloseableHeadingCentreIsAlwaysMinus250)
     } cases[] = {{795, 1172, 767, 451}, {700, 900, 300, 60}, {567, 560, 391, 170}};
     for (const auto& c : cases)
     {
-        PopupPtr popup = Factory().CreateCloseableBasePopup(WINDOW, c.windowW, c.windowH);
+        auto popup = engine::RefTo(Factory().CreateCloseableBasePopup(WINDOW, c.windowW, c.windowH));
         engine::Image* heading =
             popup->SetHeading("images/facebook_popup/Heading.png", c.headingW, c.headingH);
         ASSERT_NE(heading, nullptr);
@@ -203,29 +193,35 @@ TEST_F(BasePopupTest, CloseableHeadingCentreIsAlwaysMinus250)
 
 TEST_F(BasePopupTest, CloseButtonSitsInTheTopRightCornerAndCallsTheCurrentClose)
 {
-    PopupPtr popup = Factory().CreateCloseableBasePopup(WINDOW, 700, 900);
-    ASSERT_NE(popup->CloseButton, nullptr);
-    EXPECT_EQ(popup->CloseButton->Parent(), popup->Window);
-    EXPECT_EQ(popup->CloseButton->Name(), "close");
-    EXPECT_DOUBLE_EQ(popup->CloseButton->X(), 350 - 40);
-    EXPECT_DOUBLE_EQ(popup->CloseButton->Y(), -450 + 40);
-    EXPECT_DOUBLE_EQ(popup->CloseButton->Width(), 58);
-    EXPECT_DOUBLE_EQ(popup->CloseButton->Height(), 58);
+    auto popup = engine::RefTo(Factory().CreateCloseableBasePopup(WINDOW, 700, 900));
+    ASSERT_NE(popup->CloseButton(), nullptr);
+    EXPECT_EQ(popup->CloseButton()->Parent(), popup->Window());
+    EXPECT_EQ(popup->CloseButton()->Name(), "close");
+    EXPECT_DOUBLE_EQ(popup->CloseButton()->X(), 350 - 40);
+    EXPECT_DOUBLE_EQ(popup->CloseButton()->Y(), -450 + 40);
+    EXPECT_DOUBLE_EQ(popup->CloseButton()->Width(), 58);
+    EXPECT_DOUBLE_EQ(popup->CloseButton()->Height(), 58);
 
-    int replaced = 0;
-    popup->Close = [&replaced, p = popup.get()]
+    // A popup kind that overrides Close gets its own Close from the button.
+    struct Counting : game::Popup
     {
-        ++replaced;
-        p->BaseClose();
+        int closes = 0;
+        void Close() override
+        {
+            ++closes;
+            Popup::Close();
+        }
     };
-    popup->Show();
+    auto& counting = Factory().CreateCloseableBasePopup<Counting>(WINDOW, 700, 900);
+    const auto ref = engine::RefTo(counting);
+    counting.Show();
     Open();
-    TapObject(*popup->CloseButton);
-    EXPECT_EQ(replaced, 1);
-    EXPECT_TRUE(popup->IsClosing());
+    TapObject(*counting.CloseButton());
+    EXPECT_EQ(counting.closes, 1);
+    EXPECT_TRUE(counting.IsClosing());
     EXPECT_EQ(Clicks(Log()), 1);
     Wait(320);
-    EXPECT_TRUE(popup->IsRemoved());
+    EXPECT_FALSE(ref);
 }
 
 struct FooterCase
@@ -244,14 +240,14 @@ TEST_P(FooterIconsTest, GameNetworkButtonsFollowTheDevice)
     const FooterCase& c = GetParam();
     game::DeviceHelper::Get().isAndroid = c.android;
     game::DeviceHelper::Get().isApple = c.apple;
-    PopupPtr popup = Factory().CreateBasePopup(WINDOW, 567, 560);
-    const size_t before = popup->Window->NumChildren();
+    auto popup = engine::RefTo(Factory().CreateBasePopup(WINDOW, 567, 560));
+    const size_t before = popup->Window()->NumChildren();
     popup->AddFooterIcons();
-    auto* leader = dynamic_cast<engine::Button*>(FindNamed(popup->Window, "leaderboard"));
-    auto* achievements = dynamic_cast<engine::Button*>(FindNamed(popup->Window, "achievements"));
+    auto* leader = dynamic_cast<engine::Button*>(FindNamed(popup->Window(), "leaderboard"));
+    auto* achievements = dynamic_cast<engine::Button*>(FindNamed(popup->Window(), "achievements"));
     if (!c.leaderboard)
     {
-        EXPECT_EQ(popup->Window->NumChildren(), before);
+        EXPECT_EQ(popup->Window()->NumChildren(), before);
         EXPECT_EQ(leader, nullptr);
         EXPECT_EQ(achievements, nullptr);
         EXPECT_EQ(Factory().CreateLeaderBoardButton(), nullptr);
@@ -277,18 +273,18 @@ TEST_P(FooterIconsTest, GameNetworkButtonsFollowTheDevice)
 TEST_F(BasePopupTest, FooterButtonsOpenTheGameNetwork)
 {
     game::DeviceHelper::Get().isAndroid = true;
-    PopupPtr popup = ShownPopup();
+    auto popup = ShownPopup();
     popup->AddFooterIcons();
     Open();
     Log();
-    TapObject(*FindNamed(popup->Window, "leaderboard"));
+    TapObject(*FindNamed(popup->Window(), "leaderboard"));
     const nlohmann::json log = Log();
     EXPECT_EQ(Clicks(log), 1);
     bool reachedNetwork = false;
     for (const auto& entry : log)
         reachedNetwork = reachedNetwork || entry[0] == "gamenet";
     EXPECT_TRUE(reachedNetwork) << log.dump();
-    EXPECT_TRUE(popup->IsLive()); // the footer buttons leave the popup open
+    EXPECT_TRUE(popup->IsOpen()); // the footer buttons leave the popup open
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, FooterIconsTest,

@@ -7,10 +7,10 @@ using popuptest::PopupTest;
 class ExtremeTutTest : public PopupTest
 {
 protected:
-    std::shared_ptr<game::ExtremeTutPopup> ShowTut()
+    engine::ObjectRef<game::ExtremeTutPopup> ShowTut()
     {
         game::ExtremeModeTutPopup::Get().Show([this] { ++mClosed; });
-        return game::ExtremeModeTutPopup::Get().LastPopup();
+        return engine::ObjectRef<game::ExtremeTutPopup>::To(game::ExtremeModeTutPopup::Get().LastPopup());
     }
     int mClosed = 0;
 };
@@ -18,10 +18,10 @@ protected:
 TEST_F(ExtremeTutTest, LaysOutTheMessagesAndButton)
 {
     auto popup = ShowTut();
-    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup);
     EXPECT_EQ(popup->Kind, "extreme_tutorial");
-    EXPECT_DOUBLE_EQ(popup->VisualCords.Width, 700);
-    EXPECT_DOUBLE_EQ(popup->VisualCords.Height, 900);
+    EXPECT_DOUBLE_EQ(popup->VisualCords().Width, 700);
+    EXPECT_DOUBLE_EQ(popup->VisualCords().Height, 900);
     auto& info = game::Sheets::Get().Sheet2Info;
     const std::pair<const char*, double> expected[] = {{"ExtremeModeHeading", -325},
                                                        {"ExtremeMode-Msg1", -225},
@@ -31,7 +31,7 @@ TEST_F(ExtremeTutTest, LaysOutTheMessagesAndButton)
     {
         const int frame = *info.GetFrameIndex(name);
         engine::Image* found = nullptr;
-        for (const auto& child : popup->Window->Children())
+        for (const auto& child : popup->Window()->Children())
             if (auto* image = dynamic_cast<engine::Image*>(child.get());
                 image && image->FrameIndex() == frame)
                 found = image;
@@ -40,7 +40,7 @@ TEST_F(ExtremeTutTest, LaysOutTheMessagesAndButton)
         EXPECT_DOUBLE_EQ(found->Y(), y);
         EXPECT_DOUBLE_EQ(found->Width(), info.Frame(frame).DrawnWidth());
     }
-    auto* letsPlay = dynamic_cast<game::AtlasButton*>(FindNamed(popup->Window, "letsplay"));
+    auto* letsPlay = dynamic_cast<game::AtlasButton*>(FindNamed(popup->Window(), "letsplay"));
     ASSERT_NE(letsPlay, nullptr);
     EXPECT_DOUBLE_EQ(letsPlay->Y(), 255);
     EXPECT_DOUBLE_EQ(letsPlay->Width(), 498);
@@ -51,14 +51,14 @@ TEST_F(ExtremeTutTest, LetsPlayClosesAndCallsBackOnce)
 {
     auto popup = ShowTut();
     Open();
-    auto* letsPlay = FindNamed(popup->Window, "letsplay");
+    auto* letsPlay = FindNamed(popup->Window(), "letsplay");
     TapObject(*letsPlay);
     EXPECT_EQ(mClosed, 1);
     EXPECT_TRUE(popup->IsClosing());
-    TapObject(*popup->CloseButton); // while shrinking
+    TapObject(*popup->CloseButton()); // while shrinking
     EXPECT_EQ(mClosed, 1);
     Wait(320);
-    EXPECT_TRUE(popup->IsRemoved());
+    EXPECT_FALSE(popup);
 }
 
 TEST_F(ExtremeTutTest, CloseButtonRunsTheSameCallback)
@@ -67,11 +67,11 @@ TEST_F(ExtremeTutTest, CloseButtonRunsTheSameCallback)
     // Sent on opening, whichever way the popup is left afterwards.
     EXPECT_TRUE(HasEvent(Log(), "extreme_tutorial:clicked"));
     Open();
-    TapObject(*popup->CloseButton);
+    TapObject(*popup->CloseButton());
     EXPECT_EQ(mClosed, 1);
     Wait(320);
-    EXPECT_TRUE(popup->IsRemoved());
-    popup->Close(); // after removal: nothing
+    EXPECT_FALSE(popup);
+    EXPECT_EQ(game::ExtremeModeTutPopup::Get().LastPopup(), nullptr);
     EXPECT_EQ(mClosed, 1);
 }
 } // namespace

@@ -11,7 +11,7 @@ using json = nlohmann::json;
 class FacebookPopupTest : public SceneTest
 {
   protected:
-    std::shared_ptr<FacebookPopup> Open()
+    FacebookPopup* Open()
     {
         FacebookPopupFactory::Get().Show();
         Wait(1000); // the opening animation
@@ -30,9 +30,9 @@ TEST_F(FacebookPopupTest, LaysOutHeadingTextAndTheTwoButtonsDownTheWindow)
     auto popup = Open();
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->Kind, "facebook");
-    EXPECT_EQ(popup->VisualCords.Width, 795);
-    EXPECT_EQ(popup->VisualCords.Height, 1172);
-    ASSERT_TRUE(popup->CloseButton);
+    EXPECT_EQ(popup->VisualCords().Width, 795);
+    EXPECT_EQ(popup->VisualCords().Height, 1172);
+    ASSERT_TRUE(popup->CloseButton());
     struct Piece
     {
         const engine::DisplayObject* object;
@@ -48,7 +48,7 @@ TEST_F(FacebookPopupTest, LaysOutHeadingTextAndTheTwoButtonsDownTheWindow)
     {
         SCOPED_TRACE(p.y);
         ASSERT_TRUE(p.object);
-        EXPECT_EQ(p.object->Parent(), popup->Window);
+        EXPECT_EQ(p.object->Parent(), popup->Window());
         EXPECT_EQ(p.object->X(), 0);
         EXPECT_DOUBLE_EQ(p.object->Y(), p.y);
         EXPECT_DOUBLE_EQ(p.object->Width(), p.width);

@@ -4,16 +4,15 @@
 
 namespace
 {
-using game::PopupPtr;
 using popuptest::PopupTest;
 
 class InfoPopupTest : public PopupTest
 {
 protected:
-    PopupPtr ShowInfo()
+    engine::ObjectRef<game::Popup> ShowInfo()
     {
         game::InfoPopupFactory::Get().Show();
-        return game::InfoPopupFactory::Get().LastPopup();
+        return engine::ObjectRef<game::Popup>::To(game::InfoPopupFactory::Get().LastPopup());
     }
     engine::Carousel* Carousel() { return game::SliderControl::Get().CurrentCarousel(); }
     // The indicator groups of the carousel, in slide order.
@@ -70,35 +69,35 @@ TEST_F(InfoPopupTest, WindowLeavesTwentyUnitsAboveAndBelow)
     for (const auto& [w, h] : {std::pair{640, 1136}, std::pair{768, 1024}, std::pair{1080, 2400}})
     {
         StartEngine(w, h, "Linux");
-        PopupPtr popup = ShowInfo();
+        auto popup = ShowInfo();
         Open();
-        const engine::Bounds b = popup->Window->Child(0)->ContentBounds();
+        const engine::Bounds b = popup->Window()->Child(0)->ContentBounds();
         EXPECT_NEAR(b.top, 20, 1e-9) << w << "x" << h;
         EXPECT_NEAR(b.top + b.height, Eng().Content().height - 20, 1e-9);
         EXPECT_DOUBLE_EQ(b.width, 795);
         EXPECT_EQ(popup->Kind, "info");
-        ASSERT_NE(popup->CloseButton, nullptr);
+        ASSERT_NE(popup->CloseButton(), nullptr);
     }
 }
 
 TEST_F(InfoPopupTest, LaysOutHeadingTitleAndCarousel)
 {
-    PopupPtr popup = ShowInfo();
+    auto popup = ShowInfo();
     const double h = Eng().Content().height - 40;
     engine::Image* heading = nullptr;
-    for (const auto& child : popup->Window->Children())
+    for (const auto& child : popup->Window()->Children())
         if (auto* image = dynamic_cast<engine::Image*>(child.get());
             image && image->Path() == "images/info_popup/Heading.png")
             heading = image;
     ASSERT_NE(heading, nullptr);
     EXPECT_DOUBLE_EQ(heading->Y(), -h / 2 + 58 + 128);
     // The link lies on the heading, clear of the close button in the window's corner.
-    engine::DisplayObject* link = FindNamed(popup->Window, "heading");
+    engine::DisplayObject* link = FindNamed(popup->Window(), "heading");
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->Y(), heading->Y());
-    EXPECT_FALSE(link->ContentBounds().Overlaps(popup->CloseButton->ContentBounds()));
+    EXPECT_FALSE(link->ContentBounds().Overlaps(popup->CloseButton()->ContentBounds()));
     engine::Sprite* title = nullptr;
-    for (const auto& child : popup->Window->Children())
+    for (const auto& child : popup->Window()->Children())
         if (auto* s = dynamic_cast<engine::Sprite*>(child.get()))
             title = s;
     ASSERT_NE(title, nullptr);
@@ -109,7 +108,7 @@ TEST_F(InfoPopupTest, LaysOutHeadingTitleAndCarousel)
     engine::Carousel* carousel = Carousel();
     ASSERT_NE(carousel, nullptr);
     auto* group = carousel->Parent();
-    EXPECT_EQ(group->Parent(), popup->Window);
+    EXPECT_EQ(group->Parent(), popup->Window());
     EXPECT_DOUBLE_EQ(group->XScale(), 1.25);
     EXPECT_DOUBLE_EQ(group->Y(), title->Y() + 23 + group->Height() / 1.4);
     EXPECT_EQ(carousel->SlideCount(), 5u);
@@ -150,20 +149,20 @@ TEST_F(InfoPopupTest, SwipesMoveThroughAllFiveSlidesAndTheDotFollows)
 
 TEST_F(InfoPopupTest, HeadingOpensTheHomePageAndLeavesThePopupOpen)
 {
-    PopupPtr popup = ShowInfo();
+    auto popup = ShowInfo();
     Open();
     Log();
-    auto* heading = FindNamed(popup->Window, "heading");
+    auto* heading = FindNamed(popup->Window(), "heading");
     TapObject(*heading);
     EXPECT_TRUE(HasUrl(Log()));
-    EXPECT_TRUE(popup->IsLive());
+    EXPECT_TRUE(popup->IsOpen());
 
     // Elsewhere on the window, outside the carousel, nothing happens.
-    const engine::Bounds window = popup->Window->Child(0)->ContentBounds();
+    const engine::Bounds window = popup->Window()->Child(0)->ContentBounds();
     Tap(window.left + 15, window.top + window.height - 15);
     Tap(window.left + 15, window.top + 15);
     EXPECT_FALSE(HasUrl(Log()));
-    EXPECT_TRUE(popup->IsLive());
+    EXPECT_TRUE(popup->IsOpen());
     Wait(500);
     EXPECT_EQ(DumpPopups().size(), 1u);
 }
@@ -178,11 +177,11 @@ TEST_F(InfoPopupTest, EveryOpeningSendsTheInstructionsEvent)
 
 TEST_F(InfoPopupTest, CloseButtonRemovesIt)
 {
-    PopupPtr popup = ShowInfo();
+    auto popup = ShowInfo();
     Open();
-    TapObject(*popup->CloseButton);
+    TapObject(*popup->CloseButton());
     Wait(320);
-    EXPECT_TRUE(popup->IsRemoved());
+    EXPECT_FALSE(popup);
     EXPECT_EQ(Carousel(), nullptr);
     EXPECT_EQ(DumpPopups(), nlohmann::json::array());
 }

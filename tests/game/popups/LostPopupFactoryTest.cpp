@@ -2,28 +2,27 @@
 
 namespace
 {
-using game::PopupPtr;
 using popuptest::PopupTest;
 
 TEST_F(PopupTest, LostShowsTheTimeSmallerAndLower)
 {
-    PopupPtr popup = game::LostPopupFactory::Get().Show(40000, {});
-    EXPECT_DOUBLE_EQ(popup->VisualCords.Height, 622);
-    EXPECT_EQ(dynamic_cast<engine::Image*>(popup->Window->Child(0))->Path(),
+    auto popup = engine::RefTo(game::LostPopupFactory::Get().Show(40000, {}));
+    EXPECT_DOUBLE_EQ(popup->VisualCords().Height, 622);
+    EXPECT_EQ(dynamic_cast<engine::Image*>(popup->Window()->Child(0))->Path(),
               "images/lost_popup/lost_popup_v2_bg.png");
-    auto* heading = dynamic_cast<engine::Image*>(popup->Window->Child(1));
+    auto* heading = dynamic_cast<engine::Image*>(popup->Window()->Child(1));
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->Path(), "images/lost_popup/lost_popup_heading.png");
     EXPECT_DOUBLE_EQ(heading->Y(), -160.5);
     engine::Text* text = nullptr;
-    for (const auto& child : popup->Window->Children())
+    for (const auto& child : popup->Window()->Children())
         if (auto* t = dynamic_cast<engine::Text*>(child.get()))
             text = t;
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), "TIME: 40s");
     EXPECT_DOUBLE_EQ(text->FontSize(), 33);
     EXPECT_DOUBLE_EQ(text->Y(), 10);
-    auto* button = FindNamed(popup->Window, "playagain");
+    auto* button = FindNamed(popup->Window(), "playagain");
     ASSERT_NE(button, nullptr);
     EXPECT_DOUBLE_EQ(button->Y(), 100);
     EXPECT_EQ(DumpPopups(),
@@ -33,13 +32,13 @@ TEST_F(PopupTest, LostShowsTheTimeSmallerAndLower)
 TEST_F(PopupTest, LostPlayAgainClosesThenCallsBackOnce)
 {
     int calls = 0;
-    PopupPtr popup = game::LostPopupFactory::Get().Show(12340, [&](const engine::TouchEvent&) { ++calls; });
+    auto popup = engine::RefTo(game::LostPopupFactory::Get().Show(12340, [&](const engine::TouchEvent&) { ++calls; }));
     Open();
-    auto* button = FindNamed(popup->Window, "playagain");
+    auto* button = FindNamed(popup->Window(), "playagain");
     TapObject(*button);
     TapObject(*button);
     EXPECT_EQ(calls, 1);
     Wait(400);
-    EXPECT_TRUE(popup->IsRemoved());
+    EXPECT_FALSE(popup);
 }
 } // namespace

@@ -2,26 +2,25 @@
 
 namespace
 {
-using game::PopupPtr;
 using popuptest::PopupTest;
 
 class PausedPopupTest : public PopupTest
 {
 protected:
-    engine::DisplayObject* Named(const PopupPtr& popup, const char* name)
+    engine::DisplayObject* Named(const engine::ObjectRef<game::Popup>& popup, const char* name)
     {
-        return FindNamed(popup->Window, name);
+        return FindNamed(popup->Window(), name);
     }
 };
 
 TEST_F(PausedPopupTest, LaysOutHeadingAndButtons)
 {
-    PopupPtr popup = game::PausedPopupFactory::Get().Show([](const engine::TouchEvent&) {}, {});
-    EXPECT_DOUBLE_EQ(popup->VisualCords.Width, 567);
-    EXPECT_DOUBLE_EQ(popup->VisualCords.Height, 560);
-    EXPECT_EQ(dynamic_cast<engine::Image*>(popup->Window->Child(0))->Path(),
+    auto popup = engine::RefTo(game::PausedPopupFactory::Get().Show([](const engine::TouchEvent&) {}, {}));
+    EXPECT_DOUBLE_EQ(popup->VisualCords().Width, 567);
+    EXPECT_DOUBLE_EQ(popup->VisualCords().Height, 560);
+    EXPECT_EQ(dynamic_cast<engine::Image*>(popup->Window()->Child(0))->Path(),
               "images/resume_popup/resume_popup_bg.png");
-    auto* heading = dynamic_cast<engine::Image*>(popup->Window->Child(1));
+    auto* heading = dynamic_cast<engine::Image*>(popup->Window()->Child(1));
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->Path(), "images/resume_popup/resume_popup_heading.png");
     EXPECT_DOUBLE_EQ(heading->Y(), -155);
@@ -42,7 +41,7 @@ TEST_F(PausedPopupTest, LaysOutHeadingAndButtons)
 TEST_F(PausedPopupTest, FooterIconsOnAnAndroidDevice)
 {
     game::DeviceHelper::Get().isAndroid = true;
-    PopupPtr popup = game::PausedPopupFactory::Get().Show({}, {});
+    auto popup = engine::RefTo(game::PausedPopupFactory::Get().Show({}, {}));
     auto* leader = Named(popup, "leaderboard");
     ASSERT_NE(leader, nullptr);
     EXPECT_DOUBLE_EQ(leader->X(), -132.5);
@@ -53,14 +52,14 @@ TEST_F(PausedPopupTest, ResumeClosesFirstThenCallsBackOnce)
 {
     std::vector<bool> closingAtCall;
     std::vector<engine::Phase> phases;
-    PopupPtr popup;
-    popup = game::PausedPopupFactory::Get().Show(
+    engine::ObjectRef<game::Popup> popup;
+    popup = engine::RefTo(game::PausedPopupFactory::Get().Show(
         [&](const engine::TouchEvent& e)
         {
             closingAtCall.push_back(popup->IsClosing() && !popup->IsRemoved());
             phases.push_back(e.phase);
         },
-        [](const engine::TouchEvent&) { FAIL() << "menu callback"; });
+        [](const engine::TouchEvent&) { FAIL() << "menu callback"; }));
     Open();
     auto* resume = Named(popup, "resume");
     const engine::Point at = Centre(*resume);
@@ -69,15 +68,15 @@ TEST_F(PausedPopupTest, ResumeClosesFirstThenCallsBackOnce)
     EXPECT_EQ(closingAtCall, std::vector<bool>{true});
     EXPECT_EQ(phases, std::vector<engine::Phase>{engine::Phase::Ended});
     Wait(400);
-    EXPECT_TRUE(popup->IsRemoved());
+    EXPECT_FALSE(popup);
     EXPECT_EQ(DumpPopups(), nlohmann::json::array());
 }
 
 TEST_F(PausedPopupTest, PlayAgainCallsTheMenuCallback)
 {
     int resumes = 0, menus = 0;
-    PopupPtr popup = game::PausedPopupFactory::Get().Show([&](const engine::TouchEvent&) { ++resumes; },
-                                                          [&](const engine::TouchEvent&) { ++menus; });
+    auto popup = engine::RefTo(game::PausedPopupFactory::Get().Show([&](const engine::TouchEvent&) { ++resumes; },
+                                                                    [&](const engine::TouchEvent&) { ++menus; }));
     Open();
     TapObject(*Named(popup, "playagain"));
     EXPECT_EQ(menus, 1);
@@ -88,12 +87,12 @@ TEST_F(PausedPopupTest, PlayAgainCallsTheMenuCallback)
 TEST_F(PausedPopupTest, PlayAgainWithoutAMenuCallbackOnlyCloses)
 {
     int resumes = 0;
-    PopupPtr popup = game::PausedPopupFactory::Get().Show([&](const engine::TouchEvent&) { ++resumes; });
+    auto popup = engine::RefTo(game::PausedPopupFactory::Get().Show([&](const engine::TouchEvent&) { ++resumes; }));
     Open();
     TapObject(*Named(popup, "playagain"));
     EXPECT_EQ(resumes, 0);
     EXPECT_EQ(Clicks(Log()), 1);
     Wait(400);
-    EXPECT_TRUE(popup->IsRemoved());
+    EXPECT_FALSE(popup);
 }
 } // namespace

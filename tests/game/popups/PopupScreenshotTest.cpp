@@ -27,8 +27,8 @@ protected:
             then();
         const char* dir = std::getenv("QUILLO_SCREENSHOT_DIR");
         const fs::path file = fs::path(dir ? dir : mDocs.string()) / (name + ".png");
-        std::string error;
-        ASSERT_TRUE(Eng().Screenshot(file, &error)) << error;
+        const engine::Status shot = Eng().Screenshot(file);
+        ASSERT_TRUE(shot) << shot.Message();
         EXPECT_GT(fs::file_size(file), 1000u);
     }
 };
@@ -42,7 +42,7 @@ TEST_F(PopupScreenshotTest, EveryPopupRenders)
     Shoot("won", [] { game::WonPopupFactory::Get().Show(37520, {}); });
     StartEngine(640, 1136, "Linux");
     game::DeviceHelper::Get().isAndroid = true;
-    Shoot("won_highscore", [] { game::WonPopupFactory::Get().Show(23450, {})->SetHighScore(true); });
+    Shoot("won_highscore", [] { game::WonPopupFactory::Get().Show(23450, {}).SetHighScore(true); });
     StartEngine(640, 1136, "Linux");
     game::DeviceHelper::Get().isAndroid = true;
     Shoot("lost", [] { game::LostPopupFactory::Get().Show(40000, {}); });

@@ -8,16 +8,15 @@
 #include "game/popups/PausedPopupFactory.h"
 #include "game/popups/TimesUpPopupFactory.h"
 #include "game/popups/WonPopupFactory.h"
-#include "game/system/AnalyticsHelper.h"
-#include "game/system/DeviceHelper.h"
-#include "game/system/DriverHooks.h"
-#include "game/system/GameDataHelper.h"
-#include "game/system/GameNetworkHelper.h"
-#include "game/system/Helper.h"
-#include "game/system/JsonHelper.h"
-#include "game/system/Settings.h"
-#include "game/system/Sheets.h"
-#include "game/system/SoundFactory.h"
+#include "game/online/AnalyticsHelper.h"
+#include "game/core/DeviceHelper.h"
+#include "game/save/GameDataHelper.h"
+#include "game/online/GameNetworkHelper.h"
+#include "game/core/Helper.h"
+#include "game/save/JsonHelper.h"
+#include "game/save/Settings.h"
+#include "game/media/Sheets.h"
+#include "game/media/SoundFactory.h"
 
 #include "services/Services.h"
 #include "support/TestEngine.h"
@@ -98,7 +97,7 @@ protected:
     void Frame() { mEngine.Frame(); }
     void Wait(double ms) { mEngine->Advance(ms); }
     nlohmann::json Log() { return mEngine.Drain(); }
-    nlohmann::json DumpPopups() { return game::DriverHooks::Get().members.at("popups")(); }
+    nlohmann::json DumpPopups() { return game::BasePopupFactory::Get().DumpPopups(); }
 
     void Touch(engine::Phase phase, double x, double y)
     {

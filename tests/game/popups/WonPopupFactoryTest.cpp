@@ -7,9 +7,9 @@ using popuptest::PopupTest;
 class WonPopupTest : public PopupTest
 {
 protected:
-    std::shared_ptr<game::WonPopup> ShowWon(double ms, game::ButtonCallback cb = {})
+    engine::ObjectRef<game::WonPopup> ShowWon(double ms, game::ButtonCallback cb = {})
     {
-        return game::WonPopupFactory::Get().Show(ms, std::move(cb));
+        return engine::RefTo(game::WonPopupFactory::Get().Show(ms, std::move(cb)));
     }
 };
 
@@ -32,11 +32,11 @@ TEST_F(WonPopupTest, WritesTheTimeInItsShortestForm)
 TEST_F(WonPopupTest, LaysOutWindowHeadingTextAndButton)
 {
     auto popup = ShowWon(37520);
-    EXPECT_DOUBLE_EQ(popup->VisualCords.Width, 567);
-    EXPECT_DOUBLE_EQ(popup->VisualCords.Height, 622);
-    EXPECT_EQ(dynamic_cast<engine::Image*>(popup->Window->Child(0))->Path(),
+    EXPECT_DOUBLE_EQ(popup->VisualCords().Width, 567);
+    EXPECT_DOUBLE_EQ(popup->VisualCords().Height, 622);
+    EXPECT_EQ(dynamic_cast<engine::Image*>(popup->Window()->Child(0))->Path(),
               "images/won_popup/won_popup_v2_bg.png");
-    auto* heading = dynamic_cast<engine::Image*>(popup->Window->Child(1));
+    auto* heading = dynamic_cast<engine::Image*>(popup->Window()->Child(1));
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->Path(), "images/won_popup/won_popup_heading.png");
     EXPECT_DOUBLE_EQ(heading->Y(), -160.5);
@@ -53,7 +53,7 @@ TEST_F(WonPopupTest, SetHighScoreFalseLooksLikeNoCall)
     auto plain = ShowWon(40000);
     auto withFalse = ShowWon(40000);
     withFalse->SetHighScore(false);
-    EXPECT_EQ(withFalse->Window->NumChildren(), plain->Window->NumChildren());
+    EXPECT_EQ(withFalse->Window()->NumChildren(), plain->Window()->NumChildren());
     EXPECT_EQ(withFalse->HighScoreMark, nullptr);
     EXPECT_DOUBLE_EQ(withFalse->ResumeButton->Y(), 100);
     EXPECT_EQ(DumpPopups()[1], DumpPopups()[0]);
@@ -63,10 +63,10 @@ TEST_F(WonPopupTest, SetHighScoreFalseLooksLikeNoCall)
 TEST_F(WonPopupTest, SetHighScoreTrueAddsTheMarkAndMovesTheButton)
 {
     auto popup = ShowWon(23450);
-    const size_t before = popup->Window->NumChildren();
+    const size_t before = popup->Window()->NumChildren();
     popup->SetHighScore(true);
     popup->SetHighScore(true); // once is enough
-    EXPECT_EQ(popup->Window->NumChildren(), before + 1);
+    EXPECT_EQ(popup->Window()->NumChildren(), before + 1);
     ASSERT_NE(popup->HighScoreMark, nullptr);
     EXPECT_EQ(popup->HighScoreMark->Path(), "images/HighScore.png");
     EXPECT_DOUBLE_EQ(popup->HighScoreMark->Width(), 298);
@@ -81,7 +81,7 @@ TEST_F(WonPopupTest, SetHighScoreTrueAddsTheMarkAndMovesTheButton)
 TEST_F(WonPopupTest, PlayAgainClosesThenCallsBack)
 {
     int calls = 0;
-    std::shared_ptr<game::WonPopup> popup;
+    engine::ObjectRef<game::WonPopup> popup;
     popup = ShowWon(40000,
                     [&](const engine::TouchEvent& e)
                     {
@@ -95,9 +95,6 @@ TEST_F(WonPopupTest, PlayAgainClosesThenCallsBack)
     TapObject(*popup->ResumeButton);
     EXPECT_EQ(calls, 1);
     Wait(400);
-    EXPECT_TRUE(popup->IsRemoved());
-    EXPECT_EQ(popup->ResumeButton, nullptr);
-    EXPECT_EQ(popup->ScoreText, nullptr);
-    EXPECT_EQ(popup->HighScoreMark, nullptr);
+    EXPECT_FALSE(popup);
 }
 } // namespace

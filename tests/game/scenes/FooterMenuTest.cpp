@@ -3,7 +3,7 @@
 #include "game/popups/FacebookPopupFactory.h"
 #include "game/scenes/FooterMenu.h"
 #include "game/scenes/MenuSceneFactory.h"
-#include "game/system/GameNetworkHelper.h"
+#include "game/online/GameNetworkHelper.h"
 
 namespace scenetest
 {
@@ -20,7 +20,12 @@ class FooterMenuTest : public SceneTest
         EXPECT_TRUE(menu && menu->Visuals.FooterMenu);
         return *menu->Visuals.FooterMenu;
     }
-    json Menu() { return DriverHooks::Get().members.at("menu")(); }
+    // The driver's "menu" dump member: the current main screen's Dump.
+    json Menu()
+    {
+        const auto* menu = dynamic_cast<MenuScene*>(SceneManager::Get().CurrentScene());
+        return menu ? menu->Dump() : json(nullptr);
+    }
     // The x of the three row buttons: Settings, More Apps, Info.
     std::vector<double> RowX()
     {
@@ -237,7 +242,7 @@ TEST_F(FooterMenuTest, SwitchingEffectsOffStillClicksOnceAndOnAgainIsSilent)
 
 TEST_F(FooterMenuTest, TheNetworkButtonConnectsFirstAndThenOpensTheLeaderboards)
 {
-    ASSERT_FALSE(services::HeadlessScript::Get().Set("gamenet", "player Ann"));
+    ASSERT_TRUE(services::HeadlessScript::Get().Set("gamenet", "player Ann"));
     TapNamed("settings");
     Wait(1500);
     Log();

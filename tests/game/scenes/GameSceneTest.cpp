@@ -2,7 +2,7 @@
 
 #include "game/popups/ExtremeModeTutPopup.h"
 #include "game/popups/WonPopupFactory.h"
-#include "game/system/AchievementsFactory.h"
+#include "game/save/AchievementsFactory.h"
 
 #include "engine/display/Image.h"
 #include "engine/ui/Button.h"
@@ -96,7 +96,7 @@ TEST_F(SceneTest, AFullBoardPausesTheSceneSoTimeOverCannotFollow)
     const GameBoard& board = *scene.GameBoard;
     const int last = LastLineOfEasyBoard(board);
     const Position p = AllDrawnBut(board, {last}, 10);
-    ASSERT_EQ(scene.ApplyPosition(p.lines, p.boxes), std::nullopt);
+    ASSERT_TRUE(scene.ApplyPosition(p.lines, p.boxes));
     EXPECT_EQ(Dump()["cards"], nlohmann::json({" 10", "  9"}));
     Wait(5000);
     TapLine(scene, last);
@@ -120,11 +120,11 @@ TEST_F(SceneTest, TimeOverFirstThenTheComputerFillsTheBoardBehindThePopup)
     const std::vector<int> open = {LineId(board, 2, 1, 2, 2), LineId(board, 3, 1, 3, 2),
                                    LineId(board, 4, 1, 4, 2)};
     const Position p = AllDrawnBut(board, open, 8);
-    ASSERT_EQ(scene.ApplyPosition(p.lines, p.boxes), std::nullopt);
+    ASSERT_TRUE(scene.ApplyPosition(p.lines, p.boxes));
     const double created = scene.Timer->StartingTime;
     while (Now() + FRAME_MS < created + 118900)
         Frame();
-    ASSERT_EQ(scene.PassTurnToComputer(), std::nullopt);
+    ASSERT_TRUE(scene.PassTurnToComputer());
     Log();
     Wait(2000);
     EXPECT_EQ(Dump()["moves_left"], 0);
@@ -279,7 +279,7 @@ TEST_F(SceneTest, TheFirstWinOfAModeMarksABestTimeAndASlowerOneDoesNot)
         GameScene& scene = StartMatch(DIFFICULTY_NORMAL);
         scene.Timer->PassedSeconds = ms;
         scene.UpdateScoreBoard(12, 8, 0);
-        auto won = std::dynamic_pointer_cast<WonPopup>(scene.GameStatusPopupWindow);
+        auto* won = dynamic_cast<WonPopup*>(scene.GameStatusPopupWindow.Get());
         ASSERT_TRUE(won);
         EXPECT_EQ(won->HighScore, best);
         TapNamed("playagain");
@@ -310,8 +310,8 @@ TEST_F(SceneTest, ABoardFilledBehindThePausePopupEndsTheMatchInItsPlace)
     const std::vector<int> open = {LineId(board, 2, 1, 2, 2), LineId(board, 3, 1, 3, 2),
                                    LineId(board, 4, 1, 4, 2)};
     const Position p = AllDrawnBut(board, open, 8);
-    ASSERT_EQ(scene.ApplyPosition(p.lines, p.boxes), std::nullopt);
-    ASSERT_EQ(scene.PassTurnToComputer(), std::nullopt);
+    ASSERT_TRUE(scene.ApplyPosition(p.lines, p.boxes));
+    ASSERT_TRUE(scene.PassTurnToComputer());
     TapNamed("pause");
     Wait(3000);
     ASSERT_EQ(Popups().size(), 1u);
@@ -371,14 +371,14 @@ TEST_F(SceneTest, DriverPositionIsRefusedWhenBoxesAndSidesDisagree)
     lonely[0] = 'P'; // box (1, 1) still misses its top
     std::string ownerless = full.boxes;
     ownerless[1] = '.';
-    EXPECT_TRUE(scene.ApplyPosition(full.lines, lonely).has_value());
-    EXPECT_TRUE(scene.ApplyPosition(full.lines, ownerless).has_value());
+    EXPECT_FALSE(scene.ApplyPosition(full.lines, lonely));
+    EXPECT_FALSE(scene.ApplyPosition(full.lines, ownerless));
     EXPECT_EQ(Dump()["lines"], std::string(board.Moves().size(), '.'));
 
-    ASSERT_EQ(scene.ApplyPosition(full.lines, full.boxes), std::nullopt);
+    ASSERT_TRUE(scene.ApplyPosition(full.lines, full.boxes));
     EXPECT_EQ(Dump()["turn"], "player");
     EXPECT_EQ(Dump()["boxes"], full.boxes);
-    EXPECT_TRUE(scene.ApplyPosition(full.lines, full.boxes).has_value()); // only once, before any move
+    EXPECT_FALSE(scene.ApplyPosition(full.lines, full.boxes)); // only once, before any move
 }
 
 TEST_F(SceneTest, NoTickPulseOrComputerStepOutlivesItsScene)

@@ -1,7 +1,7 @@
 #include "SceneTestFixture.h"
 
 #include "game/scenes/MenuSceneFactory.h"
-#include "game/system/ScoreHelper.h"
+#include "game/save/ScoreHelper.h"
 
 #include "engine/display/Image.h"
 
@@ -17,7 +17,7 @@ class MenuSceneTest : public SceneTest
 {
   protected:
     MenuScene* Menu() { return dynamic_cast<MenuScene*>(SceneManager::Get().CurrentScene()); }
-    nlohmann::json MenuDump() { return DriverHooks::Get().members.at("menu")(); }
+    nlohmann::json MenuDump() { return Menu() ? Menu()->Dump() : nlohmann::json(nullptr); }
     static double CentreX(const engine::DisplayObject* o)
     {
         const engine::Bounds b = o->ContentBounds();
@@ -231,13 +231,13 @@ TEST_F(MenuSceneTest, EachModeButtonStartsItsMatchAndTheMenuGoes)
     {
         SCOPED_TRACE(c.button);
         StartEngine(Device{});
-        const uint64_t menuId = Menu()->Id();
+        const auto menu = engine::RefTo(*Menu());
         TapNamed(c.button);
         GameScene* match = GameScene::Current();
         ASSERT_NE(match, nullptr);
         EXPECT_EQ(match->mDifficulty, c.difficulty);
         EXPECT_EQ(Dump()["size"], c.size);
-        EXPECT_EQ(Eng().GetStage().Find(menuId), nullptr);
+        EXPECT_FALSE(menu);
         EXPECT_TRUE(MenuDump().is_null());
         const auto sounds = Entries(Log(), "sfx");
         ASSERT_FALSE(sounds.empty());
@@ -256,7 +256,7 @@ TEST_F(MenuSceneTest, AWonMatchReturnsToAFreshMenuWithTheNewStatistics)
     const GameBoard& board = *scene.GameBoard;
     const int last = LineId(board, 1, 1, 2, 1); // closes box (1, 1) alone
     const Position p = AllDrawnBut(board, {last}, 10);
-    ASSERT_EQ(scene.ApplyPosition(p.lines, p.boxes), std::nullopt);
+    ASSERT_TRUE(scene.ApplyPosition(p.lines, p.boxes));
     Wait(50000); // slower than every fast-win achievement, whose alert would take the next tap
     TapLine(scene, last);
     ASSERT_EQ(Popups().size(), 1u);

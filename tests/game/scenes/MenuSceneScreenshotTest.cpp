@@ -76,8 +76,8 @@ class MenuSceneScreenshotTest : public SceneTest
         Wait(1000);
         const char* dir = std::getenv("QUILLO_SCREENSHOT_DIR");
         const fs::path file = fs::path(dir ? dir : mDocs.string()) / (name + ".png");
-        std::string error;
-        EXPECT_TRUE(Eng().Screenshot(file, &error)) << error;
+        const engine::Status shot = Eng().Screenshot(file);
+        EXPECT_TRUE(shot) << shot.Message();
         return std::make_unique<Picture>(file, Eng().Content().width, Eng().Content().height);
     }
 };

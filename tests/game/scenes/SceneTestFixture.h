@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Modules.h"
 #include "game/game/GameBoard.h"
 #include "game/game/GameStatus.h"
 #include "game/game/Move.h"
@@ -7,14 +8,12 @@
 #include "game/game/Player.h"
 #include "game/popups/BasePopupFactory.h"
 #include "game/scenes/GameScene.h"
-#include "game/system/DeviceHelper.h"
-#include "game/system/DriverHooks.h"
-#include "game/system/GameDataHelper.h"
-#include "game/system/Modules.h"
-#include "game/system/SceneManager.h"
-#include "game/system/Settings.h"
-#include "game/system/Sheets.h"
-#include "game/system/SoundFactory.h"
+#include "game/core/DeviceHelper.h"
+#include "game/save/GameDataHelper.h"
+#include "game/core/SceneManager.h"
+#include "game/save/Settings.h"
+#include "game/media/Sheets.h"
+#include "game/media/SoundFactory.h"
 
 #include "services/HeadlessScript.h"
 #include "services/Services.h"
@@ -70,7 +69,7 @@ class SceneTest : public ::testing::Test
 
         Settings::Load();
         ASSERT_TRUE(Settings::Get().LoadFile(fs::path(QUILLO_SOURCE_DIR) / "settings/settings.json"));
-        LoadModules();
+        app::LoadModules();
         Sheets::Load();
         ASSERT_TRUE(Sheets::Get().LoadAtlases());
         DeviceHelper::Get().Init();
@@ -84,7 +83,7 @@ class SceneTest : public ::testing::Test
     {
         if (!mEngine.Running())
             return;
-        UnloadModules();
+        app::UnloadModules();
         Sheets::Unload();
         Settings::Unload();
         services::SetCurrent(nullptr);
@@ -106,8 +105,13 @@ class SceneTest : public ::testing::Test
     void Frame() { mEngine.Frame(); }
     void Wait(double ms) { mEngine->Advance(ms); }
     nlohmann::json Log() { return mEngine.Drain(); }
-    nlohmann::json Dump() { return DriverHooks::Get().members.at("game")(); }
-    std::vector<PopupPtr> Popups() { return BasePopupFactory::Get().OpenPopups(); }
+    // The driver's "game" dump member: the current match's Dump.
+    nlohmann::json Dump()
+    {
+        const GameScene* scene = GameScene::Current();
+        return scene ? scene->Dump() : nlohmann::json(nullptr);
+    }
+    std::vector<Popup*> Popups() { return BasePopupFactory::Get().OpenPopups(); }
     nlohmann::json& Data() { return GameDataHelper::Get().GetData().Data; }
     nlohmann::json SavedFile()
     {

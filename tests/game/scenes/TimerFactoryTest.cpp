@@ -23,7 +23,7 @@ TEST_F(MatchTimerTest, TimeOverComesAtTheFirstTickAfter119Seconds)
     Eng().StepTo(created + 119001);
     ASSERT_EQ(Popups().size(), 1u);
     EXPECT_EQ(Popups()[0]->Kind, "timesup");
-    EXPECT_EQ(scene.GameStatusPopupWindow, Popups()[0]);
+    EXPECT_EQ(scene.GameStatusPopupWindow.Get(), Popups()[0]);
     EXPECT_EQ(Dump()["timer"], "00:00");
     EXPECT_EQ(Dump()["state"], "paused");
 

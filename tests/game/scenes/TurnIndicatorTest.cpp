@@ -27,7 +27,7 @@ TEST_F(SceneTest, TheBarRestsUnderTheSideNotToMoveAndSlidesIn200Ms)
     EXPECT_DOUBLE_EQ(indicator.RedArrow->X(), RED_X + 60);
     Wait(500);
 
-    ASSERT_EQ(scene.PassTurnToComputer(), std::nullopt);
+    ASSERT_TRUE(scene.PassTurnToComputer());
     Wait(100);
     EXPECT_GT(BarX(scene), GREEN_X);
     EXPECT_LT(BarX(scene), RED_X);

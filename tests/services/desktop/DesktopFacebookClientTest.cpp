@@ -68,7 +68,7 @@ TEST_F(DesktopFacebookClientTest, EachLoginAsksForConsentNamingWhatIsAsked)
     eng.Frame();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].phase, "login");
-    EXPECT_EQ(client.OpenPanelId(), 0u);
+    EXPECT_EQ(client.OpenPanel(), nullptr);
 
     client.Login("123", listener, {"publish_actions"});
     eng.Frame();

@@ -98,8 +98,8 @@ class DesktopGameNetworkClientTest : public ::testing::Test
     {
         const char* dir = std::getenv("QUILLO_SCREENSHOT_DIR");
         const auto file = (dir ? std::filesystem::path(dir) : eng.Docs()) / name;
-        std::string error;
-        ASSERT_TRUE(eng->Screenshot(file, &error)) << error;
+        const engine::Status shot = eng->Screenshot(file);
+        ASSERT_TRUE(shot) << shot.Message();
     }
 
     std::optional<bool> loginResult;
@@ -144,7 +144,7 @@ TEST_F(DesktopGameNetworkClientTest, ChangeOpensTheAliasKeyboard)
     eng.Frame();
     eng->GetAlerts().Press(2);
     eng.Frame();
-    ASSERT_NE(client.OpenPanelId(), 0u);
+    ASSERT_NE(client.OpenPanel(), nullptr);
     EXPECT_TRUE(OverlayHasText("Choose Your Name"));
     EXPECT_TRUE(OverlayHasText("tester_")) << "the field starts with the proposed alias";
     for (int i = 0; i < 6; ++i)
@@ -162,7 +162,7 @@ TEST_F(DesktopGameNetworkClientTest, ChangeOpensTheAliasKeyboard)
     Screenshot("gamenet-alias.png");
     Tap("alias-ok");
     EXPECT_EQ(result, true);
-    EXPECT_EQ(client.OpenPanelId(), 0u);
+    EXPECT_EQ(client.OpenPanel(), nullptr);
     EXPECT_FALSE(OverlayHasText("Choose Your Name"));
     EXPECT_EQ(LoadPlayer()->alias, "Zoe_2");
 }
@@ -189,7 +189,7 @@ TEST_F(DesktopGameNetworkClientTest, CancellingLeavesNobodySignedIn)
     client.Login([&](bool ok) { result = ok; });
     eng.Frame();
     ASSERT_TRUE(eng->GetAlerts().Press(2));
-    ASSERT_NE(client.OpenPanelId(), 0u);
+    ASSERT_NE(client.OpenPanel(), nullptr);
     client.ShowAchievements();
     EXPECT_EQ(result, false);
     EXPECT_FALSE(client.IsSigningIn());

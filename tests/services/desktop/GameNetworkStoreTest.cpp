@@ -89,9 +89,9 @@ TEST_F(GameNetworkStoreTest, TheSignedInPlayerOutlivesTheConnection)
 TEST_F(GameNetworkStoreTest, AnUnopenableFileIsReported)
 {
     services::GameNetworkStore bad;
-    std::string error;
-    EXPECT_FALSE(bad.Open(dir / "missing-folder" / "gamenet.db", &error));
-    EXPECT_FALSE(error.empty());
+    const engine::Status opened = bad.Open(dir / "missing-folder" / "gamenet.db");
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(opened.Message().empty());
     EXPECT_FALSE(bad.SignedInPlayer());
 }
 std::string ReadAll(const fs::path& file)
@@ -186,7 +186,7 @@ TEST(GameNetworkStoreFaultTest, PlantedLinksAndForeignSchemasAreMovedAsideNeverU
         {"a trigger",
          [&]
          {
-             services::GameNetworkStore{}.Open(file);
+             ASSERT_TRUE(services::GameNetworkStore{}.Open(file));
              ExecOn(file, "CREATE TABLE spy (x); CREATE TRIGGER watch AFTER INSERT ON scores BEGIN "
                           "INSERT INTO spy VALUES (1); END;");
          },

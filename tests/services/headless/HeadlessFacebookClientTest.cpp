@@ -19,7 +19,7 @@ class HeadlessFacebookClientTest : public ::testing::Test
     void TearDown() override { HeadlessScript::Get().Reset(); }
     void Script(const std::string& service, const std::string& args)
     {
-        ASSERT_FALSE(HeadlessScript::Get().Set(service, args));
+        ASSERT_TRUE(HeadlessScript::Get().Set(service, args));
     }
     services::FacebookClient::Listener Into(std::vector<FacebookEvent>& events)
     {

@@ -75,7 +75,7 @@ TEST_F(HeadlessGameNetworkClientTest, PlayerLoadAnswersWithTheScriptsPlayerAtAns
     load();
     eng.Frame();
     load();
-    ASSERT_FALSE(HeadlessScript::Get().Set("gamenet", "player ann"));
+    ASSERT_TRUE(HeadlessScript::Get().Set("gamenet", "player ann"));
     eng.Frame();
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_FALSE(loaded[0]) << "default: no player";

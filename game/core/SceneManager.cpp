@@ -1,0 +1,60 @@
+#include "game/core/SceneManager.h"
+
+#include "game/core/PlaceholderScene.h"
+
+#include "engine/core/Engine.h"
+
+#include <iostream>
+
+namespace game
+{
+QUILLO_SINGLETON_IMPL(SceneManager)
+
+SceneManager::SceneManager() : menuFactory(&PlaceholderScene::Create) {}
+
+void SceneManager::CreateMenuScene()
+{
+    if (!menuFactory)
+    {
+        std::cerr << "SceneManager: no main screen to show\n";
+        return;
+    }
+    SwitchTo(menuFactory());
+}
+
+void SceneManager::CreateGameScene(int difficulty)
+{
+    if (!gameFactory)
+    {
+        std::cerr << "SceneManager: no game scene yet (difficulty " << difficulty << ")\n";
+        return;
+    }
+    SwitchTo(gameFactory(difficulty));
+}
+
+void SceneManager::DestoryCurrentScene()
+{
+    if (Scene* scene = CurrentScene())
+        scene->Destroy();
+}
+
+engine::Group& SceneManager::SceneLayer()
+{
+    if (engine::Group* layer = mLayer.Get())
+        return *layer;
+    auto* layer = static_cast<engine::Group*>(engine::Current().Root().Insert(0, std::make_unique<engine::Group>()));
+    mLayer = engine::RefTo(*layer);
+    return *layer;
+}
+
+void SceneManager::SwitchTo(std::unique_ptr<Scene> scene)
+{
+    if (!scene)
+        return;
+    // The new scene is complete when the factory returns; it goes on top of the old one,
+    // which is destroyed only then.
+    Scene* next = SceneLayer().Add(std::move(scene));
+    DestoryCurrentScene();
+    mCurrent = engine::RefTo(*next);
+}
+} // namespace game

@@ -1,0 +1,78 @@
+// The page's benchmark figures, as JSON on standard output (scripts/bench.sh prints them):
+// the site's size, navigation to the first main-screen frame (unthrottled and with the CPU
+// slowed 4x) and a running match at rest.
+//   node tests/web/bench.mjs URL SITE_DIR
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
+import { gzipSync } from "node:zlib";
+import { launch, phonePage, tapButton, until, waitReady } from "./browser.mjs";
+
+const [base, site] = process.argv.slice(2);
+const url = new URL("?seed=1", base).href;
+
+function siteSize(dir) {
+  let raw = 0, gzip = 0, wasmGzip = 0;
+  for (const name of readdirSync(dir)) {
+    const file = join(dir, name);
+    if (!statSync(file).isFile()) continue;
+    const bytes = readFileSync(file);
+    const packed = gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    gzip += packed;
+    if (name.endsWith(".wasm")) wasmGzip = packed;
+  }
+  return { raw, gzip, wasmGzip };
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// Each load in a fresh profile (no cache, no stored save), as a first visit.
+async function firstFrameMs(browser, throttle) {
+  const context = await browser.createBrowserContext();
+  const page = await phonePage(context, []);
+  if (throttle > 1) await page.emulateCPUThrottling(throttle);
+  await page.goto(url);
+  await waitReady(page, 60000);
+  const ms = await page.evaluate(() => window.quillomat.readyMs);
+  await context.close();
+  return ms;
+}
+
+async function loopCounts(page, seconds) {
+  const [f0, d0, w0] = await page.evaluate(() => window.quillomat.frameStats());
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const [f1, d1, w1] = await page.evaluate(() => window.quillomat.frameStats());
+  return { frames: f1 - f0, drawn: d1 - d0, seconds, workMsPerFrame: (w1 - w0) / Math.max(1, f1 - f0) };
+}
+
+// The main screen left alone, then a Hard match on the player's turn left alone (its turn
+// indicator pulses all the time).
+async function resting(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await phonePage(context, []);
+  await page.goto(url);
+  await waitReady(page);
+  await new Promise((r) => setTimeout(r, 1500));
+  const menu = await loopCounts(page, 3);
+  await tapButton(page, "hard");
+  await until(page, (d) => d.game && d.game.state === "running" && d.game.turn === "player" && d.game.interactive,
+              "a running Hard match");
+  await new Promise((r) => setTimeout(r, 1000));
+  const match = await loopCounts(page, 3);
+  await context.close();
+  return { menu, match };
+}
+
+const browser = await launch();
+try {
+  const result = { site: siteSize(site) };
+  const plain = [], slow = [];
+  for (let i = 0; i < 3; i++) plain.push(await firstFrameMs(browser, 1));
+  for (let i = 0; i < 3; i++) slow.push(await firstFrameMs(browser, 4));
+  result.firstFrameMs = median(plain);
+  result.firstFrameThrottledMs = median(slow);
+  Object.assign(result, await resting(browser));
+  console.log(JSON.stringify(result));
+} finally {
+  await browser.close();
+}
