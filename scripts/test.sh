@@ -7,7 +7,8 @@ scripts/setup.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Both builds fail on a warning in the project's own code.
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_WERROR=ON >/dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 
@@ -15,7 +16,7 @@ ctest --test-dir build/test --output-on-failure -j"$jobs"
 # scan has been seen to crash its own tracer when the tests run one per process under ctest.
 # The sanitized build is also the fuzzing build: clang 16 with every library instrumented for
 # libFuzzer, so the fuzz targets cost no build of their own.
-scripts/asan-configure.sh >/dev/null
+scripts/asan-configure.sh -DQUILLO_WERROR=ON >/dev/null
 cmake --build build/asan -j"$jobs"
 status=0 passed=0 failed=0
 for suite in engine_tests services_tests game_tests app_tests assets_tests rules_tests; do

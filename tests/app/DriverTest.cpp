@@ -7,6 +7,7 @@
 
 #include "engine/display/Shapes.h"
 
+#include "support/DumpSchema.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -34,26 +35,11 @@ std::vector<nlohmann::json> DumpsOf(const std::string& out)
     return dumps;
 }
 
-// Runs the project's dump checker over the dump lines; skipped when the checker is not
-// beside the source tree.
-void ExpectDumpsKeepTheirShape(const std::string& out, const fs::path& scratch)
+// Every dump of the output against the dump's schema.
+void ExpectDumpsKeepTheirShape(const std::string& out)
 {
-    const fs::path checker = fs::path(QUILLO_SOURCE_DIR) / ".." / "shared" / "tools" / "check-dump";
-    if (!fs::exists(checker))
-    {
-        std::cout << "[ note ] " << checker << " not found; dump shapes not checked\n";
-        return;
-    }
-    const fs::path dumps = scratch / "dumps.txt";
-    const fs::path report = scratch / "check.txt";
-    std::ofstream(dumps) << out;
-    const std::string command =
-        "python3 '" + checker.string() + "' < '" + dumps.string() + "' > '" + report.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(report);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(status, 0) << text.str();
+    const auto problems = testsupport::DumpSchema::Get().ProblemsOfRun(out);
+    EXPECT_TRUE(problems.empty()) << testsupport::Listed(problems);
 }
 
 // The whole program, headless, in this process: the real start-up on the generated assets.
@@ -77,6 +63,9 @@ class HeadlessRunTest : public ::testing::Test
         const int status = app::RunHeadless(mConfig, in, out, err);
         mOut = out.str();
         mErr = err.str();
+        // Whatever a run of the whole program prints keeps the dump's shape.
+        if (mOut.find('{') != std::string::npos)
+            ExpectDumpsKeepTheirShape(mOut);
         return status;
     }
 
@@ -110,7 +99,6 @@ TEST_F(HeadlessRunTest, StartOpensTheMainScreenOnTheContentArea)
         ASSERT_NE(found, std::string::npos) << name;
         at = found;
     }
-    ExpectDumpsKeepTheirShape(mOut, mDocs);
 }
 
 TEST_F(HeadlessRunTest, DefaultScreenAndAppleModel)
@@ -123,7 +111,6 @@ TEST_F(HeadlessRunTest, DefaultScreenAndAppleModel)
     EXPECT_EQ(dumps[0]["hd"], false);
     EXPECT_EQ(dumps[0]["device"]["isApple"], true);
     EXPECT_NEAR(dumps[0]["t"].get<double>(), 1000 + 1000.0 / 60, 0.1);
-    ExpectDumpsKeepTheirShape(mOut, mDocs);
 }
 
 TEST_F(HeadlessRunTest, ABadLineStopsTheRunNamingItsNumber)
@@ -216,7 +203,6 @@ TEST_F(HeadlessRunTest, AModeButtonSwitchesToAFreshMatchScene)
     EXPECT_EQ(dumps[1]["scene"], "game");
     EXPECT_TRUE(dumps[1]["buttons"].contains("pause"));
     EXPECT_FALSE(dumps[1]["buttons"].contains("easy")); // the main screen is gone
-    ExpectDumpsKeepTheirShape(mOut, mDocs);
 }
 
 TEST_F(HeadlessRunTest, RunsCanFollowEachOtherInOneProcess)
@@ -506,7 +492,7 @@ TEST_F(DriverTest, EachDumpCarriesTheLogSinceThePreviousOne)
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_EQ(dumps[0]["log"], nlohmann::json::array({nlohmann::json::array({"sfx", "Button"})}));
     EXPECT_EQ(dumps[1]["log"], nlohmann::json::array());
-    ExpectDumpsKeepTheirShape(mOut.str(), mDocs);
+    ExpectDumpsKeepTheirShape(mOut.str());
 }
 
 TEST_F(DriverTest, ScreenshotWritesAPng)
