@@ -40,7 +40,7 @@ engine::EngineConfig EngineConfigNow(const Config& config)
 // the engine's timers and frame listeners), then the engine.
 class Session
 {
-public:
+  public:
     explicit Session(const engine::EngineConfig& cfg) : mEngine(std::make_unique<engine::Engine>(cfg))
     {
         engine::SetCurrent(mEngine.get());
@@ -77,7 +77,7 @@ public:
         services::SetCurrent(mServices.get());
     }
 
-private:
+  private:
     std::unique_ptr<engine::Engine> mEngine;
     std::unique_ptr<services::Services> mServices;
 };
@@ -96,7 +96,7 @@ extern "C" void OnStopSignal(int signal)
 // too. (The window's loop gets both as SDL's quit event from SDL's own handlers.)
 class StopSignals
 {
-public:
+  public:
     StopSignals()
     {
         gStopSignal = 0;
@@ -121,7 +121,7 @@ public:
     static bool Requested() { return gStopSignal != 0; }
     static int Signal() { return gStopSignal; }
 
-private:
+  private:
     struct sigaction mOldInt = {}, mOldTerm = {};
 };
 
@@ -134,8 +134,8 @@ bool OtherCopyRunning(const Config& config, std::ostream& err, const engine::Fol
     case engine::FolderLock::State::Held:
         return false;
     case engine::FolderLock::State::HeldElsewhere:
-        err << "quillomat: another copy of the game is running on the documents folder " << config.docs.string()
-            << "; close it first (or give this one its own folder with --docs)\n";
+        err << "quillomat: another copy of the game is running on the documents folder "
+            << config.docs.string() << "; close it first (or give this one its own folder with --docs)\n";
         return true;
     case engine::FolderLock::State::Failed:
         break;

@@ -173,7 +173,8 @@ engine::Result<Config> ParseCommandLine(const std::vector<std::string>& args)
             if (!value(v))
                 return engine::Error{failure};
             if (!ParseScreen(v, config.screenWidth, config.screenHeight))
-                return engine::Error{"--screen wants WIDTHxHEIGHT in pixels, e.g. 640x1136, not \"" + v + "\""};
+                return engine::Error{"--screen wants WIDTHxHEIGHT in pixels, e.g. 640x1136, not \"" + v +
+                                     "\""};
         }
         else if (option == "--model" || option == "--platform")
         {

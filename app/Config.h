@@ -24,12 +24,12 @@ struct Config
     bool version = false; // print the version and stop
     bool verbose = false; // the diagnostic console lines and the sound libraries' own messages
     bool headless = false;
-    std::string script;             // a file, or "-" for standard input; empty in the window
+    std::string script;                 // a file, or "-" for standard input; empty in the window
     std::filesystem::path contactSheet; // headless, in place of a script: the contact sheet's file
-    std::filesystem::path docs;     // empty: the default documents folder
-    std::filesystem::path assets;   // empty: found beside the executable
-    std::filesystem::path settings; // empty: the shipped settings file of the asset tree
-    int screenWidth = 640;          // device pixels, portrait
+    std::filesystem::path docs;         // empty: the default documents folder
+    std::filesystem::path assets;       // empty: found beside the executable
+    std::filesystem::path settings;     // empty: the shipped settings file of the asset tree
+    int screenWidth = 640;              // device pixels, portrait
     int screenHeight = 1136;
     std::string model = "Desktop";
     std::string platform = "Linux";

@@ -2,8 +2,8 @@
 
 #include "app/Startup.h"
 
-#include "game/popups/BasePopupFactory.h"
 #include "game/media/Sheets.h"
+#include "game/popups/BasePopupFactory.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"

@@ -79,8 +79,7 @@ bool KeyboardHelper::OnKey(const engine::KeyEvent& event)
     }
 
     GameScene* scene = GameScene::Current();
-    BoardCursor* cursor =
-        scene && !Covered() && !scene->MatchEnded() ? scene->Cursor.get() : nullptr;
+    BoardCursor* cursor = scene && !Covered() && !scene->MatchEnded() ? scene->Cursor.get() : nullptr;
 
     if (key == "Return" || key == "Keypad Enter" || key == "Space")
     {

@@ -10,7 +10,7 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev libmp3lame-dev libmpg123-dev libvorbis-dev libogg-dev libjpeg-dev
   fonts-league-spartan
   libgtest-dev libgmock-dev libbenchmark-dev libvalijson-dev
-  clang-16 libclang-rt-16-dev
+  clang-16 libclang-rt-16-dev clang-format-16
   xvfb xdotool # the window figures of scripts/bench.sh
 )
 

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the unit and end-to-end suites in a plain build,
-# then again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: the format check, the unit and end-to-end suites in a
+# plain build, then again under AddressSanitizer and UndefinedBehaviorSanitizer, then the web
+# page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+# The sources keep the project's .clang-format: a file that strays fails the run at once,
+# before any build.
+scripts/format.sh --check
 
 # Both builds fail on a warning in the project's own code.
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_WERROR=ON >/dev/null

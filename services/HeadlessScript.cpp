@@ -125,7 +125,8 @@ engine::Status HeadlessScript::Set(const std::string& service, const std::string
             mFacebookDialogAnswer = rest;
             return {};
         }
-        return engine::Error{"service facebook wants: login ok|cancel, friends ID,ID,..., dialog TEXT, request ok|error"};
+        return engine::Error{
+            "service facebook wants: login ok|cancel, friends ID,ID,..., dialog TEXT, request ok|error"};
     }
     if (service == "url")
     {

@@ -108,7 +108,7 @@ engine::Status LocalDatabase::Check(sqlite3* db, const Schema& schema)
 }
 
 LocalDatabase::Outcome LocalDatabase::TryOpen(const std::filesystem::path& file, const Schema& schema,
-                                             bool create, int busyTimeoutMs, sqlite3** out, std::string& why)
+                                              bool create, int busyTimeoutMs, sqlite3** out, std::string& why)
 {
     *out = nullptr;
     for (const auto& path :
@@ -171,8 +171,8 @@ LocalDatabase::Outcome LocalDatabase::TryOpen(const std::filesystem::path& file,
     return Outcome::Open;
 }
 
-engine::Result<sqlite3*> LocalDatabase::Open(const std::filesystem::path& file, const Schema& schema, bool create,
-                                             int busyTimeoutMs)
+engine::Result<sqlite3*> LocalDatabase::Open(const std::filesystem::path& file, const Schema& schema,
+                                             bool create, int busyTimeoutMs)
 {
     if (file.empty())
         return engine::Error{"no documents folder"};
@@ -194,8 +194,7 @@ engine::Result<sqlite3*> LocalDatabase::Open(const std::filesystem::path& file, 
             if (!moved || !std::filesystem::exists(std::filesystem::symlink_status(side, ec)))
                 continue;
             const auto target = file.parent_path() / (dbAside + suffix);
-            if (dbAside.empty() ||
-                !engine::SafeFile::RenameNoReplace(side, target))
+            if (dbAside.empty() || !engine::SafeFile::RenameNoReplace(side, target))
             {
                 const std::string sideAside = engine::SafeFile::MoveAside(side);
                 moved = !sideAside.empty();

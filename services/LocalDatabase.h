@@ -50,6 +50,6 @@ class LocalDatabase
         Failed,
     };
     static Outcome TryOpen(const std::filesystem::path& file, const Schema& schema, bool create,
-                          int busyTimeoutMs, sqlite3** out, std::string& why);
+                           int busyTimeoutMs, sqlite3** out, std::string& why);
 };
 } // namespace services

@@ -80,11 +80,14 @@ void NotificationCenter::Arm()
     const engine::Clock& clock = mEngine->GetClock();
     const double now = clock.NowMs();
     const double intoSecond = now - 1000 * std::floor(now / 1000);
-    const double delay = (double(mPending.front().dueSeconds) - double(clock.TimeSeconds())) * 1000 - intoSecond;
-    mTimer = mEngine->GetTimers().After(std::max(0.0, delay), [this] {
-        mTimer = {};
-        Poll();
-    });
+    const double delay =
+        (double(mPending.front().dueSeconds) - double(clock.TimeSeconds())) * 1000 - intoSecond;
+    mTimer = mEngine->GetTimers().After(std::max(0.0, delay),
+                                        [this]
+                                        {
+                                            mTimer = {};
+                                            Poll();
+                                        });
 }
 
 int64_t NotificationCenter::Now() const

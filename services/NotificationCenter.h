@@ -17,8 +17,8 @@ namespace services
 // Local notifications kept by the program itself, in a record of the documents folder
 // ({"badge": N, "scheduled": [{"at", "alert", "badge", "sound"}, ...]}), so that what one run
 // schedules is what the next run finds and replaces. While the program runs, a notification
-// arrives on the first frame at or after its time (a timer wakes the program for it): it is taken off the record, presented,
-// and handed to the listener. Notifications whose time passed while the program was not
+// arrives on the first frame at or after its time (a timer wakes the program for it): it is taken off the
+// record, presented, and handed to the listener. Notifications whose time passed while the program was not
 // running arrived then, as a phone would deliver them: the record drops them when it is read
 // and the badge shows the number of the last of them. The record is read through
 // engine::RecordFile: a damaged one (more than MAX_PENDING entries among the ways) is put aside.

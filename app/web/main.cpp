@@ -55,50 +55,53 @@ void OnFrameDrawn()
     if (scene == members.end() || !scene->second || scene->second() != "menu")
         return;
     gReady = true;
-    EM_ASM({ if (Module["quillomatReady"]) Module["quillomatReady"](); });
+    EM_ASM({
+        if (Module["quillomatReady"])
+            Module["quillomatReady"]();
+    });
 }
 } // namespace
 
 extern "C"
 {
-EMSCRIPTEN_KEEPALIVE const char* quillomat_dump()
-{
-    gAnswer = gEngine ? app::DumpState(*gEngine) : "null";
-    return gAnswer.c_str();
-}
-
-// The content area's size, for the page's content-to-client mapping.
-EMSCRIPTEN_KEEPALIVE int quillomat_content_width()
-{
-    return gEngine ? gEngine->Content().width : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE int quillomat_content_height()
-{
-    return gEngine ? gEngine->Content().height : 0;
-}
-
-// "[frames, drawn, work ms]" of the browser loop so far, for the page's benchmarks.
-EMSCRIPTEN_KEEPALIVE const char* quillomat_frame_stats()
-{
-    const auto stats = engine::BrowserLoop::GetStats();
-    gAnswer = nlohmann::json::array({stats.frames, stats.drawn, stats.workMs}).dump();
-    return gAnswer.c_str();
-}
-
-// "[x, y]" in content units, or "null" when no match shows that line.
-EMSCRIPTEN_KEEPALIVE const char* quillomat_line_center(int id)
-{
-    const auto& hooks = app::DriverHooks::Get();
-    if (!hooks.lineCenter)
+    EMSCRIPTEN_KEEPALIVE const char* quillomat_dump()
     {
-        gAnswer = "null";
+        gAnswer = gEngine ? app::DumpState(*gEngine) : "null";
         return gAnswer.c_str();
     }
-    const auto centre = hooks.lineCenter(id);
-    gAnswer = centre ? nlohmann::json::array({centre->first, centre->second}).dump() : "null";
-    return gAnswer.c_str();
-}
+
+    // The content area's size, for the page's content-to-client mapping.
+    EMSCRIPTEN_KEEPALIVE int quillomat_content_width()
+    {
+        return gEngine ? gEngine->Content().width : 0;
+    }
+
+    EMSCRIPTEN_KEEPALIVE int quillomat_content_height()
+    {
+        return gEngine ? gEngine->Content().height : 0;
+    }
+
+    // "[frames, drawn, work ms]" of the browser loop so far, for the page's benchmarks.
+    EMSCRIPTEN_KEEPALIVE const char* quillomat_frame_stats()
+    {
+        const auto stats = engine::BrowserLoop::GetStats();
+        gAnswer = nlohmann::json::array({stats.frames, stats.drawn, stats.workMs}).dump();
+        return gAnswer.c_str();
+    }
+
+    // "[x, y]" in content units, or "null" when no match shows that line.
+    EMSCRIPTEN_KEEPALIVE const char* quillomat_line_center(int id)
+    {
+        const auto& hooks = app::DriverHooks::Get();
+        if (!hooks.lineCenter)
+        {
+            gAnswer = "null";
+            return gAnswer.c_str();
+        }
+        const auto centre = hooks.lineCenter(id);
+        gAnswer = centre ? nlohmann::json::array({centre->first, centre->second}).dump() : "null";
+        return gAnswer.c_str();
+    }
 }
 
 int main(int argc, char** argv)

@@ -34,7 +34,10 @@ struct LengthKey
     uintmax_t size;
     int64_t mtime;
     // Spelled out: the browser build's C++ library has no three-way comparison of strings.
-    bool operator<(const LengthKey& o) const { return std::tie(file, size, mtime) < std::tie(o.file, o.size, o.mtime); }
+    bool operator<(const LengthKey& o) const
+    {
+        return std::tie(file, size, mtime) < std::tie(o.file, o.size, o.mtime);
+    }
 };
 std::map<LengthKey, double>& LengthCache()
 {

@@ -38,7 +38,7 @@ void QuietAudioBackends()
         return;
     if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(&IgnoreAlsaError);
-    // The library stays loaded: SDL will use it, and the handler must outlive every call.
+        // The library stays loaded: SDL will use it, and the handler must outlive every call.
 #endif
 }
 

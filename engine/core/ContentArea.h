@@ -7,10 +7,10 @@ namespace engine
 // otherwise, the other side following the screen's aspect (rounded up).
 struct ContentArea
 {
-    int width = 0;             // content units
-    int height = 0;            // content units
-    double pixelsPerUnit = 1;  // device pixels per content unit (letterbox scale)
-    bool hd = false;           // pixelsPerUnit >= HD_THRESHOLD: "-HD" image variants are used
+    int width = 0;            // content units
+    int height = 0;           // content units
+    double pixelsPerUnit = 1; // device pixels per content unit (letterbox scale)
+    bool hd = false;          // pixelsPerUnit >= HD_THRESHOLD: "-HD" image variants are used
 
     static constexpr double HD_THRESHOLD = 1.3;
     static ContentArea ForScreen(int pixelWidth, int pixelHeight);

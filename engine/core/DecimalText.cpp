@@ -34,7 +34,8 @@ std::string Format(const char* format, int precision, double value)
 {
     char buf[400]; // %f of the largest double is 309 digits
     const int n = std::snprintf(buf, sizeof buf, format, precision, value);
-    return n > 0 && n < static_cast<int>(sizeof buf) ? std::string(buf, static_cast<size_t>(n)) : std::string();
+    return n > 0 && n < static_cast<int>(sizeof buf) ? std::string(buf, static_cast<size_t>(n))
+                                                     : std::string();
 }
 
 // printf formats with '.' whatever the process locale says; a locale with a decimal comma

@@ -26,7 +26,6 @@ constexpr int FRAMES_PER_SECOND = 60;
 // within this slack of the target still run.
 constexpr double FRAME_SLACK_MS = 1e-6;
 
-
 // The window loop wakes at least this often (ms) with nothing to do. RequestQuit ends its
 // wait at once; this bounds how late a quit that comes another way (SDL's own handling of a
 // stop signal taken by another thread) is seen.

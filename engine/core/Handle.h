@@ -9,7 +9,7 @@ namespace engine
 // something that has already finished or been cancelled is stale and Cancel() is a no-op.
 class Handle
 {
-public:
+  public:
     Handle() = default;
     Handle(uint64_t id, std::function<void(uint64_t)> cancel) : mId(id), mCancel(std::move(cancel)) {}
     void Cancel()
@@ -21,7 +21,7 @@ public:
     uint64_t Id() const { return mId; }
     explicit operator bool() const { return mId != 0; }
 
-private:
+  private:
     uint64_t mId = 0;
     std::function<void(uint64_t)> mCancel;
 };

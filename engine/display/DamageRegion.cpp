@@ -86,9 +86,9 @@ std::vector<Bounds> DamageRegion::Rects(const Bounds& area) const
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j)
             {
-                const double waste = Overlap(rects[i], rects[j])
-                                         ? 0
-                                         : Area(UnionOf(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+                const double waste = Overlap(rects[i], rects[j]) ? 0
+                                                                 : Area(UnionOf(rects[i], rects[j])) -
+                                                                       Area(rects[i]) - Area(rects[j]);
                 if (waste < best)
                 {
                     best = waste;

@@ -1,10 +1,10 @@
 #include "engine/display/DisplayObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/display/DamageRegion.h"
 #include "engine/display/Group.h"
 #include "engine/display/ObjectRef.h"
 #include "engine/display/Stage.h"
-#include "engine/display/DamageRegion.h"
 #include "engine/render/RenderContext.h"
 
 #include <algorithm>
@@ -134,7 +134,8 @@ Bounds DisplayObject::Collect(const Transform& parent, const Bounds& clip, bool 
     if (IsGroup())
     {
         auto& group = static_cast<Group&>(*this);
-        const Bounds inner = shown && group.ClipsChildren() ? IntersectionOf(clip, xf.Apply(LocalBounds())) : clip;
+        const Bounds inner =
+            shown && group.ClipsChildren() ? IntersectionOf(clip, xf.Apply(LocalBounds())) : clip;
         for (const auto& child : group.mChildren)
             now = UnionOf(now, child->Collect(xf, inner, changed, !shown, out));
         for (const Bounds& gone : group.mVacated)

@@ -19,7 +19,7 @@ struct TextSize
 // and text rendering. Owned by the stage, so each engine has its own and closes them with it.
 class FontCache
 {
-public:
+  public:
     FontCache();
     ~FontCache();
     FontCache(const FontCache&) = delete;
@@ -32,7 +32,7 @@ public:
     // gives a rough estimate, so that layout still has something to work with.
     TextSize Measure(const std::string& file, double fontSize, const std::string& text);
 
-private:
+  private:
     bool mInitialised = false;
     std::map<std::pair<std::string, int>, TTF_Font*> mFonts;
     std::set<std::string> mFailed;

@@ -14,7 +14,7 @@ class ImageSheet;
 // The group owns its children.
 class Group : public DisplayObject
 {
-public:
+  public:
     Group();
     ~Group() override;
 
@@ -60,7 +60,7 @@ public:
     void Draw(RenderContext& ctx) const override;
     bool IsGroup() const override { return true; }
 
-protected:
+  protected:
     friend class DisplayObject;
     // Whether the group draws its children only inside its own bounds.
     virtual bool ClipsChildren() const { return false; }
@@ -75,17 +75,17 @@ protected:
 // A group that clips what it draws to a width x height rectangle centred on its origin.
 class Container : public Group
 {
-public:
+  public:
     Container(double width, double height);
     double Width() const override { return mClipW; }
     double Height() const override { return mClipH; }
     Bounds LocalBounds() const override;
     void Draw(RenderContext& ctx) const override;
 
-protected:
+  protected:
     bool ClipsChildren() const override { return true; }
 
-private:
+  private:
     double mClipW, mClipH;
 };
 } // namespace engine

@@ -17,7 +17,7 @@ class Texture;
 // An Image can also show one frame of an image sheet, at the frame's (untrimmed) size.
 class Image : public DisplayObject
 {
-public:
+  public:
     Image(const std::string& path, double width, double height);
     Image(std::shared_ptr<const ImageSheet> sheet, int frameIndex);
 
@@ -33,7 +33,7 @@ public:
     const ImageSheet* Sheet() const { return mSheet.get(); }
     void Draw(RenderContext& ctx) const override;
 
-private:
+  private:
     std::string mPath;
     std::shared_ptr<const ImageSheet> mSheet;
     int mFrame = 0;

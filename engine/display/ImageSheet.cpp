@@ -45,7 +45,8 @@ Status ReadFrame(const nlohmann::json& j, SheetFrame& f)
         if (j.contains(key))
         {
             if (!IsPixels(j[key]))
-                return Error{std::string("frame \"") + f.name + "\": \"" + key + "\" is not a number of pixels"};
+                return Error{std::string("frame \"") + f.name + "\": \"" + key +
+                             "\" is not a number of pixels"};
             ++present;
         }
     if (present == 4)

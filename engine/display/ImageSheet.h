@@ -32,7 +32,7 @@ struct SheetFrame
 //               "sourceWidth","sourceHeight"]}, ...]}
 class SheetInfo
 {
-public:
+  public:
     static Result<SheetInfo> LoadFile(const std::string& assetPath);
 
     const std::vector<SheetFrame>& Frames() const { return mFrames; }
@@ -48,7 +48,7 @@ public:
     // over an image of sheetWidth x sheetHeight.
     static SheetInfo Grid(int frameWidth, int frameHeight, int count, int sheetWidth, int sheetHeight);
 
-private:
+  private:
     std::vector<SheetFrame> mFrames;
     std::map<std::string, int> mIndex;
     int mContentW = 0, mContentH = 0;
@@ -58,7 +58,7 @@ private:
 // screen calls for it and the file exists, is mapped onto the same content units.
 class ImageSheet
 {
-public:
+  public:
     ImageSheet(std::string imagePath, SheetInfo info);
     // A sheet cut into equal frames (digit strips, two-frame buttons).
     static std::shared_ptr<ImageSheet> FromGrid(const std::string& imagePath, int frameWidth, int frameHeight,
@@ -69,7 +69,7 @@ public:
     std::string ResolvedImagePath() const;
     const SheetInfo& Info() const { return mInfo; }
 
-private:
+  private:
     std::string mPath;
     SheetInfo mInfo;
 };

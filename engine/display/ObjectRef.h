@@ -74,7 +74,8 @@ template <class T> class ObjectRef
 
     static ObjectRef To(T& object)
     {
-        static_assert(std::is_base_of_v<DisplayObject, std::remove_const_t<T>>, "ObjectRef holds display objects");
+        static_assert(std::is_base_of_v<DisplayObject, std::remove_const_t<T>>,
+                      "ObjectRef holds display objects");
         ObjectRef ref;
         ref.mSlot = detail::SlotFor(const_cast<DisplayObject&>(static_cast<const DisplayObject&>(object)));
         ref.mId = ref.mSlot ? object.Id() : 0;

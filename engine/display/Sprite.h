@@ -12,7 +12,7 @@ namespace engine
 // asked to show holds a still frame; SetFrame picks the n-th frame of the current sequence.
 class Sprite : public DisplayObject
 {
-public:
+  public:
     Sprite(std::shared_ptr<const ImageSheet> sheet, std::vector<Sequence> sequences);
 
     // Switches to the named sequence, showing its first frame. Unknown names are ignored.
@@ -27,7 +27,7 @@ public:
 
     void Draw(RenderContext& ctx) const override;
 
-private:
+  private:
     void UpdateSize();
     std::shared_ptr<const ImageSheet> mSheet;
     std::vector<Sequence> mSequences;

@@ -59,7 +59,6 @@ Stage::~Stage()
     mTop.reset();
 }
 
-
 void Stage::SetFocus(int touchId, DisplayObject* object)
 {
     if (object)

@@ -17,9 +17,9 @@ enum class Phase
 struct TouchEvent
 {
     Phase phase = Phase::Began;
-    double x = 0, y = 0;           // content units
-    double xStart = 0, yStart = 0; // where the touch began
-    int id = 0;                    // one id per finger / mouse button press
+    double x = 0, y = 0;             // content units
+    double xStart = 0, yStart = 0;   // where the touch began
+    int id = 0;                      // one id per finger / mouse button press
     DisplayObject* target = nullptr; // the object whose handler is being called
 };
 

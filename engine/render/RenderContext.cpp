@@ -526,7 +526,8 @@ SDL_Texture* RenderContext::MultiplyByMask(SDL_Texture* maskTarget, SDL_Texture*
     // mask as it lies over it, both read back; the product goes into a texture of its own
     // in plain alpha, the form the software renderer blends.
     std::vector<Uint32> pixels(static_cast<size_t>(w) * h), alpha(static_cast<size_t>(w) * h);
-    const bool read = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    const bool read =
+        SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
     SDL_SetRenderTarget(mRenderer, maskTarget);
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 0);

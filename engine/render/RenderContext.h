@@ -39,7 +39,7 @@ struct Transform
 // restores them afterwards, so the state always describes the object being drawn.
 class RenderContext
 {
-public:
+  public:
     struct Target
     {
         Transform base;        // content units -> target coordinates
@@ -76,7 +76,7 @@ public:
     // The current colour multiplier: tint of every ancestor times `c`, alpha included.
     Color Modulate(Color c) const;
 
-private:
+  private:
     struct State
     {
         Transform xf;
@@ -89,8 +89,8 @@ private:
     // Software masking: the bound render target times the mask's alpha as it is
     // drawn at `maskRect`, as a new texture of w x h (null on failure). Leaves `maskTarget`
     // bound.
-    SDL_Texture* MultiplyByMask(SDL_Texture* maskTarget, SDL_Texture* mask,
-                                const SDL_FRect& maskRect, int flip, int w, int h);
+    SDL_Texture* MultiplyByMask(SDL_Texture* maskTarget, SDL_Texture* mask, const SDL_FRect& maskRect,
+                                int flip, int w, int h);
 
     SDL_Renderer* mRenderer;
     RenderResources& mRes;

@@ -312,8 +312,8 @@ class SdlRenderer : public Renderer
     {
         if (mScreenTarget)
             return {};
-        mScreenTarget =
-            SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, mScreenW, mScreenH);
+        mScreenTarget = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          mScreenW, mScreenH);
         if (!mScreenTarget)
             return SdlError("cannot make a screenshot target");
         mPixelsLost = true;
@@ -326,7 +326,8 @@ class SdlRenderer : public Renderer
         const int w = mScreenW, h = mScreenH;
         const double s = std::min(double(w) / mContent.width, double(h) / mContent.height);
         RenderContext::Target t;
-        t.base = Transform{s, s, std::round((w - mContent.width * s) / 2), std::round((h - mContent.height * s) / 2)};
+        t.base = Transform{s, s, std::round((w - mContent.width * s) / 2),
+                           std::round((h - mContent.height * s) / 2)};
         t.unitPixels = 1;
         t.textScale = s;
         t.area = Bounds{0, 0, double(w), double(h)};
@@ -354,7 +355,8 @@ class SdlRenderer : public Renderer
     // Clears `area` (target coordinates, rounded outwards to whole units) and draws the stage
     // clipped to it; returns the area drawn in content units (`toTarget` maps them to target
     // coordinates).
-    Bounds DrawArea(Stage& stage, const RenderContext::Target& target, const Bounds& area, const Transform& toTarget)
+    Bounds DrawArea(Stage& stage, const RenderContext::Target& target, const Bounds& area,
+                    const Transform& toTarget)
     {
         const SDL_Rect rect = Outward(area, target.area);
         SDL_RenderSetClipRect(mRenderer, &rect);
@@ -364,7 +366,8 @@ class SdlRenderer : public Renderer
         RenderContext::Target clipped = target;
         clipped.clip = ToBounds(rect);
         Draw(stage, clipped);
-        const Transform back{1 / toTarget.sx, 1 / toTarget.sy, -toTarget.tx / toTarget.sx, -toTarget.ty / toTarget.sy};
+        const Transform back{1 / toTarget.sx, 1 / toTarget.sy, -toTarget.tx / toTarget.sx,
+                             -toTarget.ty / toTarget.sy};
         return back.Apply(ToBounds(rect));
     }
 
@@ -391,8 +394,8 @@ class SdlRenderer : public Renderer
 };
 } // namespace
 
-Result<std::unique_ptr<Renderer>> Renderer::CreateOffscreen(const EngineConfig& config, const ContentArea& content,
-                                                            Backend backend)
+Result<std::unique_ptr<Renderer>> Renderer::CreateOffscreen(const EngineConfig& config,
+                                                            const ContentArea& content, Backend backend)
 {
     // Headless there is no display: the offscreen driver renders with OpenGL where the
     // machine offers it. An already running video subsystem (the window build) is used as
@@ -444,7 +447,8 @@ Result<std::unique_ptr<Renderer>> Renderer::CreateOffscreen(const EngineConfig& 
     return std::unique_ptr<Renderer>(std::move(r));
 }
 
-Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const EngineConfig& config, const ContentArea& content)
+Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const EngineConfig& config,
+                                                           const ContentArea& content)
 {
     KeepFreedMemoryForReuse();
     const std::set<std::string> before = LoadedLibraries();
@@ -470,15 +474,16 @@ Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const EngineConfig& c
     // the larger part of the program's memory) unloaded. The surface must be the window
     // system's own: SDL would otherwise make it a texture of an OpenGL renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Window* window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, std::max(1, int(std::lround(w))),
-                                          std::max(1, int(std::lround(h))),
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))),
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window)
         return SdlError("cannot open the window");
     SDL_Renderer* renderer =
-        WindowDrawsInSoftware() ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE)
-                                : nullptr;
+        WindowDrawsInSoftware()
+            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE)
+            : nullptr;
     bool software = renderer != nullptr;
     if (!renderer)
     {

@@ -34,7 +34,7 @@ struct FrameReport
 // renderer is made on the offscreen video driver when the first screenshot is asked for.
 class Renderer
 {
-public:
+  public:
     enum class Backend
     {
         Automatic, // OpenGL where the machine offers it, else software
@@ -42,8 +42,10 @@ public:
     };
 
     virtual ~Renderer() = default;
-    static Result<std::unique_ptr<Renderer>> CreateWindowed(const EngineConfig& config, const ContentArea& content);
-    static Result<std::unique_ptr<Renderer>> CreateOffscreen(const EngineConfig& config, const ContentArea& content,
+    static Result<std::unique_ptr<Renderer>> CreateWindowed(const EngineConfig& config,
+                                                            const ContentArea& content);
+    static Result<std::unique_ptr<Renderer>> CreateOffscreen(const EngineConfig& config,
+                                                             const ContentArea& content,
                                                              Backend backend = Backend::Automatic);
 
     // Draws what changed since the last frame (the stage's damage) over the pixels kept from

@@ -130,7 +130,7 @@ struct Alerts::Entry
 {
     Info info;
     Callback callback;
-    Group* visual = nullptr;       // owned by the stage's overlay
+    Group* visual = nullptr;                       // owned by the stage's overlay
     std::vector<ObjectRef<DisplayObject>> buttons; // first to last
 };
 

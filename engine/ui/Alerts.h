@@ -22,7 +22,7 @@ class Group;
 // button of the alert on top whenever one comes to the top, so Return answers it at once.
 class Alerts
 {
-public:
+  public:
     using Callback = std::function<void(int buttonIndex)>;
     struct Info
     {
@@ -33,7 +33,8 @@ public:
 
     Alerts();
     ~Alerts();
-    uint64_t Show(std::string title, std::string message, std::vector<std::string> buttons, Callback callback);
+    uint64_t Show(std::string title, std::string message, std::vector<std::string> buttons,
+                  Callback callback);
     // Takes the alert off the screen; its callback runs with 0. Unknown ids are ignored.
     void Cancel(uint64_t id);
     // The top-most alert, if any.
@@ -45,7 +46,7 @@ public:
     std::vector<DisplayObject*> TopButtons() const;
     size_t Count() const;
 
-private:
+  private:
     struct Entry;
     // Gives every alert its overlay visual, newest on top.
     void Rebuild();

@@ -15,17 +15,17 @@ namespace engine
 // elsewhere, in which case Ended is not reported). Its size is the default frame's.
 class Button : public Group
 {
-public:
+  public:
     using Callback = std::function<void(const TouchEvent&)>;
 
     // Two frames of a sheet (1-based frame numbers), drawn at width x height.
-    Button(std::shared_ptr<const ImageSheet> sheet, int defaultFrame, int overFrame, double width, double height,
-           Callback onEvent);
+    Button(std::shared_ptr<const ImageSheet> sheet, int defaultFrame, int overFrame, double width,
+           double height, Callback onEvent);
 
     bool IsPressed() const { return mPressed; }
     void SetEnabled(bool enabled) { mEnabled = enabled; }
 
-private:
+  private:
     bool OnTouch(const TouchEvent& e);
     void ShowPressed(bool pressed);
     Callback mOnEvent;

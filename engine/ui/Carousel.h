@@ -17,7 +17,7 @@ namespace engine
 // An indicator is a focusable button too: a tap on it shows its slide.
 class Carousel : public Group
 {
-public:
+  public:
     Carousel(double pageWidth, double pageHeight);
 
     void AddSlide(std::unique_ptr<DisplayObject> slide, std::unique_ptr<Group> indicator);
@@ -27,7 +27,7 @@ public:
     void Next() { GoTo(mCurrent + 1); }
     void Previous() { GoTo(mCurrent - 1); }
 
-private:
+  private:
     bool OnTouch(const TouchEvent& e);
     void UpdateIndicators();
     double mPageW, mPageH;

@@ -31,7 +31,7 @@ struct IndicatorImages
 // carousel shows one of them).
 class IndicatorButton : public engine::Group
 {
-public:
+  public:
     int id = 0; // the position of its slide, counted from 1
 };
 
@@ -39,7 +39,7 @@ public:
 class SliderControl
 {
     QUILLO_SINGLETON(SliderControl)
-public:
+  public:
     // Makes fresh indicator images for one slide.
     using IndicatorFactory = std::function<IndicatorImages()>;
 
@@ -58,7 +58,7 @@ public:
     // The carousel of the last Create while it is on screen, else nullptr.
     engine::Carousel* CurrentCarousel() const { return mCarousel.Get(); }
 
-private:
+  private:
     engine::ObjectRef<engine::Carousel> mCarousel;
 };
 } // namespace game

@@ -9,7 +9,7 @@ namespace game
 class DeviceHelper
 {
     QUILLO_SINGLETON(DeviceHelper)
-public:
+  public:
     // Reads the engine device's model name: a name beginning with "iP" (iPhone, iPad, iPod)
     // is an Apple device, every other name an Android one. Exactly one flag is true afterwards.
     void Init();
@@ -20,7 +20,7 @@ public:
     bool isApple = false;
     bool isAndroid = false;
 
-private:
+  private:
     bool mInitialized = false;
 };
 } // namespace game

@@ -21,7 +21,7 @@ inline bool V1_COMPATIBLE = false;
 class Helper
 {
     QUILLO_SINGLETON(Helper)
-public:
+  public:
     // Rounds half up: floor(x * 10^decimals + 0.5) / 10^decimals, in double precision, so a
     // value whose decimal form ends in 5 can still round down (1.005 -> 1 at two decimals).
     static double Round(double x, int decimals = 0);

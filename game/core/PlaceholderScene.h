@@ -10,7 +10,7 @@ namespace game
 // background and the game's name, nothing to touch.
 class PlaceholderScene : public Scene
 {
-public:
+  public:
     PlaceholderScene();
     const char* Kind() const override { return "menu"; }
 

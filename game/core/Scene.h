@@ -17,7 +17,7 @@ namespace game
 // one of its children.
 class Scene : public engine::Group
 {
-public:
+  public:
     // "menu" or "game": the driver dump's "scene" member.
     virtual const char* Kind() const = 0;
 
@@ -29,7 +29,7 @@ public:
     // member named by Kind(); null for a scene with nothing to show.
     virtual nlohmann::json Dump() const { return nullptr; }
 
-protected:
+  protected:
     // Runs while the scene and its children still exist, just before they are removed.
     // Scenes release what the engine does not cancel for them here (hooks they installed in
     // other modules, for instance).

@@ -42,7 +42,8 @@ engine::Group& SceneManager::SceneLayer()
 {
     if (engine::Group* layer = mLayer.Get())
         return *layer;
-    auto* layer = static_cast<engine::Group*>(engine::Current().Root().Insert(0, std::make_unique<engine::Group>()));
+    auto* layer =
+        static_cast<engine::Group*>(engine::Current().Root().Insert(0, std::make_unique<engine::Group>()));
     mLayer = engine::RefTo(*layer);
     return *layer;
 }

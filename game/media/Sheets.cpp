@@ -34,7 +34,8 @@ engine::Result<engine::Sequence> ReadSequence(const nlohmann::json& j, const eng
     for (const auto& frame : j["frames"])
     {
         if (!frame.is_string())
-            return engine::Error{"sequence \"" + sequence.name + "\" names a frame by something other than text"};
+            return engine::Error{"sequence \"" + sequence.name +
+                                 "\" names a frame by something other than text"};
         const auto index = info.GetFrameIndex(frame.get<std::string>());
         if (!index)
             return engine::Error{"sequence \"" + sequence.name + "\" names the unknown frame \"" +
@@ -49,8 +50,8 @@ engine::Result<engine::Sequence> ReadSequence(const nlohmann::json& j, const eng
 }
 
 // Loads one atlas into the three fields, stopping at the first failing part.
-engine::Status LoadAtlas(const AtlasFiles& files, engine::SheetInfo& info, std::shared_ptr<engine::ImageSheet>& sheet,
-                         std::vector<engine::Sequence>& sequences)
+engine::Status LoadAtlas(const AtlasFiles& files, engine::SheetInfo& info,
+                         std::shared_ptr<engine::ImageSheet>& sheet, std::vector<engine::Sequence>& sequences)
 {
     auto loaded = engine::SheetInfo::LoadFile(files.info);
     if (!loaded)
@@ -72,7 +73,7 @@ Sheets::Sheets()
 }
 
 engine::Result<std::vector<engine::Sequence>> Sheets::LoadSequences(const std::string& assetPath,
-                                                                      const engine::SheetInfo& info)
+                                                                    const engine::SheetInfo& info)
 {
     const auto file = engine::HasCurrent() ? engine::Current().GetFiles().Asset(assetPath)
                                            : std::filesystem::path(assetPath);

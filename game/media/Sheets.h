@@ -19,7 +19,7 @@ namespace game
 class Sheets
 {
     QUILLO_SINGLETON(Sheets)
-public:
+  public:
     Sheets();
 
     // Loads, in this order: Sheet1Info, Sheet1, Sheet1Sequence, Sheet2Info, Sheet2,
@@ -30,7 +30,7 @@ public:
     // A sequence list file: [{"name":..,"frames":[frame names],"time":ms,"loopCount":n}].
     // A frame name not in `info` is an error.
     static engine::Result<std::vector<engine::Sequence>> LoadSequences(const std::string& assetPath,
-                                                                      const engine::SheetInfo& info);
+                                                                       const engine::SheetInfo& info);
 
     static constexpr const char* SHEET1_IMAGE = "Spritesheets/Sheet1.png";
     static constexpr const char* SHEET2_IMAGE = "Spritesheets/Sheet2.png";

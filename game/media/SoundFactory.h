@@ -14,7 +14,7 @@ namespace game
 class SoundFactory
 {
     QUILLO_SINGLETON(SoundFactory)
-public:
+  public:
     static constexpr int BackgroundMusicChannel = 31;
     static constexpr double MUSIC_VOLUME = 0.5;
     static constexpr double MUSIC_FADE_MS = 500;
@@ -44,7 +44,7 @@ public:
 
     std::string BackgroundMusic; // "" = none
 
-private:
+  private:
     void StartRequestedMusic(const std::string& name);
     bool SettingEnabled(const char* key);
     void SetSetting(const char* key, bool on);

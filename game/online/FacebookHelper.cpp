@@ -1,10 +1,10 @@
 #include "game/online/FacebookHelper.h"
 
-#include "game/save/AchievementsFactory.h"
-#include "game/online/AnalyticsHelper.h"
-#include "game/save/GameDataHelper.h"
 #include "game/core/Helper.h"
+#include "game/online/AnalyticsHelper.h"
 #include "game/online/InviteAnswer.h"
+#include "game/save/AchievementsFactory.h"
+#include "game/save/GameDataHelper.h"
 #include "game/save/ScoreHelper.h"
 #include "game/save/Settings.h"
 

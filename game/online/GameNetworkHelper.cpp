@@ -1,8 +1,8 @@
 #include "game/online/GameNetworkHelper.h"
 
-#include "game/save/AchievementsFactory.h"
 #include "game/core/Constants.h"
 #include "game/core/DeviceHelper.h"
+#include "game/save/AchievementsFactory.h"
 #include "game/save/GameDataHelper.h"
 #include "game/save/Settings.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/core/Constants.h"
-#include "game/save/AchievementsFactory.h"
 #include "game/core/Singleton.h"
+#include "game/save/AchievementsFactory.h"
 
 #include "services/GameNetworkClient.h"
 

@@ -9,7 +9,6 @@
 #include "game/core/DeviceHelper.h"
 #include "game/online/GameNetworkHelper.h"
 
-
 namespace game
 {
 QUILLO_SINGLETON_IMPL(BasePopupFactory)
@@ -140,7 +139,8 @@ void Popup::Close()
 engine::Image* Popup::SetHeading(const std::string& file, double width, double height)
 {
     auto heading = std::make_unique<engine::Image>(file, width, height);
-    heading->SetPosition(0, mCloseButton ? CLOSEABLE_HEADING_Y : -mCords.Height / 2 + height / 2 + HEADING_TOP_GAP);
+    heading->SetPosition(0, mCloseButton ? CLOSEABLE_HEADING_Y
+                                         : -mCords.Height / 2 + height / 2 + HEADING_TOP_GAP);
     return mWindow->Add(std::move(heading));
 }
 
@@ -177,9 +177,8 @@ nlohmann::json Popup::Dump() const
 
 // --- BasePopupFactory ------------------------------------------------------------------------
 
-
 Popup& BasePopupFactory::Place(std::unique_ptr<Popup> popup, const std::string& windowImage, double width,
-                              double height, Closeable closeable)
+                               double height, Closeable closeable)
 {
     popup->mCords = PopupCords{width, height};
     popup->mBackground = popup->Group::Add(CreateBackground());
@@ -323,8 +322,8 @@ ButtonCallback BasePopupFactory::CloseThen(Popup& popup, ButtonCallback then)
     };
 }
 
-engine::Button* BasePopupFactory::AddLeaveButton(Popup& popup, const std::string& file, const std::string& name,
-                                                 double y, ButtonCallback then)
+engine::Button* BasePopupFactory::AddLeaveButton(Popup& popup, const std::string& file,
+                                                 const std::string& name, double y, ButtonCallback then)
 {
     auto button = CreateButton(file, 236, 75, CloseThen(popup, std::move(then)));
     button->SetName(name);

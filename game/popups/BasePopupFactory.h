@@ -122,7 +122,6 @@ class BasePopupFactory
 {
     QUILLO_SINGLETON(BasePopupFactory)
   public:
-
     // A popup of the base kind, P (Popup or a kind derived from it): backdrop plus window image
     // (width x height content units), on top of the root. Show it in the same frame.
     template <class P = Popup> P& CreateBasePopup(const std::string& windowImage, double width, double height)
@@ -163,8 +162,8 @@ class BasePopupFactory
     std::unique_ptr<engine::Text> CreateText(double value, double size); // shortest decimal form
     // Any other whole number type (counts held as size_t, int64_t, ...), in decimal.
     template <std::integral T>
-    std::unique_ptr<engine::Text> CreateText(T value, double size) requires(!std::same_as<T, int> &&
-                                                                            !std::same_as<T, bool>)
+    std::unique_ptr<engine::Text> CreateText(T value, double size)
+        requires(!std::same_as<T, int> && !std::same_as<T, bool>)
     {
         return CreateText(std::to_string(value), size);
     }

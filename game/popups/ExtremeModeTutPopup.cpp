@@ -1,7 +1,7 @@
 #include "game/popups/ExtremeModeTutPopup.h"
 
-#include "game/online/AnalyticsHelper.h"
 #include "game/media/Sheets.h"
+#include "game/online/AnalyticsHelper.h"
 
 #include "engine/display/Image.h"
 
@@ -23,7 +23,8 @@ void ExtremeModeTutPopup::Show(std::function<void()> closeCallBack)
 {
     auto& factory = BasePopupFactory::Get();
     auto& sheets = Sheets::Get();
-    auto& popup = factory.CreateCloseableBasePopup<ExtremeTutPopup>("images/info_popup/Background.png", 700, 900);
+    auto& popup =
+        factory.CreateCloseableBasePopup<ExtremeTutPopup>("images/info_popup/Background.png", 700, 900);
     popup.Kind = "extreme_tutorial";
     popup.SetCloseCallBack(std::move(closeCallBack));
     mLast = engine::RefTo(popup);
@@ -45,7 +46,8 @@ void ExtremeModeTutPopup::Show(std::function<void()> closeCallBack)
     {
         // Both ways out (LetsPlay and the close button) end in the popup's Close.
         auto letsPlay = factory.CreateButton2(
-            sheets.Sheet2, *index, engine::Bind(popup, [&popup](const engine::TouchEvent&) { popup.Close(); }));
+            sheets.Sheet2, *index,
+            engine::Bind(popup, [&popup](const engine::TouchEvent&) { popup.Close(); }));
         letsPlay->SetName("letsplay");
         letsPlay->SetPosition(0, 255);
         popup.Add(std::move(letsPlay));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/popups/BasePopupFactory.h"
 #include "game/core/Singleton.h"
+#include "game/popups/BasePopupFactory.h"
 
 #include <functional>
 
@@ -11,13 +11,13 @@ namespace game
 // popup is closed.
 class ExtremeTutPopup : public Popup
 {
-public:
+  public:
     void SetCloseCallBack(std::function<void()> closeCallBack) { mCloseCallBack = std::move(closeCallBack); }
     // Starts the closing animation and then calls the close callback; a second press while
     // closing is ignored, so the callback runs once.
     void Close() override;
 
-private:
+  private:
     std::function<void()> mCloseCallBack;
 };
 
@@ -25,7 +25,7 @@ private:
 class ExtremeModeTutPopup
 {
     QUILLO_SINGLETON(ExtremeModeTutPopup)
-public:
+  public:
     // Builds and opens the popup, then sends the analytics event "extreme_tutorial:clicked".
     // Closing it, by "LetsPlay" or the close button, starts the closing animation and then
     // calls `closeCallBack` once.
@@ -34,7 +34,7 @@ public:
     // The popup of the last Show while it is on screen (for tests and the driver).
     ExtremeTutPopup* LastPopup() const { return mLast.Get(); }
 
-private:
+  private:
     engine::ObjectRef<ExtremeTutPopup> mLast;
 };
 } // namespace game

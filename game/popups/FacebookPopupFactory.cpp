@@ -35,8 +35,8 @@ engine::Group* AddButtonLayer(FacebookPopup& popup, const char* file, double wid
 
 void FacebookPopupFactory::Show()
 {
-    auto& popup =
-        BasePopupFactory::Get().CreateCloseableBasePopup<FacebookPopup>(File("Background.png"), WINDOW_WIDTH, WINDOW_HEIGHT);
+    auto& popup = BasePopupFactory::Get().CreateCloseableBasePopup<FacebookPopup>(
+        File("Background.png"), WINDOW_WIDTH, WINDOW_HEIGHT);
     popup.Kind = "facebook";
     mLast = engine::RefTo(popup);
 
@@ -55,9 +55,9 @@ void FacebookPopupFactory::Show()
 
     const double inviteY = textY + TEXT_HEIGHT / 2 + INVITE_GAP;
     popup.InviteLayer = AddButtonLayer(popup, "InviteFriendsButton.png", INVITE_WIDTH, INVITE_HEIGHT,
-                                        "invite", inviteY, &FacebookHelper::ShowInvite);
+                                       "invite", inviteY, &FacebookHelper::ShowInvite);
     popup.PostLayer = AddButtonLayer(popup, "PostScoreButton.png", POST_WIDTH, POST_HEIGHT, "post",
-                                      inviteY + INVITE_HEIGHT + POST_GAP, &FacebookHelper::ShowPostScore);
+                                     inviteY + INVITE_HEIGHT + POST_GAP, &FacebookHelper::ShowPostScore);
     popup.Show();
 }
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/popups/BasePopupFactory.h"
 #include "game/core/Singleton.h"
+#include "game/popups/BasePopupFactory.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "game/popups/InfoPopupFactory.h"
 
 #include "game/controls/SliderControl.h"
+#include "game/media/Sheets.h"
 #include "game/online/AnalyticsHelper.h"
 #include "game/save/Settings.h"
-#include "game/media/Sheets.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/popups/BasePopupFactory.h"
 #include "game/core/Singleton.h"
+#include "game/popups/BasePopupFactory.h"
 
 namespace game
 {
@@ -10,7 +10,7 @@ namespace game
 class InfoPopupFactory
 {
     QUILLO_SINGLETON(InfoPopupFactory)
-public:
+  public:
     // Builds and opens the popup, then sends the analytics event "instructions:clicked".
     void Show();
 
@@ -23,7 +23,7 @@ public:
     static constexpr double SCALE = 1.25; // of the title and the carousel
     static constexpr double INDICATOR_Y = 110;
 
-private:
+  private:
     engine::ObjectRef<Popup> mLast;
 };
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/popups/BasePopupFactory.h"
 #include "game/core/Singleton.h"
+#include "game/popups/BasePopupFactory.h"
 
 namespace game
 {
@@ -9,7 +9,7 @@ namespace game
 class PausedPopupFactory
 {
     QUILLO_SINGLETON(PausedPopupFactory)
-public:
+  public:
     // Builds and opens the popup. Resume closes it and then calls `resume`; play again closes
     // it and then calls `menu` when there is one (without one it only closes).
     Popup& Show(ButtonCallback resume, ButtonCallback menu = {});

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/popups/BasePopupFactory.h"
 #include "game/core/Singleton.h"
+#include "game/popups/BasePopupFactory.h"
 
 namespace game
 {
@@ -9,7 +9,7 @@ namespace game
 class TimesUpPopupFactory
 {
     QUILLO_SINGLETON(TimesUpPopupFactory)
-public:
+  public:
     // Play again closes the popup and then calls `playAgain`.
     Popup& Show(ButtonCallback playAgain);
 };

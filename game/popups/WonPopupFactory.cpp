@@ -32,7 +32,7 @@ WonPopup& WonPopupFactory::Show(double ms, ButtonCallback playAgain)
     popup.DumpText = text;
 
     popup.ResumeButton = factory.AddLeaveButton(popup, "images/buttons/btn_playagain.png", "playagain", 100,
-                                                 std::move(playAgain));
+                                                std::move(playAgain));
 
     popup.AddFooterIcons();
     popup.Show();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/popups/BasePopupFactory.h"
 #include "game/core/Singleton.h"
+#include "game/popups/BasePopupFactory.h"
 
 namespace game
 {
@@ -21,7 +21,7 @@ struct WonPopup : Popup
 class WonPopupFactory
 {
     QUILLO_SINGLETON(WonPopupFactory)
-public:
+  public:
     // Builds and opens the popup for a match won in `ms` milliseconds ("YOUR TIME: 37.52s").
     // Play again closes it and then calls `playAgain`.
     WonPopup& Show(double ms, ButtonCallback playAgain);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/save/JsonHelper.h"
 #include "game/core/Singleton.h"
+#include "game/save/JsonHelper.h"
 
 #include <optional>
 

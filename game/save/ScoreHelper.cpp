@@ -1,8 +1,8 @@
 #include "game/save/ScoreHelper.h"
 
 #include "game/core/Constants.h"
-#include "game/save/GameDataHelper.h"
 #include "game/core/Helper.h"
+#include "game/save/GameDataHelper.h"
 
 #include <algorithm>
 #include <cmath>

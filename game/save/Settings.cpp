@@ -14,8 +14,8 @@ engine::Status Settings::LoadFile(const std::filesystem::path& file)
     const auto read = engine::SafeFile::Read(file, MAX_BYTES);
     if (read.status != engine::SafeFile::Status::Ok)
         return engine::Error{read.status == engine::SafeFile::Status::TooBig
-                                 ? "settings file " + file.string() + " is larger than " + std::to_string(MAX_BYTES) +
-                                       " bytes"
+                                 ? "settings file " + file.string() + " is larger than " +
+                                       std::to_string(MAX_BYTES) + " bytes"
                                  : "cannot open settings file " + file.string() + " (" +
                                        engine::SafeFile::Describe(read.status) + ")"};
     nlohmann::json parsed = engine::RecordFile::Decode(read.text, engine::RecordFile::MAX_DEPTH);

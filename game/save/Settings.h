@@ -17,7 +17,7 @@ namespace game
 class Settings
 {
     QUILLO_SINGLETON(Settings)
-public:
+  public:
     // The shipped file is a few kilobytes; a larger one is refused unread.
     static constexpr size_t MAX_BYTES = 1024 * 1024;
     // Loads the file (a regular file of at most MAX_BYTES holding a JSON object of at most
@@ -29,7 +29,7 @@ public:
     std::string String(const std::string& path, const std::string& fallback = "") const;
     const nlohmann::json* Find(const std::string& path) const;
 
-private:
+  private:
     nlohmann::json mData = nlohmann::json::object();
 };
 } // namespace game

@@ -1,13 +1,13 @@
 #include "game/scenes/FooterMenu.h"
 
+#include "game/core/DeviceHelper.h"
+#include "game/media/Sheets.h"
+#include "game/media/SoundFactory.h"
+#include "game/online/GameNetworkHelper.h"
 #include "game/popups/BasePopupFactory.h"
 #include "game/popups/FacebookPopupFactory.h"
 #include "game/popups/InfoPopupFactory.h"
-#include "game/core/DeviceHelper.h"
-#include "game/online/GameNetworkHelper.h"
 #include "game/save/Settings.h"
-#include "game/media/Sheets.h"
-#include "game/media/SoundFactory.h"
 
 #include "engine/core/Engine.h"
 

@@ -19,7 +19,7 @@ class GameScene;
 // pieces around it, all in content units.
 class GameContainer : public engine::Group
 {
-public:
+  public:
     // The centre image: the area the board scales and centres itself on, and whose touches
     // (outside the lines) it watches.
     engine::Image* container = nullptr;
@@ -28,7 +28,7 @@ public:
 class GameContainerFactory
 {
     QUILLO_SINGLETON(GameContainerFactory)
-public:
+  public:
     static constexpr double MARGIN_X = 10;     // between the frame and the screen's sides
     static constexpr double FRAME_HEIGHT = 20; // top and bottom pieces
     static constexpr double FRAME_WIDTH = 10;  // left and right pieces

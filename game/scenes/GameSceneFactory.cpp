@@ -1,7 +1,7 @@
 #include "game/scenes/GameSceneFactory.h"
 
-#include "game/scenes/GameScene.h"
 #include "game/core/SceneManager.h"
+#include "game/scenes/GameScene.h"
 
 QUILLO_SINGLETON_IMPL(game::GameSceneFactory)
 

@@ -1,13 +1,13 @@
 #include "game/scenes/MenuSceneFactory.h"
 
-#include "game/popups/BasePopupFactory.h"
-#include "game/scenes/FooterMenu.h"
 #include "game/core/Constants.h"
 #include "game/core/DeviceHelper.h"
 #include "game/core/Helper.h"
 #include "game/core/SceneManager.h"
 #include "game/media/Sheets.h"
 #include "game/media/SoundFactory.h"
+#include "game/popups/BasePopupFactory.h"
+#include "game/scenes/FooterMenu.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/core/Scene.h"
-#include "game/save/ScoreHelper.h"
 #include "game/core/Singleton.h"
+#include "game/save/ScoreHelper.h"
 
 #include <memory>
 #include <string>

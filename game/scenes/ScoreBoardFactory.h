@@ -55,7 +55,7 @@ struct ScoreBoardSet
 class ScoreBoardFactory
 {
     QUILLO_SINGLETON(ScoreBoardFactory)
-public:
+  public:
     static constexpr double PLATE_WIDTH = 158;
     static constexpr double PLATE_HEIGHT = 96;
 

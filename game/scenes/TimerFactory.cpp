@@ -1,8 +1,8 @@
 #include "game/scenes/TimerFactory.h"
 
-#include "game/scenes/GameScene.h"
 #include "game/core/Constants.h"
 #include "game/save/GameDataHelper.h"
+#include "game/scenes/GameScene.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"

@@ -60,7 +60,7 @@ struct MatchTimer
 class TimerFactory
 {
     QUILLO_SINGLETON(TimerFactory)
-public:
+  public:
     static constexpr double PLATE_WIDTH = 173;
     static constexpr double PLATE_HEIGHT = 72;
     static constexpr double CELL_WIDTH = 28;

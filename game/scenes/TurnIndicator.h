@@ -24,7 +24,7 @@ namespace game
 // indicator stops with its scene by construction.
 class TurnIndicator
 {
-public:
+  public:
     static constexpr double SCALE = 1.2; // progressBarScale
     static constexpr double FADE_MS = 200;
     static constexpr double SLIDE_MS = 200;
@@ -69,7 +69,7 @@ public:
     engine::Image* RedArrow = nullptr;
     Pulse ArrowPulse;
 
-private:
+  private:
     void SlideBarTo(double x);
 };
 } // namespace game

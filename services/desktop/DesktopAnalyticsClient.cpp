@@ -117,11 +117,13 @@ void DesktopAnalyticsClient::Arm()
     mTimerDueMs = due;
     if (due < 0)
         return;
-    mTimer = engine.GetTimers().After(due - now, [this] {
-        mTimer = {};
-        mTimerDueMs = -1;
-        Poll();
-    });
+    mTimer = engine.GetTimers().After(due - now,
+                                      [this]
+                                      {
+                                          mTimer = {};
+                                          mTimerDueMs = -1;
+                                          Poll();
+                                      });
 }
 
 void DesktopAnalyticsClient::Poll()

@@ -36,7 +36,8 @@ std::unique_ptr<Services> MakeWebServices(const DesktopOptions& options)
 {
     // Every database opened from here on (the game network's, the rating record) tells the
     // page's storage of each commit, as the files written through SafeFile do.
-    static const bool watching = sqlite3_auto_extension(reinterpret_cast<void (*)()>(&WatchCommits)) == SQLITE_OK;
+    static const bool watching =
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&WatchCommits)) == SQLITE_OK;
     (void)watching;
 
     const auto& docs = options.documentsDir;

@@ -155,7 +155,7 @@ TEST(ConfigTest, TheRealClockGivesItsOwnDayAtAnyDate)
 
 class ResolvePathsTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string pattern = (fs::temp_directory_path() / "quillo-config-XXXXXX").string();

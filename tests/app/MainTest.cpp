@@ -5,14 +5,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <csignal>
-#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -39,7 +39,7 @@ struct Result
 
 class MainTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         if (!fs::exists(Program()))

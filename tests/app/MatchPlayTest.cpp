@@ -108,7 +108,7 @@ int ChooseLine(const Geometry& g, const std::string& lines)
 
 class MatchPlayTest : public ::testing::TestWithParam<const char*>
 {
-protected:
+  protected:
     void SetUp() override
     {
         fs::create_directories(OutputDir());

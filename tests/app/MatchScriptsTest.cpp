@@ -65,7 +65,7 @@ struct Expectation
 
 class MatchScriptsTest : public ::testing::TestWithParam<std::string>
 {
-protected:
+  protected:
     void SetUp() override { fs::create_directories(OutputDir()); }
 
     void Check(const Expectation& e, const nlohmann::json& dump)

@@ -4,11 +4,11 @@
 
 #include "ScriptedRunConfig.h"
 
-#include "game/libs/RateHelper.h"
-#include "game/scenes/MenuSceneFactory.h"
 #include "game/core/DeviceHelper.h"
 #include "game/core/SceneManager.h"
+#include "game/libs/RateHelper.h"
 #include "game/media/Sheets.h"
+#include "game/scenes/MenuSceneFactory.h"
 
 #include "services/NotificationCenter.h"
 #include "services/Services.h"

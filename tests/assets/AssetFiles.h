@@ -10,7 +10,10 @@
 // Helpers shared by the asset tests: the generated tree's root and image loading.
 namespace assettest
 {
-inline std::filesystem::path Root() { return QUILLO_ASSET_DIR; }
+inline std::filesystem::path Root()
+{
+    return QUILLO_ASSET_DIR;
+}
 
 inline std::string HdPath(const std::string& path)
 {

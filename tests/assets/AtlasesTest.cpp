@@ -27,7 +27,7 @@ nlohmann::json ReadJson(const std::string& path)
 
 class Atlases : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite() { IMG_Init(IMG_INIT_PNG); }
     static void TearDownTestSuite() { IMG_Quit(); }
 
@@ -135,8 +135,8 @@ TEST_F(Atlases, FramesAreDrawnWhereTheTableSaysAtBothResolutions)
 TEST_F(Atlases, SequenceListsNameTheirFrames)
 {
     const auto seq1 = ReadJson("Spritesheets/Sheet1Sequence.json");
-    const std::vector<std::string> order = {"Slide1",       "Slide2",         "Slide3",       "Slide4",
-                                            "Slide5",       "SliderActive",   "SliderInactive", "HowToPlayText"};
+    const std::vector<std::string> order = {"Slide1", "Slide2",       "Slide3",         "Slide4",
+                                            "Slide5", "SliderActive", "SliderInactive", "HowToPlayText"};
     ASSERT_EQ(seq1.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i)
     {

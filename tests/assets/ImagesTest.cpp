@@ -95,7 +95,7 @@ const char* TWO_FRAME_BUTTONS[] = {
 
 class Images : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
     static void TearDownTestSuite() { IMG_Quit(); }
 };
@@ -166,16 +166,17 @@ TEST_F(Images, DigitSheetsHoldTenDigitsAndALastCell)
         int cell;
         bool lastCellBlank; // blank for a leading zero on the score cards, a colon on the timer
     };
-    for (const Sheet& sheet : {Sheet{"images/scoreBoard-Green-Font.png", 36, true},
-                               Sheet{"images/scoreBoard-Red-Font.png", 36, true},
-                               Sheet{"images/timer-Font.png", 28, false}})
+    for (const Sheet& sheet :
+         {Sheet{"images/scoreBoard-Green-Font.png", 36, true},
+          Sheet{"images/scoreBoard-Red-Font.png", 36, true}, Sheet{"images/timer-Font.png", 28, false}})
     {
         SCOPED_TRACE(sheet.path);
         const SurfacePtr s = LoadRgba(sheet.path);
         ASSERT_TRUE(s);
         ASSERT_EQ(s->w, 11 * sheet.cell);
         for (int frame = 0; frame < 10; ++frame)
-            EXPECT_GT(MaxAlpha(s.get(), frame * sheet.cell, 0, sheet.cell, s->h), 200) << "frame " << frame + 1;
+            EXPECT_GT(MaxAlpha(s.get(), frame * sheet.cell, 0, sheet.cell, s->h), 200)
+                << "frame " << frame + 1;
         const int last = MaxAlpha(s.get(), 10 * sheet.cell, 0, sheet.cell, s->h);
         if (sheet.lastCellBlank)
             EXPECT_EQ(last, 0);

@@ -14,7 +14,7 @@ namespace
 {
 class Sounds : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         // No sound card is needed: the dummy driver opens a device that plays nowhere.

@@ -77,7 +77,10 @@ class TestEngine
   public:
     // Only the folder; Start makes the engine (so a test can put files there first).
     explicit TestEngine(const std::string& stem = "quillo-test") : mStem(stem), mDocs(stem) {}
-    TestEngine(const std::string& stem, const engine::EngineConfig& config) : TestEngine(stem) { Start(config); }
+    TestEngine(const std::string& stem, const engine::EngineConfig& config) : TestEngine(stem)
+    {
+        Start(config);
+    }
     ~TestEngine() { Stop(); }
     TestEngine(const TestEngine&) = delete;
     TestEngine& operator=(const TestEngine&) = delete;

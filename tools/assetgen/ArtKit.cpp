@@ -30,8 +30,8 @@ double Plate(Canvas& c, double x, double y, double w, double h, double r, const 
     if (shadow)
     {
         const double blur = pressed ? 3 : 5;
-        c.Shadow([&](Canvas& k) { k.RoundRect(x + 1, y + lip + 1, w - 2, faceH, r); }, blur, 0, pressed ? 1 : 3,
-                 Color::Hex(0x000000, 0.35));
+        c.Shadow([&](Canvas& k) { k.RoundRect(x + 1, y + lip + 1, w - 2, faceH, r); }, blur, 0,
+                 pressed ? 1 : 3, Color::Hex(0x000000, 0.35));
     }
     // The lip: the plate's side, seen below the face.
     c.RoundRect(x, y + lip, w, faceH, r);
@@ -57,8 +57,8 @@ double RoundPlate(Canvas& c, double cx, double cy, double r, const Color& base, 
     const Color face = pressed ? base.Darker(0.14) : base;
     const double top = cy - lip / 2;
     if (shadow)
-        c.Shadow([&](Canvas& k) { k.Circle(cx, top + lip, r - 0.5); }, pressed ? 2.5 : 4, 0, pressed ? 1 : 2.5,
-                 Color::Hex(0x000000, 0.38));
+        c.Shadow([&](Canvas& k) { k.Circle(cx, top + lip, r - 0.5); }, pressed ? 2.5 : 4, 0,
+                 pressed ? 1 : 2.5, Color::Hex(0x000000, 0.38));
     c.Circle(cx, top + lip, r);
     c.FillVertical(top + lip - r, top + lip + r, base.Darker(0.32), base.Darker(0.48));
     const double fy = top + sink;
@@ -102,7 +102,8 @@ void Ribbon(Canvas& c, double x, double y, double w, double h, const Color& base
         c.Polygon({{e, y + body - 1}, {e + dir * tail * 0.45, y + body - 1}, {e + dir * tail * 0.45, y + h}});
         c.Fill(base.Darker(0.6));
     }
-    c.Shadow([&](Canvas& k) { k.RoundRect(bx, y, bw, body, body * 0.12); }, 4, 0, 2, Color::Hex(0x000000, 0.35));
+    c.Shadow([&](Canvas& k) { k.RoundRect(bx, y, bw, body, body * 0.12); }, 4, 0, 2,
+             Color::Hex(0x000000, 0.35));
     c.RoundRect(bx, y, bw, body, body * 0.12);
     c.FillVertical(y, y + body, base.Lighter(0.22), base.Darker(0.08), true);
     c.Stroke(base.Darker(0.45), 2);
@@ -257,7 +258,8 @@ void IconTrophy(Canvas& c, double cx, double cy, double s, const Color& ink)
     cairo_new_path(cr);
     cairo_move_to(cr, cx - bw / 2, top);
     cairo_line_to(cr, cx + bw / 2, top);
-    cairo_curve_to(cr, cx + bw / 2, top + s * 0.38, cx + s * 0.12, top + s * 0.48, cx + s * 0.07, top + s * 0.5);
+    cairo_curve_to(cr, cx + bw / 2, top + s * 0.38, cx + s * 0.12, top + s * 0.48, cx + s * 0.07,
+                   top + s * 0.5);
     cairo_line_to(cr, cx - s * 0.07, top + s * 0.5);
     cairo_curve_to(cr, cx - s * 0.12, top + s * 0.48, cx - bw / 2, top + s * 0.38, cx - bw / 2, top);
     cairo_close_path(cr);

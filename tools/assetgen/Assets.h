@@ -35,19 +35,19 @@ struct FrameAsset
     std::optional<FrameTrim> trim;
 };
 
-std::vector<ImageAsset> BoardImages();  // board pieces, backgrounds and the game container
-std::vector<ImageAsset> HudImages();    // score plates, digit sheets, timer, pause, bar mask
-std::vector<ImageAsset> PopupImages();  // popup windows, headings and their buttons
+std::vector<ImageAsset> BoardImages(); // board pieces, backgrounds and the game container
+std::vector<ImageAsset> HudImages();   // score plates, digit sheets, timer, pause, bar mask
+std::vector<ImageAsset> PopupImages(); // popup windows, headings and their buttons
 std::vector<ImageAsset> AllImages();
 
-std::vector<FrameAsset> Sheet1Frames(); // how-to-play title, slides and indicator dots
-std::vector<FrameAsset> Sheet2Frames(); // logo, menu buttons, settings bar, turn indicator, tutorial
+std::vector<FrameAsset> Sheet1Frames();          // how-to-play title, slides and indicator dots
+std::vector<FrameAsset> Sheet2Frames();          // logo, menu buttons, settings bar, turn indicator, tutorial
 std::vector<FrameAsset> ExtremeTutorialFrames(); // the Extreme tutorial's texts and button, in Sheet2
 
 // Small deterministic generator for the art's scattered details (grain, confetti).
 class Rng
 {
-public:
+  public:
     explicit Rng(uint32_t seed) : mState(seed ? seed : 1) {}
     // Uniform in [0, 1).
     double Next()
@@ -59,7 +59,7 @@ public:
     }
     double Range(double lo, double hi) { return lo + (hi - lo) * Next(); }
 
-private:
+  private:
     uint32_t mState;
 };
 } // namespace assetgen

@@ -47,5 +47,6 @@ std::vector<AtlasDefinition> AllAtlases();
 void WriteAtlas(const AtlasDefinition& atlas, const std::filesystem::path& root);
 
 // Packing and drawing without writing, for the contact sheet.
-void DrawAtlas(const AtlasDefinition& atlas, const AtlasLayout& layout, cairo_surface_t* target, double scale);
+void DrawAtlas(const AtlasDefinition& atlas, const AtlasLayout& layout, cairo_surface_t* target,
+               double scale);
 } // namespace assetgen

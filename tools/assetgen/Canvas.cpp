@@ -20,7 +20,10 @@ Color Color::Mix(const Color& other, double t) const
 
 namespace
 {
-void SetSource(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetSource(cairo_t* cr, const Color& c)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void AddStop(cairo_pattern_t* p, double offset, const Color& c)
 {
@@ -60,7 +63,8 @@ void BlurSurface(cairo_surface_t* surface, double sigma)
     const int bpp = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_A8 ? 1 : 4;
     uint8_t* data = cairo_image_surface_get_data(surface);
     // Three box passes of this radius have about the variance of the requested Gaussian.
-    const int radius = std::max(1, static_cast<int>(std::lround(std::sqrt(4.0 * sigma * sigma + 1.0) / 2.0 - 0.5)));
+    const int radius =
+        std::max(1, static_cast<int>(std::lround(std::sqrt(4.0 * sigma * sigma + 1.0) / 2.0 - 0.5)));
     std::vector<int> scratch;
     for (int pass = 0; pass < 3; ++pass)
     {
@@ -94,7 +98,10 @@ Canvas::Canvas(cairo_surface_t* target, double scale, double x, double y, double
     cairo_font_options_destroy(options);
 }
 
-Canvas::~Canvas() { cairo_destroy(mCr); }
+Canvas::~Canvas()
+{
+    cairo_destroy(mCr);
+}
 
 std::unique_ptr<Canvas> Canvas::Sub(double x, double y, double w, double h) const
 {
@@ -284,7 +291,8 @@ double Canvas::CapHeight(double size)
     return -e.y_bearing / 100.0 * size;
 }
 
-void Canvas::TextShape(const std::string& text, double x, double cy, double size, HAlign align, double tracking)
+void Canvas::TextShape(const std::string& text, double x, double cy, double size, HAlign align,
+                       double tracking)
 {
     cairo_set_font_size(mCr, size);
     cairo_text_extents_t e;
@@ -353,8 +361,8 @@ void Canvas::Text(const std::string& text, double x, double cy, const TextStyle&
     Fill(style.fill);
 }
 
-double Canvas::FitSize(const std::vector<std::string>& lines, double maxWidth, double maxHeight, double maxSize,
-                       double lineGap, double tracking)
+double Canvas::FitSize(const std::vector<std::string>& lines, double maxWidth, double maxHeight,
+                       double maxSize, double lineGap, double tracking)
 {
     double size = maxSize;
     for (const auto& line : lines)

@@ -70,7 +70,7 @@ struct TextMark
 // the generator can write where every baked-in text lies and how large it is.
 class TextLog
 {
-public:
+  public:
     explicit TextLog(std::vector<TextMark>& sink);
     ~TextLog();
     TextLog(const TextLog&) = delete;
@@ -83,7 +83,7 @@ public:
 // with every edge rendered at the higher resolution rather than enlarged.
 class Canvas
 {
-public:
+  public:
     using PathFn = std::function<void(Canvas&)>;
 
     // Draws into the rectangle (x, y, w, h) of `target`, all in content units; `scale` device pixels
@@ -145,7 +145,7 @@ public:
     void TextShape(const std::string& text, double x, double cy, double size, HAlign align = HAlign::Centre,
                    double tracking = 0);
 
-private:
+  private:
     void TextPath(const std::string& text, double x, double baseline, double size, double tracking);
     // The target's units (content units of the whole file) of a box in this canvas's units.
     Box ToTarget(const Box& box) const;

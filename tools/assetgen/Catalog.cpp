@@ -15,8 +15,12 @@ std::vector<ImageAsset> AllImages()
 std::vector<AtlasDefinition> AllAtlases()
 {
     return {
-        {"Sheet1", 1805, 987, Sheet1Frames(),
-         {"Slide1", "Slide2", "Slide3", "Slide4", "Slide5", "SliderActive", "SliderInactive", "HowToPlayText"}},
+        {"Sheet1",
+         1805,
+         987,
+         Sheet1Frames(),
+         {"Slide1", "Slide2", "Slide3", "Slide4", "Slide5", "SliderActive", "SliderInactive",
+          "HowToPlayText"}},
         {"Sheet2", 1024, 1024, Sheet2Frames(), {}},
     };
 }

@@ -26,7 +26,8 @@ void Checker(cairo_t* cr, double x, double y, double w, double h)
     for (double cy = y; cy < y + h; cy += cell)
         for (double cx = x; cx < x + w; cx += cell)
         {
-            const bool dark = (static_cast<int>((cx - x) / cell) + static_cast<int>((cy - y) / cell)) % 2 == 0;
+            const bool dark =
+                (static_cast<int>((cx - x) / cell) + static_cast<int>((cy - y) / cell)) % 2 == 0;
             cairo_rectangle(cr, cx, cy, cell, cell);
             const double v = dark ? 0.62 : 0.72;
             cairo_set_source_rgb(cr, v, v, v);
@@ -59,8 +60,10 @@ void WriteContactSheet(const std::filesystem::path& file, const std::string& fil
     std::erase_if(items,
                   [&](const Item& i)
                   {
-                      return !wanted.empty() && std::none_of(wanted.begin(), wanted.end(), [&](const std::string& w)
-                                                             { return i.label.find(w) != std::string::npos; });
+                      return !wanted.empty() && std::none_of(wanted.begin(), wanted.end(),
+                                                             [&](const std::string& w) {
+                                                                 return i.label.find(w) != std::string::npos;
+                                                             });
                   });
 
     const double sheetWidth = 2000, maxCell = 480 * zoom, labelH = 22, gap = 16;

@@ -17,7 +17,7 @@ std::string gFontPath = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-
 // destroy callback rather than here.
 class ThreadFont
 {
-public:
+  public:
     ThreadFont()
     {
         if (FT_Init_FreeType(&mLibrary) != 0)
@@ -40,15 +40,21 @@ public:
 
     cairo_font_face_t* Face() const { return mCairoFace; }
 
-private:
+  private:
     FT_Library mLibrary = nullptr;
     FT_Face mFace = nullptr;
     cairo_font_face_t* mCairoFace = nullptr;
 };
 } // namespace
 
-void SetGameFontPath(const std::string& path) { gFontPath = path; }
-const std::string& GameFontPath() { return gFontPath; }
+void SetGameFontPath(const std::string& path)
+{
+    gFontPath = path;
+}
+const std::string& GameFontPath()
+{
+    return gFontPath;
+}
 
 cairo_font_face_t* GameFontFace()
 {

@@ -116,7 +116,8 @@ std::vector<ImageAsset> HudImages()
         {"images/scoreBoard-Green-Font.png", 396, 57, DigitStrip(36, greenInk, pal::GreenDark, false, 60)},
         {"images/scoreBoard-Red-Font.png", 396, 57, DigitStrip(36, redInk, pal::RedDark, false, 60)},
         {"images/timerBackground.png", 173, 72, TimerPlate},
-        {"images/timer-Font.png", 308, 39, DigitStrip(28, Color::Hex(0xffe08a), Color::Hex(0x5a3b00), true, 40)},
+        {"images/timer-Font.png", 308, 39,
+         DigitStrip(28, Color::Hex(0xffe08a), Color::Hex(0x5a3b00), true, 40)},
         {"images/ProgressBarMask.png", 190, 34, BarMask},
     };
 }

@@ -3,27 +3,37 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <jpeglib.h>
 #include <map>
 #include <mutex>
-#include <optional>
-#include <jpeglib.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 namespace assetgen
 {
-Surface::Surface(int width, int height) : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height))
+Surface::Surface(int width, int height)
+    : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height))
 {
     if (cairo_surface_status(mSurface) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
                                  " surface");
 }
 
-Surface::~Surface() { cairo_surface_destroy(mSurface); }
+Surface::~Surface()
+{
+    cairo_surface_destroy(mSurface);
+}
 
-int Surface::Width() const { return cairo_image_surface_get_width(mSurface); }
-int Surface::Height() const { return cairo_image_surface_get_height(mSurface); }
+int Surface::Width() const
+{
+    return cairo_image_surface_get_width(mSurface);
+}
+int Surface::Height() const
+{
+    return cairo_image_surface_get_height(mSurface);
+}
 
 std::string HdPath(const std::string& path)
 {
@@ -36,7 +46,8 @@ std::string HdPath(const std::string& path)
 
 std::unique_ptr<Surface> Render(const DrawFn& draw, int width, int height, double scale)
 {
-    auto surface = std::make_unique<Surface>(static_cast<int>(width * scale), static_cast<int>(height * scale));
+    auto surface =
+        std::make_unique<Surface>(static_cast<int>(width * scale), static_cast<int>(height * scale));
     {
         Canvas canvas(surface->Get(), scale, 0, 0, width, height);
         draw(canvas);
@@ -71,7 +82,8 @@ void WriteJpeg(const Surface& surface, const std::filesystem::path& file)
     while (info.next_scanline < info.image_height)
     {
         // cairo stores premultiplied native-endian ARGB; over black, premultiplied is the colour.
-        const auto* px = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(info.next_scanline) * stride);
+        const auto* px =
+            reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(info.next_scanline) * stride);
         for (int x = 0; x < surface.Width(); ++x)
         {
             row[static_cast<size_t>(x) * 3 + 0] = static_cast<unsigned char>((px[x] >> 16) & 0xff);

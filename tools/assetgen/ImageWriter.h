@@ -12,7 +12,7 @@ namespace assetgen
 // An owned cairo image surface.
 class Surface
 {
-public:
+  public:
     Surface(int width, int height);
     ~Surface();
     Surface(const Surface&) = delete;
@@ -22,7 +22,7 @@ public:
     int Width() const;
     int Height() const;
 
-private:
+  private:
     cairo_surface_t* mSurface = nullptr;
 };
 

@@ -18,9 +18,10 @@ struct Note
 // beat is an exact number of samples), and every voice wraps around the loop's end.
 class Loop
 {
-public:
-    Loop(double bpm, int bars) : mBeatFrames(static_cast<size_t>(std::lround(SAMPLE_RATE * 60.0 / bpm))), mBars(bars),
-                                 mMix(mBeatFrames * 4 * static_cast<size_t>(bars))
+  public:
+    Loop(double bpm, int bars)
+        : mBeatFrames(static_cast<size_t>(std::lround(SAMPLE_RATE * 60.0 / bpm))), mBars(bars),
+          mMix(mBeatFrames * 4 * static_cast<size_t>(bars))
     {
     }
 
@@ -33,7 +34,7 @@ public:
     }
     Stereo& Mix() { return mMix; }
 
-private:
+  private:
     size_t mBeatFrames;
     int mBars;
     Stereo mMix;
@@ -67,8 +68,8 @@ void StartAtQuietPoint(Stereo& s)
 
 struct Chord
 {
-    int root;                // bass note
-    std::vector<int> tones;  // pad voicing
+    int root;               // bass note
+    std::vector<int> tones; // pad voicing
 };
 } // namespace
 
@@ -160,8 +161,8 @@ Stereo GameLoop()
         // Bass in eighths: root, root, octave, root...
         const int bassPattern[] = {0, 0, 12, 0, 0, 12, 0, 7};
         for (int e = 0; e < 8; ++e)
-            loop.Put(Bass(MidiToHz(ch.root + bassPattern[e]), 0.42 * beat, e % 2 == 0 ? 0.85 : 0.65), bar, e * 0.5,
-                     0.55, 0);
+            loop.Put(Bass(MidiToHz(ch.root + bassPattern[e]), 0.42 * beat, e % 2 == 0 ? 0.85 : 0.65), bar,
+                     e * 0.5, 0.55, 0);
         // Chord plucks on the off-beats, over a pad that holds the harmony from bar to bar.
         for (int b = 0; b < 4; ++b)
             for (size_t i = 0; i < ch.tones.size(); ++i)

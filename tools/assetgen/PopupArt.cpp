@@ -64,7 +64,8 @@ void Stars(Canvas& c, double cx, double cy, double r)
     {
         const double sr = i == 0 ? r : r * 0.75;
         const double sx = cx + i * r * 1.75, sy = cy + (i == 0 ? 0 : r * 0.35);
-        c.Shadow([&](Canvas& k) { IconStar(k, sx, sy, sr, pal::White); }, 4, 0, 2, Color::Hex(0x000000, 0.35));
+        c.Shadow([&](Canvas& k) { IconStar(k, sx, sy, sr, pal::White); }, 4, 0, 2,
+                 Color::Hex(0x000000, 0.35));
         IconStar(c, sx, sy, sr, pal::GoldDark);
         IconStar(c, sx, sy - 1.5, sr * 0.86, pal::Gold);
         IconStar(c, sx - sr * 0.1, sy - sr * 0.18, sr * 0.35, Color::Hex(0xffffff, 0.45));
@@ -185,7 +186,8 @@ void InfoHeading(Canvas& c)
     auto motif = [&](double cx, double cy, bool player)
     {
         const Color base = player ? pal::Green : pal::Red;
-        c.Shadow([&](Canvas& k) { k.RoundRect(cx - 36, cy - 36, 72, 72, 14); }, 5, 0, 3, Color::Hex(0x000000, 0.4));
+        c.Shadow([&](Canvas& k) { k.RoundRect(cx - 36, cy - 36, 72, 72, 14); }, 5, 0, 3,
+                 Color::Hex(0x000000, 0.4));
         c.RoundRect(cx - 36, cy - 36, 72, 72, 14);
         c.FillVertical(cy - 36, cy + 36, base.Lighter(0.25), base.Darker(0.1));
         if (player)
@@ -223,7 +225,8 @@ void FacebookHeading(Canvas& c)
     for (int i = 0; i < 12; ++i)
     {
         const double a0 = 2 * std::numbers::pi * i / 12, a1 = a0 + std::numbers::pi / 12;
-        c.Polygon({{cx, cy}, {cx + 230 * std::cos(a0), cy + 230 * std::sin(a0)},
+        c.Polygon({{cx, cy},
+                   {cx + 230 * std::cos(a0), cy + 230 * std::sin(a0)},
                    {cx + 230 * std::cos(a1), cy + 230 * std::sin(a1)}});
         c.FillRadial(cx, cy, 60, 230, Color::Hex(0xffffff, 0.16), Color::Hex(0xffffff, 0));
     }
@@ -278,7 +281,8 @@ std::vector<ImageAsset> PopupImages()
     const Color leaderGreen = Color::Hex(0x34a853).Mix(pal::Green, 0.5);
     const Color leaderBlue = Color::Hex(0x3478f6).Mix(pal::Blue, 0.5);
     return {
-        {"images/resume_popup/resume_popup_bg.png", 567, 560, Window(Color::Hex(0x2b8fb0), Color::Hex(0x144f72))},
+        {"images/resume_popup/resume_popup_bg.png", 567, 560,
+         Window(Color::Hex(0x2b8fb0), Color::Hex(0x144f72))},
         {"images/resume_popup/resume_popup_heading.png", 391, 170, PausedHeading},
         {"images/won_popup/won_popup_v2_bg.png", 567, 622, WonWindow},
         {"images/won_popup/won_popup_heading.png", 357, 221, WonHeading},
@@ -290,16 +294,19 @@ std::vector<ImageAsset> PopupImages()
         {"images/buttons/btn_resume.png", 236, 150, TwoFrames(ButtonResume)},
         {"images/buttons/btn_playagain.png", 236, 150, TwoFrames(ButtonPlayAgain)},
         {"images/HighScore.png", 298, 45, HighScoreMark},
-        {"images/icons/google_leaderboard.png", 222, 150, TwoFrames(NetworkButton("LEADERBOARD", leaderGreen, Pictogram::Podium))},
+        {"images/icons/google_leaderboard.png", 222, 150,
+         TwoFrames(NetworkButton("LEADERBOARD", leaderGreen, Pictogram::Podium))},
         {"images/icons/google_achievement.png", 222, 150,
          TwoFrames(NetworkButton("ACHIEVEMENTS", leaderGreen, Pictogram::Trophy))},
-        {"images/icons/iphone_leaderboard.png", 222, 150, TwoFrames(NetworkButton("LEADERBOARD", leaderBlue, Pictogram::Podium))},
+        {"images/icons/iphone_leaderboard.png", 222, 150,
+         TwoFrames(NetworkButton("LEADERBOARD", leaderBlue, Pictogram::Podium))},
         {"images/icons/iphone_achievements.png", 222, 150,
          TwoFrames(NetworkButton("ACHIEVEMENTS", leaderBlue, Pictogram::Medal))},
         {"images/AdPopup/CloseButton.png", 58, 116, TwoFrames(CloseFrame)},
         {"images/info_popup/Background.png", 760, 1140, Window(Color::Hex(0x1f7f95), Color::Hex(0x123f5e))},
         {"images/info_popup/Heading.png", 785, 256, InfoHeading},
-        {"images/facebook_popup/Background.png", 795, 1172, Window(Color::Hex(0x3f86d6), Color::Hex(0x1f4b8c))},
+        {"images/facebook_popup/Background.png", 795, 1172,
+         Window(Color::Hex(0x3f86d6), Color::Hex(0x1f4b8c))},
         {"images/facebook_popup/Heading.png", 767, 451, FacebookHeading},
         {"images/facebook_popup/Text.png", 732, 242, FacebookText},
         {"images/facebook_popup/InviteFriendsButton.png", 708, 274, TwoFrames(InviteFrame)},

@@ -54,7 +54,7 @@ cairo_surface_t* LoadJpeg(const std::filesystem::path& file)
 
 class Assets
 {
-public:
+  public:
     explicit Assets(std::filesystem::path root) : mRoot(std::move(root))
     {
         for (const char* sheet : {"Sheet1", "Sheet2"})
@@ -78,8 +78,8 @@ public:
         if (it != mCache.end())
             return it->second;
         const auto file = mRoot / HdPath(path);
-        cairo_surface_t* s = file.extension() == ".jpg" ? LoadJpeg(file)
-                                                        : cairo_image_surface_create_from_png(file.c_str());
+        cairo_surface_t* s =
+            file.extension() == ".jpg" ? LoadJpeg(file) : cairo_image_surface_create_from_png(file.c_str());
         if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
             throw std::runtime_error("cannot read " + file.string());
         mCache[path] = s;
@@ -93,7 +93,7 @@ public:
     };
     const FrameRef& Frame(const std::string& name) const { return mFrames.at(name); }
 
-private:
+  private:
     std::filesystem::path mRoot;
     std::map<std::string, cairo_surface_t*> mCache;
     std::map<std::string, FrameRef> mFrames;
@@ -101,8 +101,8 @@ private:
 
 // Draws the part (sx, sy, sw, sh) of an image, in content units of the -HD file, into the box
 // centred on (cx, cy) of size w x h.
-void Blit(cairo_t* cr, cairo_surface_t* image, double sx, double sy, double sw, double sh, double cx, double cy,
-          double w, double h, double alpha = 1)
+void Blit(cairo_t* cr, cairo_surface_t* image, double sx, double sy, double sw, double sh, double cx,
+          double cy, double w, double h, double alpha = 1)
 {
     cairo_save(cr);
     cairo_translate(cr, cx - w / 2, cy - h / 2);
@@ -143,7 +143,8 @@ struct Screen
         cairo_surface_t* s = assets.Get("Spritesheets/" + f.sheet + ".png");
         Blit(cr, s, f.x, f.y, f.w, f.h, cx, cy, f.w * scale, f.h * scale, alpha);
     }
-    void Digits(const std::string& sheet, int cellW, int cellH, const std::vector<int>& frames, double x, double cy)
+    void Digits(const std::string& sheet, int cellW, int cellH, const std::vector<int>& frames, double x,
+                double cy)
     {
         cairo_surface_t* s = assets.Get(sheet);
         for (size_t i = 0; i < frames.size(); ++i)
@@ -160,8 +161,7 @@ struct Screen
     }
 };
 
-template <typename Fn>
-void Compose(Assets& assets, const std::filesystem::path& file, Fn fn)
+template <typename Fn> void Compose(Assets& assets, const std::filesystem::path& file, Fn fn)
 {
     Surface surface(static_cast<int>(W), static_cast<int>(H));
     Canvas canvas(surface.Get(), 1, 0, 0, W, H);

@@ -56,9 +56,15 @@ Stereo ButtonClick()
     return Centred(out, 1.0);
 }
 
-Stereo PlayerMoveTok() { return Centred(Tok(784, 2.76, 0.045, 5), 0.9); }
+Stereo PlayerMoveTok()
+{
+    return Centred(Tok(784, 2.76, 0.045, 5), 0.9);
+}
 
-Stereo ComputerMoveTok() { return Centred(Tok(523, 3.42, 0.06, 7), 0.9); }
+Stereo ComputerMoveTok()
+{
+    return Centred(Tok(523, 3.42, 0.06, 7), 0.9);
+}
 
 // A bright rising arpeggio of bells (C6, E6, G6, C7) with a high sparkle and a little room.
 Stereo CaptureChime()
@@ -104,12 +110,9 @@ Stereo CaptureChime()
 std::vector<SoundAsset> AllSounds()
 {
     return {
-        {"sounds/Button.mp3", ButtonClick},
-        {"sounds/PlayerMove.mp3", PlayerMoveTok},
-        {"sounds/ComputerMove.mp3", ComputerMoveTok},
-        {"sounds/ComputerCapture.ogg", CaptureChime},
-        {"sounds/MenuMusic.mp3", MenuLoop},
-        {"sounds/GameMusic.mp3", GameLoop},
+        {"sounds/Button.mp3", ButtonClick},           {"sounds/PlayerMove.mp3", PlayerMoveTok},
+        {"sounds/ComputerMove.mp3", ComputerMoveTok}, {"sounds/ComputerCapture.ogg", CaptureChime},
+        {"sounds/MenuMusic.mp3", MenuLoop},           {"sounds/GameMusic.mp3", GameLoop},
     };
 }
 } // namespace assetgen

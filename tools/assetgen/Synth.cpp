@@ -10,7 +10,10 @@ namespace
 {
 constexpr double TAU = 2 * std::numbers::pi;
 
-size_t Frames(double seconds) { return static_cast<size_t>(std::max(0.0, seconds) * SAMPLE_RATE); }
+size_t Frames(double seconds)
+{
+    return static_cast<size_t>(std::max(0.0, seconds) * SAMPLE_RATE);
+}
 
 // Attack, hold at full level, then an exponential release; 0 after `total` seconds.
 double Envelope(double t, double attack, double hold, double release)
@@ -48,7 +51,8 @@ void Stereo::Mix(const Mono& voice, size_t at, double gain, double pan, bool wra
 {
     // Constant-power pan.
     const double angle = (pan + 1) * std::numbers::pi / 4;
-    const double gl = gain * std::cos(angle) * std::numbers::sqrt2, gr = gain * std::sin(angle) * std::numbers::sqrt2;
+    const double gl = gain * std::cos(angle) * std::numbers::sqrt2,
+                 gr = gain * std::sin(angle) * std::numbers::sqrt2;
     const size_t n = Frames();
     // The last few samples of a voice ramp to zero, so a voice cut at its buffer's end never clicks.
     const size_t ramp = std::min<size_t>(64, voice.size());
@@ -68,9 +72,15 @@ void Stereo::Mix(const Mono& voice, size_t at, double gain, double pan, bool wra
     }
 }
 
-double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double MidiToHz(double note)
+{
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
-Biquad::Biquad(Kind kind, double hz, double q) { Set(kind, hz, q); }
+Biquad::Biquad(Kind kind, double hz, double q)
+{
+    Set(kind, hz, q);
+}
 
 void Biquad::Set(Kind kind, double hz, double q)
 {
@@ -203,7 +213,8 @@ Mono Bell(double hz, double seconds, double velocity)
         const double env = Envelope(t, 0.003, 0.0, seconds + release * 0.6);
         const double index = 2.2 * std::exp(-t * 6.0) + 0.3;
         const double mod = std::sin(TAU * hz * 3.5 * t) * index;
-        const double tone = std::sin(TAU * hz * t + mod) + 0.25 * std::sin(TAU * hz * 2.0 * t) * std::exp(-t * 3);
+        const double tone =
+            std::sin(TAU * hz * t + mod) + 0.25 * std::sin(TAU * hz * 2.0 * t) * std::exp(-t * 3);
         out[i] = static_cast<float>(tone * env * velocity * 0.5);
     }
     return out;
@@ -288,7 +299,8 @@ Mono Bass(double hz, double seconds, double velocity)
         const double t = static_cast<double>(i) / SAMPLE_RATE;
         const double s = std::sin(TAU * hz * t);
         const double tone = std::tanh(1.8 * s) * 0.8 + 0.2 * std::sin(TAU * hz * 2 * t);
-        const double env = Envelope(t, 0.004, std::max(0.0, seconds - 0.004), release) * (0.75 + 0.25 * std::exp(-t * 8));
+        const double env =
+            Envelope(t, 0.004, std::max(0.0, seconds - 0.004), release) * (0.75 + 0.25 * std::exp(-t * 8));
         out[i] = static_cast<float>(lp.Process(tone) * env * velocity * 0.55);
     }
     return out;

@@ -28,7 +28,7 @@ double MidiToHz(double note);
 // Deterministic white noise in [-1, 1].
 class Noise
 {
-public:
+  public:
     explicit Noise(uint32_t seed) : mState(seed ? seed : 1) {}
     double Next()
     {
@@ -38,14 +38,14 @@ public:
         return static_cast<double>(mState) / 2147483648.0 - 1.0;
     }
 
-private:
+  private:
     uint32_t mState;
 };
 
 // RBJ biquad.
 class Biquad
 {
-public:
+  public:
     enum class Kind
     {
         LowPass,
@@ -56,7 +56,7 @@ public:
     void Set(Kind kind, double hz, double q);
     double Process(double x);
 
-private:
+  private:
     double mB0 = 1, mB1 = 0, mB2 = 0, mA1 = 0, mA2 = 0;
     double mX1 = 0, mX2 = 0, mY1 = 0, mY2 = 0;
 };
@@ -64,11 +64,11 @@ private:
 // A stereo reverb after the classic eight-comb, four-allpass design.
 class Reverb
 {
-public:
+  public:
     Reverb(double roomSize, double damping);
     void Process(double in, double& outLeft, double& outRight);
 
-private:
+  private:
     struct Comb
     {
         std::vector<double> buffer;
@@ -97,9 +97,9 @@ void LoopReverb(Stereo& dry, double wet, double roomSize, double damping);
 void Normalise(Stereo& s, double peak);
 
 // Instruments: one note each, as a mono buffer that includes its release.
-Mono Bell(double hz, double seconds, double velocity);        // FM bell, bright and clear
-Mono Marimba(double hz, double seconds, double velocity);     // soft mallet
-Mono Pad(double hz, double seconds, double velocity);         // detuned saws, slow swell
+Mono Bell(double hz, double seconds, double velocity);    // FM bell, bright and clear
+Mono Marimba(double hz, double seconds, double velocity); // soft mallet
+Mono Pad(double hz, double seconds, double velocity);     // detuned saws, slow swell
 Mono Pluck(double hz, double seconds, double velocity, double brightness);
 Mono Bass(double hz, double seconds, double velocity);
 Mono Kick(double velocity);

@@ -233,7 +233,8 @@ void Slide5(Canvas& c)
 
 void HowToPlay(Canvas& c)
 {
-    HeadingText(c, {"HOW TO PLAY"}, c.W() / 2, c.H() / 2, c.W(), c.H() * 1.2, 200, HeadingGold, pal::NavyDeep);
+    HeadingText(c, {"HOW TO PLAY"}, c.W() / 2, c.H() / 2, c.W(), c.H() * 1.2, 200, HeadingGold,
+                pal::NavyDeep);
 }
 
 void SliderActive(Canvas& c)
@@ -280,10 +281,12 @@ void Message(Canvas& c, const std::vector<std::string>& lines, double iconW,
 void ExtremeHeading(Canvas& c)
 {
     const double w = c.W(), h = c.H();
-    HeadingText(c, {"EXTREME MODE"}, w / 2, h / 2, w - 110, h * 1.15, 200, Color::Hex(0xff7043), pal::NavyDeep);
+    HeadingText(c, {"EXTREME MODE"}, w / 2, h / 2, w - 110, h * 1.15, 200, Color::Hex(0xff7043),
+                pal::NavyDeep);
     for (double x : {28.0, w - 28})
     {
-        c.Shadow([&](Canvas& k) { IconBolt(k, x, h / 2, 50, pal::White); }, 2, 0, 2, Color::Hex(0x000000, 0.5));
+        c.Shadow([&](Canvas& k) { IconBolt(k, x, h / 2, 50, pal::White); }, 2, 0, 2,
+                 Color::Hex(0x000000, 0.5));
         IconBolt(c, x, h / 2, 50, pal::Gold);
     }
 }
@@ -307,14 +310,18 @@ std::vector<FrameAsset> ExtremeTutorialFrames()
 {
     return {
         {"ExtremeModeHeading", 539, 56, ExtremeHeading, {}},
-        {"ExtremeMode-Msg1", 527, 66,
+        {"ExtremeMode-Msg1",
+         527,
+         66,
          [](Canvas& c)
          {
              Message(c, {"You have two seconds", "for each move!"}, 70,
                      [](Canvas& k, double x, double y) { IconClock(k, x, y + 3, 62, pal::White, pal::Ink); });
          },
          {}},
-        {"ExtremeMode-Msg2", 595, 110,
+        {"ExtremeMode-Msg2",
+         595,
+         110,
          [](Canvas& c)
          {
              Message(c, {"Run out of time and", "the computer gets", "two moves in a row!"}, 110,
@@ -326,13 +333,19 @@ std::vector<FrameAsset> ExtremeTutorialFrames()
                      });
          },
          {}},
-        {"ExtremeMode-Msg3", 521, 27,
-         [](Canvas& c) { Message(c, {"There is no music in Extreme mode."}, 0, nullptr); }, {}},
-        {"LetsPlay", 498, 164,
+        {"ExtremeMode-Msg3",
+         521,
+         27,
+         [](Canvas& c) { Message(c, {"There is no music in Extreme mode."}, 0, nullptr); },
+         {}},
+        {"LetsPlay",
+         498,
+         164,
          [](Canvas& c)
          {
              LabelButton(c, "LET'S PLAY", pal::Green, false,
-                         [](Canvas& k, double x, double y, double s) { IconPlay(k, x, y, s * 0.75, pal::White); });
+                         [](Canvas& k, double x, double y, double s)
+                         { IconPlay(k, x, y, s * 0.75, pal::White); });
          },
          {}},
     };

@@ -12,8 +12,8 @@
 #include "ContactSheet.h"
 #include "Font.h"
 #include "Icons.h"
-#include "Preview.h"
 #include "ImageWriter.h"
+#include "Preview.h"
 #include "Sounds.h"
 
 #include <atomic>
@@ -45,9 +45,10 @@ struct Options
 
 void Usage()
 {
-    std::fprintf(stderr, "usage: assetgen --out DIR [--font FILE] [--jobs N]\n"
-                         "       assetgen --contact-sheet FILE.png [--contact-filter TEXT] [--contact-zoom Z]\n"
-                         "       assetgen --preview ASSET_DIR OUT_DIR\n");
+    std::fprintf(stderr,
+                 "usage: assetgen --out DIR [--font FILE] [--jobs N]\n"
+                 "       assetgen --contact-sheet FILE.png [--contact-filter TEXT] [--contact-zoom Z]\n"
+                 "       assetgen --preview ASSET_DIR OUT_DIR\n");
 }
 
 bool Parse(int argc, char** argv, Options& o)
@@ -156,13 +157,16 @@ int main(int argc, char** argv)
                 fs::create_directories(root / "fonts");
                 fs::copy_file(GameFontPath(), root / "fonts/LeagueSpartan-Black.otf",
                               fs::copy_options::overwrite_existing);
-                WriteText(root / "fonts/fonts.json",
-                          "{\"Gotham Black\":\"LeagueSpartan-Black.otf\",\"Gotham-Black\":\"LeagueSpartan-Black.otf\"}\n");
+                WriteText(
+                    root / "fonts/fonts.json",
+                    "{\"Gotham "
+                    "Black\":\"LeagueSpartan-Black.otf\",\"Gotham-Black\":\"LeagueSpartan-Black.otf\"}\n");
             });
     }
     if (!options.contactSheet.empty())
-        jobs.emplace_back([&options]()
-                          { WriteContactSheet(options.contactSheet, options.contactFilter, options.contactZoom); });
+        jobs.emplace_back(
+            [&options]()
+            { WriteContactSheet(options.contactSheet, options.contactFilter, options.contactZoom); });
     if (!options.previewTo.empty())
         jobs.emplace_back([&options]() { WritePreviews(options.previewFrom, options.previewTo); });
     const unsigned threads = options.jobs ? options.jobs : std::max(2u, std::thread::hardware_concurrency());

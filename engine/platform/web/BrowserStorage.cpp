@@ -8,7 +8,7 @@
 EM_JS(void, quillomat_storage_flush, (int soon), {
     var storage = Module["quillomatStorage"];
     if (storage)
-        storage.flush(soon !== 0);
+        storage.flush(soon != = 0);
 });
 
 namespace engine

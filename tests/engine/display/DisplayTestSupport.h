@@ -19,7 +19,7 @@ namespace engine::test
 // directory, so tests can write the small images they draw.
 class DisplayTest : public ::testing::Test
 {
-protected:
+  protected:
     static constexpr const char* FONT_FILE =
         "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf";
 
@@ -93,7 +93,7 @@ protected:
         Touch(Phase::Ended, x, y);
     }
 
-private:
+  private:
     testsupport::TempDir mDir{"quillo-display"};
     std::unique_ptr<Engine> mEngine;
 };
@@ -101,7 +101,7 @@ private:
 // Reads a PNG back for pixel checks.
 class Picture
 {
-public:
+  public:
     explicit Picture(const std::filesystem::path& file)
     {
         SDL_Surface* loaded = IMG_Load(file.string().c_str());
@@ -127,7 +127,7 @@ public:
         return Color{p[0], p[1], p[2], p[3]};
     }
 
-private:
+  private:
     SDL_Surface* mSurface = nullptr;
 };
 

@@ -13,7 +13,7 @@ namespace
 {
 class ImageSheetTest : public DisplayTest
 {
-protected:
+  protected:
     void WriteText(const std::string& relative, const std::string& text)
     {
         std::ofstream(AssetDir() / relative) << text;

@@ -12,7 +12,7 @@ namespace
 {
 class ObjectRefTest : public DisplayTest
 {
-protected:
+  protected:
     ObjectTable& Table() { return Eng().GetStage().Objects(); }
 };
 

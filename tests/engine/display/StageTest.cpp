@@ -14,7 +14,7 @@ namespace
 // Records every offered phase as "name:phase" and answers with `takes`.
 class StageTest : public DisplayTest
 {
-protected:
+  protected:
     std::vector<std::string> log;
 
     template <class T> T* Listen(T* o, const std::string& name, bool takes)

@@ -1,9 +1,9 @@
+#include "engine/render/Renderer.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/display/ImageSheet.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
-#include "engine/render/Renderer.h"
 
 #include "engine/display/DisplayTestSupport.h"
 
@@ -298,7 +298,8 @@ class FrameTest : public DisplayTest
     std::vector<Uint32> Pixels()
     {
         std::vector<Uint32> px(400 * 600);
-        EXPECT_EQ(SDL_RenderReadPixels(mRenderer->Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 400 * 4), 0);
+        EXPECT_EQ(
+            SDL_RenderReadPixels(mRenderer->Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 400 * 4), 0);
         return px;
     }
     // The pixel at content (x, y).
@@ -358,7 +359,9 @@ TEST_F(FrameTest, TheSoftwareRendererMasksOnItsOwnAsOpenGlDoesWithBlending)
     // The mask of RendererTest.AMaskHidesTheGroupWhereTheMaskIsTransparent, half transparent
     // on its right half.
     WritePng("images/mask.png", 100, 100,
-             [](int x, int) { return x < 50 ? Color{255, 255, 255, 255} : Color{0, 0, 0, 128}; });
+             [](int x, int) {
+                 return x < 50 ? Color{255, 255, 255, 255} : Color{0, 0, 0, 128};
+             });
     Group* g = Root().New<Group>();
     g->SetMask("images/mask.png");
     g->SetMaskPosition(400, 600);

@@ -12,7 +12,7 @@ namespace
 {
 class ButtonTest : public DisplayTest
 {
-protected:
+  protected:
     std::vector<Phase> phases;
     Button* button = nullptr;
 

@@ -11,7 +11,7 @@ namespace
 // Five 600 x 500 slides, centred at (400, 600); the indicator dots below them.
 class CarouselTest : public DisplayTest
 {
-protected:
+  protected:
     Carousel* carousel = nullptr;
 
     void SetUp() override

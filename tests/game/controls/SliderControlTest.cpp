@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 class SliderControlTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         engine::EngineConfig cfg;

@@ -63,7 +63,7 @@ TEST(HelperTest, FormatNumberWritesTheShortestForm)
 
 class RandomizeTableTest : public ::testing::Test
 {
-protected:
+  protected:
     systemtest::TestEngine mEngine{640, 1136, "Desktop", 12345};
 };
 

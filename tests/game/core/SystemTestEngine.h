@@ -11,7 +11,7 @@ namespace systemtest
 // life of the object, on a screen and device model the test names.
 class TestEngine : public testsupport::TestEngine
 {
-public:
+  public:
     explicit TestEngine(int screenW = 640, int screenH = 1136, const std::string& model = "Desktop",
                         uint64_t seed = 1)
         : testsupport::TestEngine("quillo-system")

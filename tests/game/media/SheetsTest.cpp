@@ -17,7 +17,7 @@ using game::Sheets;
 
 class SheetsTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         Sheets::Load();
@@ -137,7 +137,8 @@ TEST(SheetsLoadTest, ASequenceNamingAMissingFrameIsRefused)
     }
     std::ofstream(file) << "[]";
     EXPECT_TRUE(Sheets::LoadSequences(file.string(), info));
-    const auto missing = Sheets::LoadSequences((engine->GetFiles().DocumentsDir() / "none.json").string(), info);
+    const auto missing =
+        Sheets::LoadSequences((engine->GetFiles().DocumentsDir() / "none.json").string(), info);
     EXPECT_FALSE(missing);
     EXPECT_NE(missing.Message().find("cannot read"), std::string::npos);
 }

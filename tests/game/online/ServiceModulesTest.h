@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/save/AchievementsFactory.h"
-#include "game/online/AnalyticsHelper.h"
-#include "game/save/AppStatsHelper.h"
 #include "game/core/DeviceHelper.h"
-#include "game/save/GameDataHelper.h"
+#include "game/online/AnalyticsHelper.h"
 #include "game/online/GameNetworkHelper.h"
+#include "game/save/AchievementsFactory.h"
+#include "game/save/AppStatsHelper.h"
+#include "game/save/GameDataHelper.h"
 #include "game/save/JsonHelper.h"
 #include "game/save/Settings.h"
 

@@ -12,7 +12,7 @@ constexpr const char* WINDOW = "images/resume_popup/resume_popup_bg.png";
 
 class BasePopupTest : public PopupTest
 {
-protected:
+  protected:
     // A hit-testable rectangle over the whole screen, below any popup, counting what reaches it.
     void AddScreenBeneath()
     {
@@ -76,7 +76,8 @@ TEST_F(BasePopupTest, ShowGrowsTheWindowAndFadesInTheBackdrop)
     Wait(600);
     EXPECT_DOUBLE_EQ(popup->Window()->XScale(), 1);
     EXPECT_DOUBLE_EQ(popup->Window()->YScale(), 1);
-    EXPECT_EQ(DumpPopups(), nlohmann::json::parse(R"([{"kind":"paused","text":null,"highscore":false,"page":null}])"));
+    EXPECT_EQ(DumpPopups(),
+              nlohmann::json::parse(R"([{"kind":"paused","text":null,"highscore":false,"page":null}])"));
 }
 
 TEST_F(BasePopupTest, BackdropSwallowsEveryTouchAndDoesNotClose)
@@ -147,7 +148,8 @@ TEST_F(BasePopupTest, ListsOpenPopupsBottomToTop)
     second->Kind = "won";
     second->DumpText = "YOUR TIME: 1s";
     second->HighScore = true;
-    EXPECT_EQ(DumpPopups(), nlohmann::json::parse(R"([{"kind":"paused","text":null,"highscore":false,"page":null},
+    EXPECT_EQ(DumpPopups(),
+              nlohmann::json::parse(R"([{"kind":"paused","text":null,"highscore":false,"page":null},
         {"kind":"won","text":"YOUR TIME: 1s","highscore":true,"page":null}])"));
     first->Close();
     Wait(320);
@@ -299,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, FooterIconsTest,
 
 class ButtonFactoryTest : public BasePopupTest
 {
-protected:
+  protected:
     // Puts a button at the screen's centre, where it can be touched.
     template <class T> T* Place(std::unique_ptr<T> button)
     {

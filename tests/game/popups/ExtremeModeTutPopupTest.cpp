@@ -6,7 +6,7 @@ using popuptest::PopupTest;
 
 class ExtremeTutTest : public PopupTest
 {
-protected:
+  protected:
     engine::ObjectRef<game::ExtremeTutPopup> ShowTut()
     {
         game::ExtremeModeTutPopup::Get().Show([this] { ++mClosed; });

@@ -8,7 +8,7 @@ using popuptest::PopupTest;
 
 class InfoPopupTest : public PopupTest
 {
-protected:
+  protected:
     engine::ObjectRef<game::Popup> ShowInfo()
     {
         game::InfoPopupFactory::Get().Show();

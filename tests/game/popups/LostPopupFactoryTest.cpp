@@ -32,7 +32,8 @@ TEST_F(PopupTest, LostShowsTheTimeSmallerAndLower)
 TEST_F(PopupTest, LostPlayAgainClosesThenCallsBackOnce)
 {
     int calls = 0;
-    auto popup = engine::RefTo(game::LostPopupFactory::Get().Show(12340, [&](const engine::TouchEvent&) { ++calls; }));
+    auto popup =
+        engine::RefTo(game::LostPopupFactory::Get().Show(12340, [&](const engine::TouchEvent&) { ++calls; }));
     Open();
     auto* button = FindNamed(popup->Window(), "playagain");
     TapObject(*button);

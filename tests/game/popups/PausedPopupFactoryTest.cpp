@@ -6,7 +6,7 @@ using popuptest::PopupTest;
 
 class PausedPopupTest : public PopupTest
 {
-protected:
+  protected:
     engine::DisplayObject* Named(const engine::ObjectRef<game::Popup>& popup, const char* name)
     {
         return FindNamed(popup->Window(), name);
@@ -35,7 +35,8 @@ TEST_F(PausedPopupTest, LaysOutHeadingAndButtons)
     // Neither Android nor Apple: no footer icons.
     EXPECT_EQ(Named(popup, "leaderboard"), nullptr);
     EXPECT_EQ(Named(popup, "achievements"), nullptr);
-    EXPECT_EQ(DumpPopups(), nlohmann::json::parse(R"([{"kind":"paused","text":null,"highscore":false,"page":null}])"));
+    EXPECT_EQ(DumpPopups(),
+              nlohmann::json::parse(R"([{"kind":"paused","text":null,"highscore":false,"page":null}])"));
 }
 
 TEST_F(PausedPopupTest, FooterIconsOnAnAndroidDevice)
@@ -75,8 +76,8 @@ TEST_F(PausedPopupTest, ResumeClosesFirstThenCallsBackOnce)
 TEST_F(PausedPopupTest, PlayAgainCallsTheMenuCallback)
 {
     int resumes = 0, menus = 0;
-    auto popup = engine::RefTo(game::PausedPopupFactory::Get().Show([&](const engine::TouchEvent&) { ++resumes; },
-                                                                    [&](const engine::TouchEvent&) { ++menus; }));
+    auto popup = engine::RefTo(game::PausedPopupFactory::Get().Show(
+        [&](const engine::TouchEvent&) { ++resumes; }, [&](const engine::TouchEvent&) { ++menus; }));
     Open();
     TapObject(*Named(popup, "playagain"));
     EXPECT_EQ(menus, 1);
@@ -87,7 +88,8 @@ TEST_F(PausedPopupTest, PlayAgainCallsTheMenuCallback)
 TEST_F(PausedPopupTest, PlayAgainWithoutAMenuCallbackOnlyCloses)
 {
     int resumes = 0;
-    auto popup = engine::RefTo(game::PausedPopupFactory::Get().Show([&](const engine::TouchEvent&) { ++resumes; }));
+    auto popup =
+        engine::RefTo(game::PausedPopupFactory::Get().Show([&](const engine::TouchEvent&) { ++resumes; }));
     Open();
     TapObject(*Named(popup, "playagain"));
     EXPECT_EQ(resumes, 0);

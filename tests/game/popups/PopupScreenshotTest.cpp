@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 // $QUILLO_SCREENSHOT_DIR when it is set (to look at them), else to the test's own folder.
 class PopupScreenshotTest : public PopupTest
 {
-protected:
+  protected:
     void Shoot(const std::string& name, const std::function<void()>& show,
                const std::function<void()>& then = {})
     {

@@ -1,6 +1,12 @@
 #pragma once
 
 #include "game/controls/SliderControl.h"
+#include "game/core/DeviceHelper.h"
+#include "game/core/Helper.h"
+#include "game/media/Sheets.h"
+#include "game/media/SoundFactory.h"
+#include "game/online/AnalyticsHelper.h"
+#include "game/online/GameNetworkHelper.h"
 #include "game/popups/BasePopupFactory.h"
 #include "game/popups/ExtremeModeTutPopup.h"
 #include "game/popups/InfoPopupFactory.h"
@@ -8,15 +14,9 @@
 #include "game/popups/PausedPopupFactory.h"
 #include "game/popups/TimesUpPopupFactory.h"
 #include "game/popups/WonPopupFactory.h"
-#include "game/online/AnalyticsHelper.h"
-#include "game/core/DeviceHelper.h"
 #include "game/save/GameDataHelper.h"
-#include "game/online/GameNetworkHelper.h"
-#include "game/core/Helper.h"
 #include "game/save/JsonHelper.h"
 #include "game/save/Settings.h"
-#include "game/media/Sheets.h"
-#include "game/media/SoundFactory.h"
 
 #include "services/Services.h"
 #include "support/TestEngine.h"
@@ -39,7 +39,7 @@ using testsupport::FRAME_MS;
 // reach, loaded fresh for each test. The device is neither Android nor Apple unless a test says.
 class PopupTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { StartEngine(640, 1136, "Linux"); }
 
     void StartEngine(int screenW, int screenH, const std::string& platform)

@@ -7,7 +7,8 @@ using popuptest::PopupTest;
 TEST_F(PopupTest, TimesUpShowsNoTime)
 {
     int calls = 0;
-    auto popup = engine::RefTo(game::TimesUpPopupFactory::Get().Show([&](const engine::TouchEvent&) { ++calls; }));
+    auto popup =
+        engine::RefTo(game::TimesUpPopupFactory::Get().Show([&](const engine::TouchEvent&) { ++calls; }));
     EXPECT_DOUBLE_EQ(popup->VisualCords().Height, 532);
     EXPECT_EQ(dynamic_cast<engine::Image*>(popup->Window()->Child(0))->Path(),
               "images/lost_popup/lost_popup_bg.png");

@@ -6,7 +6,7 @@ using popuptest::PopupTest;
 
 class WonPopupTest : public PopupTest
 {
-protected:
+  protected:
     engine::ObjectRef<game::WonPopup> ShowWon(double ms, game::ButtonCallback cb = {})
     {
         return engine::RefTo(game::WonPopupFactory::Get().Show(ms, std::move(cb)));
@@ -74,8 +74,9 @@ TEST_F(WonPopupTest, SetHighScoreTrueAddsTheMarkAndMovesTheButton)
     EXPECT_DOUBLE_EQ(popup->HighScoreMark->X(), 0);
     EXPECT_DOUBLE_EQ(popup->HighScoreMark->Y(), 50);
     EXPECT_DOUBLE_EQ(popup->ResumeButton->Y(), 130);
-    EXPECT_EQ(DumpPopups(),
-              nlohmann::json::parse(R"([{"kind":"won","text":"YOUR TIME: 23.45s","highscore":true,"page":null}])"));
+    EXPECT_EQ(
+        DumpPopups(),
+        nlohmann::json::parse(R"([{"kind":"won","text":"YOUR TIME: 23.45s","highscore":true,"page":null}])"));
 }
 
 TEST_F(WonPopupTest, PlayAgainClosesThenCallsBack)

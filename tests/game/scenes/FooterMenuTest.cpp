@@ -1,9 +1,9 @@
 #include "SceneTestFixture.h"
 
+#include "game/online/GameNetworkHelper.h"
 #include "game/popups/FacebookPopupFactory.h"
 #include "game/scenes/FooterMenu.h"
 #include "game/scenes/MenuSceneFactory.h"
-#include "game/online/GameNetworkHelper.h"
 
 namespace scenetest
 {

@@ -1,7 +1,7 @@
 #include "SceneTestFixture.h"
 
-#include "game/scenes/MenuSceneFactory.h"
 #include "game/save/ScoreHelper.h"
+#include "game/scenes/MenuSceneFactory.h"
 
 #include "engine/display/Image.h"
 
