@@ -38,7 +38,7 @@ inline void CheckSaveFile(const std::filesystem::path& docs)
     Require(scores.GetWins() >= 0, "the total of wins is not negative");
     scores.AddWinHard();
     scores.GetBestTimeEasy();
-    scores.SaveBestTime(23456.5, 2);
+    scores.SaveBestTime(23456.5, game::Difficulty::Normal);
 
     const nlohmann::json held = game::GameDataHelper::Get().GetData().Data;
     const auto read =
