@@ -78,12 +78,18 @@ EMSCRIPTEN_KEEPALIVE int quillomat_content_height()
     return gEngine ? gEngine->Content().height : 0;
 }
 
-// "[frames, drawn, work ms]" of the browser loop so far, for the page's benchmarks.
+// "[frames, drawn, work ms, screens drawn]" of the browser loop so far, for the page's
+// benchmarks and test (screens: the areas drawn, in whole content areas).
 EMSCRIPTEN_KEEPALIVE const char* quillomat_frame_stats()
 {
     const auto stats = engine::BrowserLoop::GetStats();
-    gAnswer = nlohmann::json::array({stats.frames, stats.drawn, stats.workMs}).dump();
+    gAnswer = nlohmann::json::array({stats.frames, stats.drawn, stats.workMs, stats.screensDrawn}).dump();
     return gAnswer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void quillomat_redraw_whole()
+{
+    engine::BrowserLoop::RedrawWhole();
 }
 
 // "[x, y]" in content units, or "null" when no match shows that line.
