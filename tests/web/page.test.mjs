@@ -115,6 +115,14 @@ try {
   // The turn indicator pulses on while the player thinks: each frame draws that much again
   // over the pixels the canvas kept, and what it kept is what a whole frame draws.
   await check("a match at rest draws only what changes, over pixels that stay right", async () => {
+    // A browser may clear a drawing buffer after each composited frame unless it is asked
+    // to keep it (headless Chromium happens not to), so the ask itself is checked.
+    const preserved = await page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      const gl = Module.ctx || canvas.getContext("webgl2") || canvas.getContext("webgl");
+      return gl ? gl.getContextAttributes().preserveDrawingBuffer : null;
+    });
+    assert(preserved === true, `the canvas's drawing buffer is not kept (${preserved})`);
     await until(page, (d) => d.game && d.game.turn === "player" && d.game.interactive, "the player's turn");
     await new Promise((r) => setTimeout(r, 1000));
     const stats = () => page.evaluate(() => window.quillomat.frameStats());
