@@ -27,7 +27,7 @@
 
 namespace
 {
-// The asset tree packed into the page's data file (--preload-file ...@/assets).
+// The asset tree, from the page's preload packages (app/web/CMakeLists.txt), mounted here.
 constexpr const char* ASSET_DIR = "/assets";
 
 engine::Engine* gEngine = nullptr;
