@@ -1,10 +1,9 @@
 #include "app/Driver.h"
 
+#include "app/DriverHooks.h"
 #include "app/Dump.h"
 #include "app/NamedObjects.h"
 #include "app/ServiceCommand.h"
-
-#include "app/DriverHooks.h"
 
 #include "engine/core/DecimalText.h"
 #include "engine/core/Engine.h"
@@ -12,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <tuple>
@@ -187,223 +187,263 @@ Driver::Outcome Driver::RunLine(const std::string& raw, std::string& error)
     return Command(command, args, After(trimmed, 1), error);
 }
 
+namespace
+{
+bool Arity(Driver::Call& call, size_t n, const char* form)
+{
+    if (call.args.size() == n)
+        return true;
+    call.error = std::string("usage: ") + form;
+    return false;
+}
+
+// The two arguments as a point in content units.
+bool Point(Driver::Call& call, double& x, double& y)
+{
+    const auto px = Number(call.args[0]), py = Number(call.args[1]);
+    if (!px || !py)
+    {
+        call.error = call.command + " wants two numbers, X and Y in content units";
+        return false;
+    }
+    x = *px;
+    y = *py;
+    return true;
+}
+} // namespace
+
 Driver::Outcome Driver::Command(const std::string& command, const std::vector<std::string>& args,
                                 const std::string& rest, std::string& error)
 {
-    auto& hooks = DriverHooks::Get();
-    auto arity = [&](size_t n, const char* form)
-    {
-        if (args.size() == n)
-            return true;
-        error = std::string("usage: ") + form;
-        return false;
+    using Handler = Outcome (Driver::*)(Call&);
+    static const std::map<std::string, Handler, std::less<>> table = {
+        {"start", &Driver::Start},       {"wait", &Driver::Wait},
+        {"down", &Driver::TouchPhase},   {"move", &Driver::TouchPhase},
+        {"up", &Driver::TouchPhase},     {"tap", &Driver::TapPoint},
+        {"tap-line", &Driver::TapLine},  {"tap-button", &Driver::TapButton},
+        {"alert", &Driver::PressAlert},  {"suspend", &Driver::AppEvent},
+        {"resume", &Driver::AppEvent},   {"key", &Driver::Key},
+        {"hover", &Driver::Hover},       {"service", &Driver::Service},
+        {"position", &Driver::Position}, {"turn", &Driver::Turn},
+        {"dump", &Driver::Dump},         {"screenshot", &Driver::Screenshot},
+        {"quit", &Driver::Quit},
     };
-    auto point = [&](double& x, double& y)
-    {
-        const auto px = Number(args[0]), py = Number(args[1]);
-        if (!px || !py)
-        {
-            error = command + " wants two numbers, X and Y in content units";
-            return false;
-        }
-        x = *px;
-        y = *py;
-        return true;
-    };
+    const auto it = table.find(command);
+    if (it == table.end())
+        return Refuse(error, "unknown command \"" + Excerpt(command) + "\"");
+    Call call{command, args, rest, error};
+    return (this->*(it->second))(call);
+}
 
-    if (command == "start")
+Driver::Outcome Driver::Start(Call& call)
+{
+    if (!Arity(call, 0, "start"))
+        return Outcome::Bad;
+    if (mStarted)
+        return Refuse(call.error, "start: the game has already started");
+    mStarted = true;
+    if (mStart)
+        mStart();
+    OneFrame();
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::Wait(Call& call)
+{
+    if (!Arity(call, 1, "wait MS"))
+        return Outcome::Bad;
+    const auto ms = Number(call.args[0]);
+    if (!ms || *ms < 0)
+        return Refuse(call.error, "wait wants a number of milliseconds, 0 or more");
+    mEngine.Advance(*ms);
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::TouchPhase(Call& call)
+{
+    if (!Arity(call, 2, "down|move|up X Y"))
+        return Outcome::Bad;
+    double x = 0, y = 0;
+    if (!Point(call, x, y))
+        return Outcome::Bad;
+    const auto phase = call.command == "down"   ? engine::Phase::Began
+                       : call.command == "move" ? engine::Phase::Moved
+                                                : engine::Phase::Ended;
+    mEngine.QueueTouch(phase, x, y);
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::TapPoint(Call& call)
+{
+    if (!Arity(call, 2, "tap X Y"))
+        return Outcome::Bad;
+    double x = 0, y = 0;
+    if (!Point(call, x, y))
+        return Outcome::Bad;
+    Tap(x, y);
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::TapLine(Call& call)
+{
+    if (!Arity(call, 1, "tap-line ID"))
+        return Outcome::Bad;
+    const auto id = Whole(call.args[0]);
+    if (!id || *id < 1)
+        return Refuse(call.error, "tap-line wants a line id, 1 or more");
+    const auto& lineCenter = DriverHooks::Get().lineCenter;
+    if (!lineCenter)
+        return Refuse(call.error, "tap-line: no match on screen");
+    const auto centre = lineCenter(*id);
+    if (!centre)
+        return Refuse(call.error, "tap-line: " + centre.Message());
+    Tap(centre->first, centre->second);
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::TapButton(Call& call)
+{
+    if (!Arity(call, 1, "tap-button NAME"))
+        return Outcome::Bad;
+    auto* button = FindNamedObject(mEngine.GetStage(), call.args[0]);
+    if (!button)
+        return Refuse(call.error, "tap-button: no button \"" + Excerpt(call.args[0]) + "\" on screen");
+    // A popup's buttons are live while its window still grows: the release goes to the
+    // button's centre as it is one frame later, so that a button which has moved out
+    // from under the press point (the window scales about its own centre) still takes it.
+    const uint64_t id = button->Id();
+    const std::string name = call.args[0];
+    auto centre = [](const engine::DisplayObject& object)
     {
-        if (!arity(0, "start"))
-            return Outcome::Bad;
-        if (mStarted)
-            return Refuse(error, "start: the game has already started");
-        mStarted = true;
-        if (mStart)
-            mStart();
-        OneFrame();
-        return Outcome::Next;
+        const engine::Bounds b = object.ContentBounds();
+        return std::pair{b.left + b.width / 2, b.top + b.height / 2};
+    };
+    auto [x, y] = centre(*button);
+    mEngine.QueueTouch(engine::Phase::Began, x, y);
+    OneFrame();
+    if (auto* still = FindNamedObject(mEngine.GetStage(), name); still && still->Id() == id)
+        std::tie(x, y) = centre(*still);
+    mEngine.QueueTouch(engine::Phase::Ended, x, y);
+    OneFrame();
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::PressAlert(Call& call)
+{
+    if (!Arity(call, 1, "alert N"))
+        return Outcome::Bad;
+    const auto n = Whole(call.args[0]);
+    if (!n || *n < 1)
+        return Refuse(call.error, "alert wants a button number, 1 for the first");
+    if (!mEngine.GetAlerts().Top())
+        return Refuse(call.error, "alert: no alert on screen");
+    if (!mEngine.GetAlerts().Press(*n))
+        return Refuse(call.error, "alert: the alert on screen has no button " + Excerpt(call.args[0]));
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::AppEvent(Call& call)
+{
+    if (!Arity(call, 0, "suspend | resume"))
+        return Outcome::Bad;
+    mEngine.GetAppEvents().Emit(call.command == "suspend" ? engine::AppEvent::Suspend
+                                                          : engine::AppEvent::Resume);
+    OneFrame();
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::Key(Call& call)
+{
+    if (!Arity(call, 1, "key NAME | key Shift+NAME"))
+        return Outcome::Bad;
+    std::string name = call.args[0];
+    bool shift = false;
+    if (const std::string prefix = "Shift+"; name.size() > prefix.size() && name.rfind(prefix, 0) == 0)
+    {
+        shift = true;
+        name = name.substr(prefix.size());
     }
-    if (command == "wait")
+    const auto canonical = engine::Keys::CanonicalName(name);
+    if (!canonical)
+        return Refuse(call.error, "key: no key named \"" + name + "\"");
+    mEngine.QueueKey(engine::KeyEvent{engine::KeyPhase::Pressed, *canonical, shift, false});
+    OneFrame();
+    mEngine.QueueKey(engine::KeyEvent{engine::KeyPhase::Released, *canonical, shift, false});
+    OneFrame();
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::Hover(Call& call)
+{
+    if (call.args.size() == 1 && call.args[0] == "none")
+        mEngine.QueuePointer(std::nullopt);
+    else
     {
-        if (!arity(1, "wait MS"))
-            return Outcome::Bad;
-        const auto ms = Number(args[0]);
-        if (!ms || *ms < 0)
-            return Refuse(error, "wait wants a number of milliseconds, 0 or more");
-        mEngine.Advance(*ms);
-        return Outcome::Next;
-    }
-    if (command == "down" || command == "move" || command == "up")
-    {
-        if (!arity(2, "down|move|up X Y"))
+        if (!Arity(call, 2, "hover X Y | hover none"))
             return Outcome::Bad;
         double x = 0, y = 0;
-        if (!point(x, y))
+        if (!Point(call, x, y))
             return Outcome::Bad;
-        const auto phase = command == "down"   ? engine::Phase::Began
-                           : command == "move" ? engine::Phase::Moved
-                                               : engine::Phase::Ended;
-        mEngine.QueueTouch(phase, x, y);
-        return Outcome::Next;
+        mEngine.QueuePointer(engine::Point{x, y});
     }
-    if (command == "tap")
-    {
-        if (!arity(2, "tap X Y"))
-            return Outcome::Bad;
-        double x = 0, y = 0;
-        if (!point(x, y))
-            return Outcome::Bad;
-        Tap(x, y);
-        return Outcome::Next;
-    }
-    if (command == "tap-line")
-    {
-        if (!arity(1, "tap-line ID"))
-            return Outcome::Bad;
-        const auto id = Whole(args[0]);
-        if (!id || *id < 1)
-            return Refuse(error, "tap-line wants a line id, 1 or more");
-        if (!hooks.lineCenter)
-            return Refuse(error, "tap-line: no match on screen");
-        const auto centre = hooks.lineCenter(*id);
-        if (!centre)
-            return Refuse(error, "tap-line: " + centre.Message());
-        Tap(centre->first, centre->second);
-        return Outcome::Next;
-    }
-    if (command == "tap-button")
-    {
-        if (!arity(1, "tap-button NAME"))
-            return Outcome::Bad;
-        auto* button = FindNamedObject(mEngine.GetStage(), args[0]);
-        if (!button)
-            return Refuse(error, "tap-button: no button \"" + Excerpt(args[0]) + "\" on screen");
-        // A popup's buttons are live while its window still grows: the release goes to the
-        // button's centre as it is one frame later, so that a button which has moved out
-        // from under the press point (the window scales about its own centre) still takes it.
-        const uint64_t id = button->Id();
-        const std::string name = args[0];
-        auto centre = [](const engine::DisplayObject& object)
-        {
-            const engine::Bounds b = object.ContentBounds();
-            return std::pair{b.left + b.width / 2, b.top + b.height / 2};
-        };
-        auto [x, y] = centre(*button);
-        mEngine.QueueTouch(engine::Phase::Began, x, y);
-        OneFrame();
-        if (auto* still = FindNamedObject(mEngine.GetStage(), name); still && still->Id() == id)
-            std::tie(x, y) = centre(*still);
-        mEngine.QueueTouch(engine::Phase::Ended, x, y);
-        OneFrame();
-        return Outcome::Next;
-    }
-    if (command == "alert")
-    {
-        if (!arity(1, "alert N"))
-            return Outcome::Bad;
-        const auto n = Whole(args[0]);
-        if (!n || *n < 1)
-            return Refuse(error, "alert wants a button number, 1 for the first");
-        if (!mEngine.GetAlerts().Top())
-            return Refuse(error, "alert: no alert on screen");
-        if (!mEngine.GetAlerts().Press(*n))
-            return Refuse(error, "alert: the alert on screen has no button " + Excerpt(args[0]));
-        return Outcome::Next;
-    }
-    if (command == "suspend" || command == "resume")
-    {
-        if (!arity(0, "suspend | resume"))
-            return Outcome::Bad;
-        mEngine.GetAppEvents().Emit(command == "suspend" ? engine::AppEvent::Suspend
-                                                         : engine::AppEvent::Resume);
-        OneFrame();
-        return Outcome::Next;
-    }
-    if (command == "key")
-    {
-        if (!arity(1, "key NAME | key Shift+NAME"))
-            return Outcome::Bad;
-        std::string name = args[0];
-        bool shift = false;
-        if (const std::string prefix = "Shift+"; name.size() > prefix.size() && name.rfind(prefix, 0) == 0)
-        {
-            shift = true;
-            name = name.substr(prefix.size());
-        }
-        const auto canonical = engine::Keys::CanonicalName(name);
-        if (!canonical)
-            return Refuse(error, "key: no key named \"" + name + "\"");
-        mEngine.QueueKey(engine::KeyEvent{engine::KeyPhase::Pressed, *canonical, shift, false});
-        OneFrame();
-        mEngine.QueueKey(engine::KeyEvent{engine::KeyPhase::Released, *canonical, shift, false});
-        OneFrame();
-        return Outcome::Next;
-    }
-    if (command == "hover")
-    {
-        if (args.size() == 1 && args[0] == "none")
-            mEngine.QueuePointer(std::nullopt);
-        else
-        {
-            if (!arity(2, "hover X Y | hover none"))
-                return Outcome::Bad;
-            double x = 0, y = 0;
-            if (!point(x, y))
-                return Outcome::Bad;
-            mEngine.QueuePointer(engine::Point{x, y});
-        }
-        OneFrame();
-        return Outcome::Next;
-    }
-    if (command == "service")
-    {
-        if (args.empty())
-            return Refuse(error, "usage: service NAME ARGS");
-        if (const engine::Status taken = ApplyServiceCommand(args[0], After(rest, 1)); !taken)
-            return Refuse(error, taken.Message());
-        return Outcome::Next;
-    }
-    if (command == "position")
-    {
-        if (!arity(2, "position LINES BOXES"))
-            return Outcome::Bad;
-        if (!hooks.position)
-            return Refuse(error, "position: no match on screen");
-        if (const engine::Status placed = hooks.position(args[0], args[1]); !placed)
-            return Refuse(error, "position: " + placed.Message());
-        return Outcome::Next;
-    }
-    if (command == "turn")
-    {
-        if (args.size() != 1 || args[0] != "computer")
-            return Refuse(error, "usage: turn computer");
-        if (!hooks.turnComputer)
-            return Refuse(error, "turn computer: no match on screen");
-        if (const engine::Status passed = hooks.turnComputer(); !passed)
-            return Refuse(error, "turn computer: " + passed.Message());
-        return Outcome::Next;
-    }
-    if (command == "dump")
-    {
-        if (!arity(0, "dump"))
-            return Outcome::Bad;
-        mOut << DumpState(mEngine) << "\n" << std::flush;
-        return Outcome::Next;
-    }
-    if (command == "screenshot")
-    {
-        if (rest.empty())
-            return Refuse(error, "usage: screenshot FILE");
-        if (const engine::Status shot = mEngine.Screenshot(rest); !shot)
-            return Refuse(error, "screenshot " + Excerpt(rest) + ": " + shot.Message());
-        return Outcome::Next;
-    }
-    if (command == "quit")
-    {
-        if (!arity(0, "quit"))
-            return Outcome::Bad;
-        return Outcome::Quit;
-    }
-    return Refuse(error, "unknown command \"" + Excerpt(command) + "\"");
+    OneFrame();
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::Service(Call& call)
+{
+    if (call.args.empty())
+        return Refuse(call.error, "usage: service NAME ARGS");
+    if (const engine::Status taken = ApplyServiceCommand(call.args[0], After(call.rest, 1)); !taken)
+        return Refuse(call.error, taken.Message());
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::Position(Call& call)
+{
+    if (!Arity(call, 2, "position LINES BOXES"))
+        return Outcome::Bad;
+    const auto& position = DriverHooks::Get().position;
+    if (!position)
+        return Refuse(call.error, "position: no match on screen");
+    if (const engine::Status placed = position(call.args[0], call.args[1]); !placed)
+        return Refuse(call.error, "position: " + placed.Message());
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::Turn(Call& call)
+{
+    if (call.args.size() != 1 || call.args[0] != "computer")
+        return Refuse(call.error, "usage: turn computer");
+    const auto& turnComputer = DriverHooks::Get().turnComputer;
+    if (!turnComputer)
+        return Refuse(call.error, "turn computer: no match on screen");
+    if (const engine::Status passed = turnComputer(); !passed)
+        return Refuse(call.error, "turn computer: " + passed.Message());
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::Dump(Call& call)
+{
+    if (!Arity(call, 0, "dump"))
+        return Outcome::Bad;
+    mOut << DumpState(mEngine) << "\n" << std::flush;
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::Screenshot(Call& call)
+{
+    if (call.rest.empty())
+        return Refuse(call.error, "usage: screenshot FILE");
+    if (const engine::Status shot = mEngine.Screenshot(call.rest); !shot)
+        return Refuse(call.error, "screenshot " + Excerpt(call.rest) + ": " + shot.Message());
+    return Outcome::Next;
+}
+
+Driver::Outcome Driver::Quit(Call& call)
+{
+    if (!Arity(call, 0, "quit"))
+        return Outcome::Bad;
+    return Outcome::Quit;
 }
 } // namespace app

@@ -18,7 +18,7 @@ namespace app
 // answered interactively. Dumps go to `out`, flushed at once; messages to `err`.
 class Driver
 {
-public:
+  public:
     // `start` is what the `start` command runs before its frame: the start-up routine and the
     // application's start event.
     Driver(engine::Engine& engine, std::function<void()> start, std::ostream& out, std::ostream& err);
@@ -48,9 +48,37 @@ public:
     // Runs one frame: the clock moves to the next frame time (frame k at k * 1000/60 ms).
     void OneFrame();
 
-private:
+    // One command line as its handler sees it: the command word, the words after it, the
+    // text after the command with its spacing kept, and where a refusal's reason goes.
+    struct Call
+    {
+        const std::string& command;
+        const std::vector<std::string>& args;
+        const std::string& rest;
+        std::string& error;
+    };
+
+  private:
+    // Looks the command up in the table of handlers and runs it.
     Outcome Command(const std::string& command, const std::vector<std::string>& args, const std::string& rest,
                     std::string& error);
+    // The handlers, one a command (down, move and up share one, as do suspend and resume).
+    Outcome Start(Call& call);
+    Outcome Wait(Call& call);
+    Outcome TouchPhase(Call& call);
+    Outcome TapPoint(Call& call);
+    Outcome TapLine(Call& call);
+    Outcome TapButton(Call& call);
+    Outcome PressAlert(Call& call);
+    Outcome AppEvent(Call& call);
+    Outcome Key(Call& call);
+    Outcome Hover(Call& call);
+    Outcome Service(Call& call);
+    Outcome Position(Call& call);
+    Outcome Turn(Call& call);
+    Outcome Dump(Call& call);
+    Outcome Screenshot(Call& call);
+    Outcome Quit(Call& call);
     void Tap(double x, double y);
     bool Stopped() const;
 

@@ -1,9 +1,10 @@
 #include "app/DriverHooks.h"
 
-#include "game/popups/BasePopupFactory.h"
-#include "game/scenes/GameScene.h"
+#include "app/BoardAdapter.h"
+
 #include "game/core/SceneManager.h"
 #include "game/media/SoundFactory.h"
+#include "game/popups/BasePopupFactory.h"
 
 namespace app
 {
@@ -46,32 +47,18 @@ void DriverHooks::Reset()
         return scene ? nlohmann::json(scene->Kind()) : nlohmann::json(nullptr);
     };
     members["menu"] = [] { return SceneDump("menu"); };
-    members["game"] = [] { return SceneDump("game"); };
+    // The match's member is the board adapter's reading of the board, its view and the scene.
+    members["game"] = [] { return BoardAdapter::Dump(); };
     members["popups"] = []
-    { return game::BasePopupFactory::IsLoaded() ? game::BasePopupFactory::Get().DumpPopups() : nlohmann::json(nullptr); };
+    {
+        return game::BasePopupFactory::IsLoaded() ? game::BasePopupFactory::Get().DumpPopups()
+                                                  : nlohmann::json(nullptr);
+    };
     members["music"] = []
     { return game::SoundFactory::IsLoaded() ? game::SoundFactory::Get().DumpMusic() : nlohmann::json(); };
 
-    lineCenter = [](int moveId) -> engine::Result<std::pair<double, double>>
-    {
-        game::GameScene* scene = game::GameScene::Current();
-        if (!scene)
-            return engine::Error{"no match on screen"};
-        if (const auto centre = scene->LineCenter(moveId))
-            return *centre;
-        return engine::Error{"no line " + std::to_string(moveId) + " on screen"};
-    };
-    position = [](const std::string& lines, const std::string& boxes) -> engine::Status
-    {
-        if (game::GameScene* scene = game::GameScene::Current())
-            return scene->ApplyPosition(lines, boxes);
-        return engine::Error{"no match on screen"};
-    };
-    turnComputer = []() -> engine::Status
-    {
-        if (game::GameScene* scene = game::GameScene::Current())
-            return scene->PassTurnToComputer();
-        return engine::Error{"no match on screen"};
-    };
+    lineCenter = &BoardAdapter::LineCenter;
+    position = &BoardAdapter::ApplyPosition;
+    turnComputer = &BoardAdapter::PassTurnToComputer;
 }
 } // namespace app

@@ -1,11 +1,11 @@
 #include "app/Dump.h"
 
+#include "app/DriverHooks.h"
 #include "app/NamedObjects.h"
 
 #include "game/core/DeviceHelper.h"
-#include "app/DriverHooks.h"
-#include "game/save/GameDataHelper.h"
 #include "game/core/Helper.h"
+#include "game/save/GameDataHelper.h"
 
 #include "services/Services.h"
 

@@ -8,6 +8,7 @@
 // and reports, over the positions, the median and 90th percentile of one choice in
 // microseconds ("median_us", "p90_us") and "ratio", the reference's median over the new
 // one's. BM_Match_<Easy|Hard|Extreme> reports "matches_per_min" on one core.
+#include "game/core/Constants.h"
 #include "game/game/BoxFactory.h"
 #include "game/game/CornerFactory.h"
 #include "game/game/GameBoard.h"
@@ -18,7 +19,6 @@
 #include "game/game/MoveFactory.h"
 #include "game/game/Player.h"
 #include "game/game/PlayerFactory.h"
-#include "game/core/Constants.h"
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -69,10 +69,9 @@ class BenchEngine
     BenchEngine(const BenchEngine&) = delete;
     BenchEngine& operator=(const BenchEngine&) = delete;
 
-    std::unique_ptr<GameBoard> Board(int across, int down, int difficulty)
+    std::unique_ptr<GameBoard> Board(int across, int down, Difficulty difficulty)
     {
-        auto board = GameBoardFactory::Get().Create(across, down, nullptr, difficulty);
-        board->PlaySFX = [](const std::string&) {};
+        auto board = GameBoardFactory::Get().Create(across, down, difficulty);
         return board;
     }
     // The board's console lines gather in the engine's journal; a long run drops them.
@@ -244,7 +243,7 @@ BENCHMARK(BM_Choice_nosafe_New)->Unit(benchmark::kMicrosecond);
 
 // Whole matches on the headless model: a fresh board, then both sides chosen by the
 // computer's rules at the match's difficulty and used through the board's turn flow.
-void RunMatches(benchmark::State& state, int across, int down, int difficulty)
+void RunMatches(benchmark::State& state, int across, int down, Difficulty difficulty)
 {
     BenchEngine& bench = Bench();
     int64_t moves = 0;

@@ -9,7 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libglib2.0-dev
   libcairo2-dev libfreetype-dev libmp3lame-dev libmpg123-dev libvorbis-dev libogg-dev libjpeg-dev
   fonts-league-spartan
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libvalijson-dev
   clang-16 libclang-rt-16-dev
   xvfb xdotool # the window figures of scripts/bench.sh
 )

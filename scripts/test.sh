@@ -7,7 +7,8 @@ scripts/setup.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Both builds fail on a warning in the project's own code.
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_WERROR=ON >/dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 
@@ -15,7 +16,7 @@ ctest --test-dir build/test --output-on-failure -j"$jobs"
 # scan has been seen to crash its own tracer when the tests run one per process under ctest.
 # The sanitized build is also the fuzzing build: clang 16 with every library instrumented for
 # libFuzzer, so the fuzz targets cost no build of their own.
-scripts/asan-configure.sh >/dev/null
+scripts/asan-configure.sh -DQUILLO_WERROR=ON >/dev/null
 cmake --build build/asan -j"$jobs"
 status=0 passed=0 failed=0
 for suite in engine_tests services_tests game_tests app_tests assets_tests rules_tests; do
@@ -47,14 +48,19 @@ for target in $(scripts/fuzz.sh --list); do
   fi
 done
 
-[ $status -eq 0 ] || [ $failed -gt 0 ] || failed=1
-echo "sanitized: $passed passed, $failed failed"
-
 # The web page in headless Chromium as a phone, played by touch (scripts/web.sh builds it,
 # the C libraries once into a cache outside the tree).
 echo "== browser"
-if ! scripts/web.sh --test; then
+weblog=build/web-test.log
+mkdir -p build
+if scripts/web.sh --test 2>&1 | tee "$weblog"; then
+  :
+else
   status=1
-  echo "browser: failed"
 fi
+passed=$((passed + $(grep -c '^ok - ' "$weblog" || true)))
+failed=$((failed + $(grep -c '^not ok - ' "$weblog" || true)))
+
+[ $status -eq 0 ] || [ $failed -gt 0 ] || failed=1
+echo "sanitized: $passed passed, $failed failed"
 exit $status

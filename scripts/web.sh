@@ -34,10 +34,18 @@ command -v npm >/dev/null || missing+=(npm)
 SRC_LIST=/etc/apt/sources.list.d/quillomat-web-src.sources
 need_update=0
 if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
+  # The same archive this machine already installs from, so a mirror set up here is kept.
+  archive=$( (sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources 2>/dev/null;
+              awk '$1 == "deb" { print ($2 ~ /^\[/ ? $3 : $2) }' /etc/apt/sources.list 2>/dev/null) |
+            tr ' ' '\n' | grep -v -e security -e '^$' | head -1)
+  if [ -z "$archive" ]; then
+    echo "web: no Debian archive found in apt's sources to take the source packages from" >&2
+    exit 1
+  fi
   echo "Adding Debian's source packages ($SRC_LIST)"
-  $SUDO tee "$SRC_LIST" >/dev/null <<'SOURCES'
+  $SUDO tee "$SRC_LIST" >/dev/null <<SOURCES
 Types: deb-src
-URIs: http://deb.debian.org/debian
+URIs: $archive
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg

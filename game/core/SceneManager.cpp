@@ -22,11 +22,11 @@ void SceneManager::CreateMenuScene()
     SwitchTo(menuFactory());
 }
 
-void SceneManager::CreateGameScene(int difficulty)
+void SceneManager::CreateGameScene(Difficulty difficulty)
 {
     if (!gameFactory)
     {
-        std::cerr << "SceneManager: no game scene yet (difficulty " << difficulty << ")\n";
+        std::cerr << "SceneManager: no game scene yet (difficulty " << DifficultyNumber(difficulty) << ")\n";
         return;
     }
     SwitchTo(gameFactory(difficulty));

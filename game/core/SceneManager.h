@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/Constants.h"
 #include "game/core/Scene.h"
 #include "game/core/Singleton.h"
 
@@ -20,14 +21,14 @@ namespace game
 class SceneManager
 {
     QUILLO_SINGLETON(SceneManager)
-public:
+  public:
     using MenuFactory = std::function<std::unique_ptr<Scene>()>;
-    using GameFactory = std::function<std::unique_ptr<Scene>(int difficulty)>;
+    using GameFactory = std::function<std::unique_ptr<Scene>(Difficulty difficulty)>;
 
     SceneManager();
 
     void CreateMenuScene();
-    void CreateGameScene(int difficulty);
+    void CreateGameScene(Difficulty difficulty);
     // Destroys the current scene if there is one; CurrentScene() is null from then on.
     void DestoryCurrentScene();
 
@@ -43,7 +44,7 @@ public:
     MenuFactory menuFactory;
     GameFactory gameFactory;
 
-private:
+  private:
     void SwitchTo(std::unique_ptr<Scene> scene);
 
     engine::ObjectRef<Scene> mCurrent;

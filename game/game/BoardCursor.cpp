@@ -1,5 +1,6 @@
 #include "game/game/BoardCursor.h"
 
+#include "game/game/BoardView.h"
 #include "game/game/Corner.h"
 #include "game/game/GameBoard.h"
 #include "game/game/Line.h"
@@ -13,13 +14,11 @@
 
 namespace game
 {
-BoardCursor::BoardCursor(GameBoard& board, engine::Group& parent) : mBoard(board)
+BoardCursor::BoardCursor(BoardView& view, engine::Group& parent) : mView(view), mBoard(view.Board())
 {
-    if (!board.VisualGroup())
-        return;
     mGroup = parent.New<engine::Group>();
-    mGroup->SetPosition(board.VisualGroup()->X(), board.VisualGroup()->Y());
-    mGroup->SetScale(board.VisualGroup()->XScale(), board.VisualGroup()->YScale());
+    mGroup->SetPosition(view.X(), view.Y());
+    mGroup->SetScale(view.XScale(), view.YScale());
 }
 
 // The group belongs to the display tree and goes with it.
@@ -52,14 +51,7 @@ int BoardCursor::MoveIdAt(Slot slot) const
 {
     const int x = slot.col + 1, y = slot.row / 2 + 1;
     const bool vertical = slot.row % 2 == 1;
-    for (const Move* move : mBoard.Moves())
-    {
-        const Line& line = *move->mLine;
-        if ((line.Align == LineAlign::Vertical) == vertical && line.mFirstCorner->mX == x &&
-            line.mFirstCorner->mY == y)
-            return move->mMoveID;
-    }
-    return 0;
+    return vertical ? mBoard.Model().LineBetween(x, y, x, y + 1) : mBoard.Model().LineBetween(x, y, x + 1, y);
 }
 
 int BoardCursor::CentreMoveId() const
@@ -154,8 +146,8 @@ bool BoardCursor::Press()
     // A used line lets a touch through to what lies below it; on the board that draws nothing.
     if (move && !move->IsUsed())
     {
-        mBoard.OnMoveHovered(move);
-        mBoard.OnMoveTouched(move);
+        mView.OnMoveHovered(move);
+        mView.OnMoveTouched(move);
     }
     return true;
 }

@@ -29,14 +29,14 @@ enum class CursorStep
 // shows the cursor, on the line nearest the board's centre.
 //
 // Press draws the line under the cursor exactly as a touch does: a press and a release on
-// that line (GameBoard::OnMoveHovered, then OnMoveTouched), so a drawn line, the computer's
+// that line (BoardView::OnMoveHovered, then OnMoveTouched), so a drawn line, the computer's
 // turn or a board that is not interactive make it do nothing.
 class BoardCursor
 {
   public:
-    // Puts the cursor's group into `parent`, on top, over the board's display group (which
-    // must already be fitted into its container). A board without presentation gets no group.
-    BoardCursor(GameBoard& board, engine::Group& parent);
+    // Puts the cursor's group into `parent`, on top, over the board's view (which must
+    // already be fitted into its container).
+    BoardCursor(BoardView& view, engine::Group& parent);
     ~BoardCursor();
     BoardCursor(const BoardCursor&) = delete;
     BoardCursor& operator=(const BoardCursor&) = delete;
@@ -65,6 +65,7 @@ class BoardCursor
     static double MidColumn(Slot slot);
     void Show(int moveId);
 
+    BoardView& mView;
     GameBoard& mBoard;
     engine::Group* mGroup = nullptr;
     engine::Image* mDisplay = nullptr;

@@ -2,6 +2,7 @@
 
 #include "game/core/Constants.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace game
@@ -28,8 +29,8 @@ LineIds Number(int across, int down)
     const auto size = static_cast<std::size_t>(ids.columns * ids.rows);
     ids.vertical.assign(size, 0);
     ids.horizontal.assign(size, 0);
-    // The board factory's order: one counter over the corner columns, each corner's vertical
-    // line first, then its horizontal one.
+    // The one numbering of the board: one counter over the corner columns, each corner's
+    // vertical line first, then its horizontal one.
     int counter = 0;
     for (int x = 1; x <= ids.columns; ++x)
         for (int y = 1; y <= ids.rows; ++y)
@@ -57,6 +58,15 @@ BoardModel::BoardModel(int across, int down) : mXCount(across), mYCount(down)
     const int lines = (across + 1) * down + across * (down + 1);
     tables->boxesBeside.assign(static_cast<std::size_t>(lines), {NO_BOX, NO_BOX});
     tables->sides.resize(static_cast<std::size_t>(across * down));
+    tables->ends.resize(static_cast<std::size_t>(lines));
+    for (int x = 1; x <= ids.columns; ++x)
+        for (int y = 1; y <= ids.rows; ++y)
+        {
+            if (const int v = ids.At(ids.vertical, x, y))
+                tables->ends[Slot(v)] = {x, y, true};
+            if (const int h = ids.At(ids.horizontal, x, y))
+                tables->ends[Slot(h)] = {x, y, false};
+        }
     for (int x = 1; x <= across; ++x)
         for (int y = 1; y <= down; ++y)
         {
@@ -71,9 +81,9 @@ BoardModel::BoardModel(int across, int down) : mXCount(across), mYCount(down)
             }
         }
     mTables = std::move(tables);
-    mDrawnBy.assign(static_cast<std::size_t>(lines), NOBODY);
+    mDrawnBy.assign(static_cast<std::size_t>(lines), Seat::Nobody);
     mDrawnSides.assign(static_cast<std::size_t>(across * down), 0);
-    mHeldBy.assign(static_cast<std::size_t>(across * down), NOBODY);
+    mHeldBy.assign(static_cast<std::size_t>(across * down), Seat::Nobody);
     mLinesLeft = lines;
 }
 
@@ -88,7 +98,7 @@ int BoardModel::LineBetween(int ax, int ay, int bx, int by) const
         std::swap(ax, bx);
         std::swap(ay, by);
     }
-    // The ids follow from the creation order (see Number): in corner column x (below the last) ids
+    // The ids follow from the numbering (see Number): in corner column x (below the last) ids
     // start after (x - 1) * (2 * rows - 1); the vertical line below corner y is base + 2y - 1,
     // the horizontal line right of it base + 2y, or base + 2 * rows - 1 on the last row. The
     // last column has only vertical lines, base + y.
@@ -100,23 +110,28 @@ int BoardModel::LineBetween(int ax, int ay, int bx, int by) const
     return 0;
 }
 
-void BoardModel::Draw(int id, int player)
+int BoardModel::Score(Seat seat) const
+{
+    return static_cast<int>(std::count(mHeldBy.begin(), mHeldBy.end(), seat));
+}
+
+void BoardModel::Draw(int id, Seat seat)
 {
     if (id < 1 || id > LineCount() || IsDrawn(id))
         return;
     // A line drawn for nobody in particular still counts as drawn.
-    mDrawnBy[Slot(id)] = static_cast<std::int8_t>(player == NOBODY ? -1 : player);
+    mDrawnBy[Slot(id)] = seat == Seat::Nobody ? Seat::Neither : seat;
     --mLinesLeft;
     for (int box : BoxesBeside(id))
         if (box != NO_BOX)
             ++mDrawnSides[static_cast<std::size_t>(box)];
 }
 
-void BoardModel::Take(int box, int player)
+void BoardModel::Take(int box, Seat seat)
 {
     if (box < 0 || box >= BoxCount())
         return;
-    mHeldBy[static_cast<std::size_t>(box)] = static_cast<std::int8_t>(player == NOBODY ? -1 : player);
+    mHeldBy[static_cast<std::size_t>(box)] = seat == Seat::Nobody ? Seat::Neither : seat;
 }
 
 BoardModel::Outcome BoardModel::UseLine(int id)
@@ -135,7 +150,7 @@ BoardModel::Outcome BoardModel::UseLine(int id)
         }
     if (!outcome.Captured())
     {
-        int& stack = mTurnsStack[Seat(mTurn)];
+        int& stack = mTurnsStack[Index(mTurn)];
         if (stack <= 0)
             stack = 1;
         --stack;
@@ -144,7 +159,7 @@ BoardModel::Outcome BoardModel::UseLine(int id)
     return outcome;
 }
 
-int BoardModel::ChooseLine(int difficulty, const RandomInt& random, const SearchOrder& order) const
+int BoardModel::ChooseLine(Difficulty difficulty, const RandomInt& random, const SearchOrder& order) const
 {
     const int n = LineCount();
     if (mLinesLeft == 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/Constants.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -8,19 +10,44 @@
 
 namespace game
 {
+// Who a line or a box belongs to, and whose turn it is: the human or the computer; nobody for
+// an undrawn line or an open box; neither for a line drawn for no player in particular (a
+// position set up by a test).
+enum class Seat : std::int8_t
+{
+    Neither = -1,
+    Nobody = 0,
+    Player = 1,
+    Computer = 2,
+};
+
+// The other player's seat; Nobody and Neither have no other.
+constexpr Seat Other(Seat seat)
+{
+    return seat == Seat::Player ? Seat::Computer : seat == Seat::Computer ? Seat::Player : seat;
+}
+
 // The rules of one board as a value: which lines are drawn and which boxes are held, whose
 // turn it is, the capture rule and the computer's choice, with the tables that answer each
-// question of the rule and the choice in constant time. Trying a move is copying the model. Lines are
-// numbered 1 ... LineCount() in the board's creation order (corner column by corner column, each corner's
-// vertical line down, then its horizontal line to the right); boxes are indexed from 0, box (x, y) at
-// BoxIndex(x, y). Plain data: no display, no engine; a copy shares the fixed tables and owns its drawn lines
-// and taken boxes.
+// question of the rule and the choice in constant time. Trying a move is copying the model.
+// It is the only record of the board, and its numbering the only one: lines are numbered
+// 1 ... LineCount() corner column by corner column, each corner's vertical line down, then its
+// horizontal line to the right (the board makes its lines in this order, from EndsOf); boxes
+// are indexed from 0, box (x, y) at BoxIndex(x, y). Plain data: no display, no engine; a copy
+// shares the fixed tables and owns its drawn lines and taken boxes. The board's lines, moves
+// and boxes are views that ask it.
 class BoardModel
 {
   public:
     static constexpr int NO_BOX = -1;
-    // Who drew a line or holds a box: nobody, the human (Players[1]) or the computer (Players[2]).
-    static constexpr int NOBODY = 0;
+
+    // Where line `id` lies: its first corner (the upper one of a vertical line, the left one
+    // of a horizontal line) and its direction.
+    struct LineEnds
+    {
+        int x = 0, y = 0; // corner column and row, from 1
+        bool vertical = false;
+    };
 
     // The chance the computer's choice draws on: a uniform integer in [lo, hi] and the search
     // order over n lines (a permutation of 1 ... n).
@@ -42,38 +69,41 @@ class BoardModel
     // The line joining corners (ax, ay) and (bx, by), in either order; 0 when they are not
     // neighbouring corners of this board.
     int LineBetween(int ax, int ay, int bx, int by) const;
+    const LineEnds& EndsOf(int id) const { return mTables->ends[Slot(id)]; }
     // The one or two boxes beside line `id`; the second is NO_BOX for a line on the edge.
     const std::array<int, 2>& BoxesBeside(int id) const { return mTables->boxesBeside[Slot(id)]; }
     // The four lines around a box: top, bottom, left, right.
     const std::array<int, 4>& SidesOf(int box) const { return mTables->sides[static_cast<std::size_t>(box)]; }
 
-    bool IsDrawn(int id) const { return mDrawnBy[Slot(id)] != NOBODY; }
-    // 1 or 2; -1 for a line drawn for neither player (as a test may draw one).
-    int DrawnBy(int id) const { return mDrawnBy[Slot(id)]; }
+    bool IsDrawn(int id) const { return mDrawnBy[Slot(id)] != Seat::Nobody; }
+    // Nobody for an undrawn line.
+    Seat DrawnBy(int id) const { return mDrawnBy[Slot(id)]; }
     int DrawnSides(int box) const { return mDrawnSides[static_cast<std::size_t>(box)]; }
-    bool IsTaken(int box) const { return mHeldBy[static_cast<std::size_t>(box)] != NOBODY; }
-    int HeldBy(int box) const { return mHeldBy[static_cast<std::size_t>(box)]; }
+    bool IsTaken(int box) const { return mHeldBy[static_cast<std::size_t>(box)] != Seat::Nobody; }
+    Seat HeldBy(int box) const { return mHeldBy[static_cast<std::size_t>(box)]; }
     int LinesLeft() const { return mLinesLeft; }
+    // The boxes `seat` holds.
+    int Score(Seat seat) const;
 
-    // Draws line `id` for `player` (1 or 2) and counts it as a side of its boxes. A line is
-    // drawn once: drawing it again changes nothing.
-    void Draw(int id, int player);
-    // Box `box` is held by `player` from now on.
-    void Take(int box, int player);
+    // Draws line `id` for `seat` (Nobody counts as Neither) and counts it as a side of its
+    // boxes. A line is drawn once: drawing it again changes nothing.
+    void Draw(int id, Seat seat);
+    // Box `box` is held by `seat` from now on.
+    void Take(int box, Seat seat);
 
-    // Whose turn it is: 1 (the human, who starts) or 2.
-    int Turn() const { return mTurn; }
+    // Whose turn it is: the human, who starts, or the computer.
+    Seat Turn() const { return mTurn; }
     // The other player has the turn.
-    void SwitchTurn() { mTurn = mTurn == 1 ? 2 : 1; }
-    // How many moves without a capture `player` (1 or 2) still makes in the current turn.
-    int TurnsStack(int player) const { return mTurnsStack[Seat(player)]; }
-    void SetTurnsStack(int player, int moves) { mTurnsStack[Seat(player)] = moves; }
+    void SwitchTurn() { mTurn = Other(mTurn); }
+    // How many moves without a capture `seat` still makes in the current turn.
+    int TurnsStack(Seat seat) const { return mTurnsStack[Index(seat)]; }
+    void SetTurnsStack(Seat seat, int moves) { mTurnsStack[Index(seat)] = moves; }
 
     // What using a line did: who moved, the boxes it closed (none, one or two) and whether the
     // turn now passes to the other player.
     struct Outcome
     {
-        int mover = NOBODY;
+        Seat mover = Seat::Nobody;
         std::array<int, 2> captured{NO_BOX, NO_BOX};
         bool passes = false;
 
@@ -98,17 +128,18 @@ class BoardModel
     // order that hands nothing over, and any line when there is none. Each random choice is
     // one draw of `random` over the list it picks from, and the search order is asked for
     // only when a safe line is looked for.
-    int ChooseLine(int difficulty, const RandomInt& random, const SearchOrder& order) const;
+    int ChooseLine(Difficulty difficulty, const RandomInt& random, const SearchOrder& order) const;
 
   private:
     struct Tables
     {
         std::vector<std::array<int, 2>> boxesBeside; // by line id - 1
         std::vector<std::array<int, 4>> sides;       // by box index
+        std::vector<LineEnds> ends;                  // by line id - 1
     };
 
     static std::size_t Slot(int id) { return static_cast<std::size_t>(id - 1); }
-    static std::size_t Seat(int player) { return player == 2 ? 1 : 0; }
+    static std::size_t Index(Seat seat) { return seat == Seat::Computer ? 1 : 0; }
     bool BesideOpenBoxWith(int id, int sides) const
     {
         for (int box : BoxesBeside(id))
@@ -120,11 +151,11 @@ class BoardModel
     int mXCount = 0;
     int mYCount = 0;
     std::shared_ptr<const Tables> mTables;
-    std::vector<std::int8_t> mDrawnBy;    // by line id - 1
+    std::vector<Seat> mDrawnBy;           // by line id - 1
     std::vector<std::int8_t> mDrawnSides; // by box index
-    std::vector<std::int8_t> mHeldBy;     // by box index
+    std::vector<Seat> mHeldBy;            // by box index
     int mLinesLeft = 0;
-    int mTurn = 1;
+    Seat mTurn = Seat::Player;
     std::array<int, 2> mTurnsStack{1, 1}; // the human's, the computer's
 };
 } // namespace game

@@ -4,29 +4,26 @@
 #include "game/game/GameStatus.h"
 #include "game/game/Player.h"
 
-#include "engine/display/Group.h"
-#include "engine/display/Image.h"
-
 namespace game
 {
-void Box::Captured(Player* player)
+int Box::Index() const
 {
-    mCaptured = true;
-    mCapturedBy = player;
-    if (mGameStatus)
-        mGameStatus->OnBoxCaptured(*this);
+    return mGameStatus->mGameBoard->Model().BoxIndex(mX, mY);
 }
 
-void Box::Render()
+void Box::Captured(Player* player)
 {
-    if (!mGameStatus || mGameStatus->mLogical || mRendered)
-        return;
-    mRendered = true;
-    GameBoard* board = mGameStatus->mGameBoard;
-    if (!board || !board->IsGameActive() || !mCapturedBy)
-        return;
-    mDisplay = board->Layer1()->New<engine::Image>("images/" + mCapturedBy->mName + "Box.png", BOX_WIDTH,
-                                                   BOX_HEIGHT);
-    mDisplay->SetPosition((mX - 0.5) * SEGMENT_WIDTH, (mY - 0.5) * SEGMENT_HEIGHT);
+    mGameStatus->mGameBoard->TakeBox(Index(), player ? player->mSeat : Seat::Neither);
+}
+
+bool Box::IsCaptued() const
+{
+    return mGameStatus->mGameBoard->Model().IsTaken(Index());
+}
+
+Player* Box::CapturedBy() const
+{
+    const GameBoard& board = *mGameStatus->mGameBoard;
+    return board.PlayerAt(board.Model().HeldBy(Index()));
 }
 } // namespace game

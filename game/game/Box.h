@@ -4,14 +4,10 @@
 
 #include <vector>
 
-namespace engine
-{
-class Image;
-}
-
 namespace game
 {
-// One cell of a status. Box (x, y) lies between corners (x, y) and (x + 1, y + 1).
+// One cell of the board's status. Box (x, y) lies between corners (x, y) and (x + 1, y + 1).
+// Who holds it is the board's model's answer; the box keeps none of it.
 struct Box
 {
     Box(int x, int y, GameStatus* status) : mX(x), mY(y), mGameStatus(status) {}
@@ -20,22 +16,12 @@ struct Box
     const int mY; // row 1 ... mYCount
     GameStatus* const mGameStatus;
 
+    // The box is held by `player` from now on (by neither for null).
     void Captured(Player* player);
-    bool IsCaptued() const { return mCaptured; }
-    Player* CapturedBy() const { return mCapturedBy; }
-    bool IsRendered() const { return mRendered; }
-    // The box's image in Layer1, once drawn.
-    engine::Image* Display() const { return mDisplay; }
-    // Draws the captured box once, and only for the board's real status.
-    void Render();
-
-  private:
-    friend struct GameStatus; // RestoreCaptures puts a copy's boxes back to its snapshot
-
-    bool mCaptured = false;
-    Player* mCapturedBy = nullptr;
-    bool mRendered = false;
-    engine::Image* mDisplay = nullptr;
+    bool IsCaptued() const;
+    Player* CapturedBy() const;
+    // The box's index in the board's model.
+    int Index() const;
 };
 
 // Boxes of one status by column, then row. Stored from 0: the box (x, y) is [x - 1][y - 1];

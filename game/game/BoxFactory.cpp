@@ -31,12 +31,4 @@ std::vector<const Box*> BoxFactory::GetPlayerBoxes(const BoxTable& boxes, const 
                 owned.push_back(&box);
     return owned;
 }
-
-void BoxFactory::RenderCapturedBoxes(BoxTable& boxes)
-{
-    for (auto& column : boxes)
-        for (Box& box : column)
-            if (box.IsCaptued())
-                box.Render();
-}
 } // namespace game

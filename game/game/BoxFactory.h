@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/core/Singleton.h"
 #include "game/game/Box.h"
 #include "game/game/Forward.h"
-#include "game/core/Singleton.h"
 
 #include <vector>
 
@@ -16,7 +16,5 @@ class BoxFactory
     BoxTable CreateBoxes(int across, int down, GameStatus* status);
     // The captured boxes credited to `player`, column by column.
     std::vector<const Box*> GetPlayerBoxes(const BoxTable& boxes, const Player* player);
-    // Asks every captured box to Render (each draws itself once).
-    void RenderCapturedBoxes(BoxTable& boxes);
 };
 } // namespace game

@@ -2,14 +2,9 @@
 
 #include "game/game/Forward.h"
 
-namespace engine
-{
-class Image;
-}
-
 namespace game
 {
-// One dot of the grid.
+// One dot of the grid: a position, nothing more. Its image belongs to the board's view.
 struct Corner
 {
     Corner(int x, int y, GameBoard* board, double actualX, double actualY)
@@ -22,14 +17,7 @@ struct Corner
     GameBoard* const mGameBoard;
     const double mActualX; // board units; corner (1, 1) is the origin
     const double mActualY;
-    // The dot in Layer3; null on a board without presentation.
-    engine::Image* Display() const { return mDisplay; }
 
     bool Compare(const Corner& other) const { return mX == other.mX && mY == other.mY; }
-
-  private:
-    friend class CornerFactory; // draws the dot when it makes the corner
-
-    engine::Image* mDisplay = nullptr;
 };
 } // namespace game

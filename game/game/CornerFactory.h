@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/game/Forward.h"
 #include "game/core/Singleton.h"
+#include "game/game/Forward.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ class CornerFactory
 {
     QUILLO_SINGLETON(CornerFactory)
   public:
-    // The corner at column x, row y (from 1); its dot goes into the board's Layer3.
+    // The corner at column x, row y (from 1), placed in board units.
     std::unique_ptr<Corner> Create(int x, int y, GameBoard* board);
 };
 } // namespace game

@@ -11,8 +11,11 @@ struct Move;
 struct Box;
 struct GameStatus;
 struct Player;
+class BoardView;
+class MatchEvents;
+class TurnClock;
+class ComputerTurn;
 
-// Moves are passed around as non-owning lists: the board's real moves and a set of
-// speculative copies are both MoveLists, so every lookup of MoveFactory serves both.
+// Moves are passed around as non-owning lists: the board's moves, or a selection of them.
 using MoveList = std::vector<Move*>;
 } // namespace game

@@ -1,51 +1,47 @@
 #include "game/game/GameBoard.h"
 
-#include "game/game/BoardGroup.h"
-#include "game/game/Box.h"
-#include "game/game/BoxFactory.h"
+#include "game/core/Helper.h"
 #include "game/game/Corner.h"
 #include "game/game/GameStatus.h"
 #include "game/game/Line.h"
+#include "game/game/MatchEvents.h"
 #include "game/game/Move.h"
-#include "game/game/MoveFactory.h"
 #include "game/game/Player.h"
-#include "game/core/Constants.h"
-#include "game/core/Helper.h"
-#include "game/media/SoundFactory.h"
 
 #include "engine/core/Engine.h"
-#include "engine/display/Group.h"
-#include "engine/display/Shapes.h"
-
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
 
 namespace game
 {
-GameBoard::GameBoard(int across, int down, int difficulty)
+GameBoard::GameBoard(int across, int down, Difficulty difficulty)
     : mDifficulty(difficulty), mXCount(across), mYCount(down), mXCornersCount(across + 1),
       mYCornersCount(down + 1), mWidth(SEGMENT_WIDTH * across), mHeight(SEGMENT_HEIGHT * down),
-      mModel(across, down), mLifeToken(std::make_shared<int>(0))
+      mModel(across, down)
 {
-    SwitchTurnHook = [this] { BaseSwitchTurn(); };
-    PlaySFX = [](const std::string& name)
-    {
-        if (SoundFactory::IsLoaded())
-            SoundFactory::Get().PlaySFX(name);
-    };
-    RandomInt = [](int lo, int hi) { return engine::Current().GetRandom().Int(lo, hi); };
-    SearchOrder = [](int n) { return Helper::GenerateRandomizeTable(n); };
+    mRandomInt = [](int lo, int hi) { return engine::Current().GetRandom().Int(lo, hi); };
+    mSearchOrder = [](int n) { return Helper::GenerateRandomizeTable(n); };
 }
 
-GameBoard::~GameBoard()
+// The clock and the computer's steps cancel themselves as members; they are declared after
+// everything they read, so they go first.
+GameBoard::~GameBoard() = default;
+
+void GameBoard::SetChance(BoardModel::RandomInt randomInt, BoardModel::SearchOrder searchOrder)
 {
-    // The guarded callbacks would do nothing from now on anyway; cancelling them spares the
-    // engine from keeping them until the display group goes.
-    if (engine::HasCurrent())
-        for (auto& player : mPlayers)
-            if (player)
-                player->CancelPending();
+    mRandomInt = std::move(randomInt);
+    mSearchOrder = std::move(searchOrder);
+}
+
+Player* GameBoard::PlayerAt(Seat seat) const
+{
+    switch (seat)
+    {
+    case Seat::Player:
+        return mPlayers[1].get();
+    case Seat::Computer:
+        return mPlayers[2].get();
+    default:
+        return nullptr;
+    }
 }
 
 bool GameBoard::HasCornerOnBoard(int x, int y) const
@@ -68,13 +64,17 @@ Move* GameBoard::MoveAt(int id) const
     return mMoves[static_cast<size_t>(id - 1)];
 }
 
-int GameBoard::PlayerNumber(const Player* player) const
+void GameBoard::Attach(const engine::DisplayObject& bound)
 {
-    if (player && player == mPlayers[1].get())
-        return 1;
-    if (player && player == mPlayers[2].get())
-        return 2;
-    return BoardModel::NOBODY;
+    if (mBound.Id())
+        return;
+    mBound = engine::RefTo(bound);
+    mClock.Listen(bound);
+}
+
+bool GameBoard::IsGameActive() const
+{
+    return mBound.Get() != nullptr;
 }
 
 void GameBoard::UseMove(Move* move)
@@ -84,131 +84,124 @@ void GameBoard::UseMove(Move* move)
     if (!move || move->IsUsed())
         return;
     Player* mover = Turn();
-    // The model applies the rule; the board's objects follow it: the move is marked and its
-    // line drawn, then the boxes are credited and, once for both, drawn and scored.
     const BoardModel::Outcome outcome = mModel.UseLine(move->mMoveID);
-    move->Use(mover);
-    for (int box : outcome.captured)
-        if (box != BoardModel::NO_BOX)
-            mGameStatus->BoxCaptured(mModel.BoxX(box), mModel.BoxY(box), mover);
+    BoardChanged();
     if (outcome.Captured())
-        mGameStatus->UpdateBoard();
+        RefreshScores();
     const bool isHuman = mover == mPlayers[1].get();
+    if (mEvents)
+        mEvents->OnSound(outcome.Captured() ? (isHuman ? "PlayerCapture" : "ComputerCapture")
+                                            : (isHuman ? "PlayerMove" : "ComputerMove"));
     if (!outcome.Captured())
-    {
-        PlaySFX(isHuman ? "PlayerMove" : "ComputerMove");
         Console("Stack Turns: " + mover->mName);
-        if (outcome.passes)
-            SwitchTurn();
-        else
-            mover->Play();
-    }
+    if (outcome.passes)
+        SwitchTurn();
     else
-    {
-        PlaySFX(isHuman ? "PlayerCapture" : "ComputerCapture");
-        mover->Play();
-    }
+        Play(*mover);
 }
 
 void GameBoard::SwitchTurn()
 {
-    if (SwitchTurnHook)
-        SwitchTurnHook();
-    else
-        BaseSwitchTurn();
-}
-
-void GameBoard::BaseSwitchTurn()
-{
     mModel.SwitchTurn();
     Console("Move " + Turn()->mName);
-    Turn()->Play();
+    Play(*Turn());
+    if (mEvents)
+        mEvents->OnTurnSwitched(*Turn());
+}
+
+void GameBoard::Play(Player& player)
+{
+    if (!player.mIsComputer)
+    {
+        if (mDifficulty == DIFFICULTY_EXTREME)
+            mClock.Start();
+        SetInteractive(true);
+        return;
+    }
+    if (mDifficulty == DIFFICULTY_EXTREME)
+        mClock.Stop();
+    SetInteractive(false);
+    // An inactive board shows and makes no move, so there is nothing to choose for.
+    if (!IsGameActive())
+        return;
+    if (Move* move = player.ChooseMove())
+        ComputerUseMove(move);
+}
+
+void GameBoard::ComputerUseMove(Move* move)
+{
+    const engine::DisplayObject* bound = mBound.Get();
+    if (!move || !bound)
+        return;
+    mComputerTurn.Start(*move, *bound);
 }
 
 void GameBoard::RefreshScores()
 {
-    mGameStatus->RenderCapturedBoxes();
-    const int playerScore = mGameStatus->GetScore(mPlayers[1].get());
-    const int computerScore = mGameStatus->GetScore(mPlayers[2].get());
-    if (UpdateScoreBoard)
-        UpdateScoreBoard(playerScore, computerScore, MovesLeft());
+    BoardChanged();
+    if (mEvents)
+        mEvents->OnScores(mModel.Score(Seat::Player), mModel.Score(Seat::Computer), MovesLeft());
 }
 
-void GameBoard::OnMoveHovered(Move* move)
+void GameBoard::DrawLine(int id, Seat seat)
 {
-    if (!mInteractive)
-        return;
-    if (mHoveredMove)
-        mHoveredMove->OnHoverOut();
-    mHoveredMove = move;
-    move->OnHoverIn();
+    mModel.Draw(id, seat);
+    BoardChanged();
 }
 
-void GameBoard::OnMoveTouched(Move* move)
+void GameBoard::TakeBox(int box, Seat seat)
 {
-    if (!mInteractive || move != mHoveredMove)
-        return;
-    move->OnHoverOut();
-    mHoveredMove = nullptr;
-    UseMove(move);
+    mModel.Take(box, seat);
 }
 
-bool GameBoard::BoardTouchedOutside(const engine::TouchEvent&)
+void GameBoard::BoardChanged()
 {
-    if (mHoveredMove)
-        mHoveredMove->OnHoverOut();
-    mHoveredMove = nullptr;
-    return true;
+    if (mEvents)
+        mEvents->OnBoardChanged();
 }
 
-bool GameBoard::IsGameActive() const
+void GameBoard::ReportTurnClock(bool isComputer, std::optional<double> fraction)
 {
-    return mVisualGroup && mLayer2 && mVisualGroupAlive && *mVisualGroupAlive && mLayer2Alive &&
-           *mLayer2Alive && !mVisualGroup->IsRemoved() && !mLayer2->IsRemoved();
-}
-
-std::unique_ptr<engine::Group> GameBoard::TakeVisualGroup()
-{
-    return std::move(mOwnedVisualGroup);
-}
-
-int GameBoard::MovesLeft() const
-{
-    return mModel.LinesLeft();
-}
-
-std::optional<engine::Point> GameBoard::LineTouchCentre(int id) const
-{
-    const Move* move = MoveAt(id);
-    if (!move || !move->mLine->TouchArea() || !IsGameActive())
-        return std::nullopt;
-    // The area is anchored at its centre, so its local origin is the centre.
-    return move->mLine->TouchArea()->LocalToContent(0, 0);
-}
-
-std::optional<int> GameBoard::HighlightedMoveID() const
-{
-    for (const Move* move : mMoves)
-        if (move->mLine->HighlightLine())
-            return move->mMoveID;
-    return std::nullopt;
+    if (mEvents)
+        mEvents->OnTurnClock(isComputer, fraction);
 }
 
 namespace
 {
-char Letter(const GameBoard& board, const Player* player)
+char Letter(Seat seat)
 {
-    if (!player)
+    switch (seat)
+    {
+    case Seat::Player:
+        return 'P';
+    case Seat::Nobody:
         return '.';
-    return player == board.Players()[1].get() ? 'P' : 'C';
+    default:
+        return 'C';
+    }
+}
+
+std::optional<Seat> SeatOf(char c)
+{
+    switch (c)
+    {
+    case '.':
+        return Seat::Nobody;
+    case 'P':
+        return Seat::Player;
+    case 'C':
+        return Seat::Computer;
+    default:
+        return std::nullopt;
+    }
 }
 } // namespace
 
 std::string GameBoard::LinesString() const
 {
     std::string text;
-    for (const Move* move : mMoves)
-        text += move->IsUsed() ? Letter(*this, move->UsedBy()) : '.';
+    for (int id = 1; id <= mModel.LineCount(); ++id)
+        text += Letter(mModel.DrawnBy(id));
     return text;
 }
 
@@ -217,151 +210,56 @@ std::string GameBoard::BoxesString() const
     std::string text(static_cast<size_t>(mXCount * mYCount), '.');
     for (int x = 1; x <= mXCount; ++x)
         for (int y = 1; y <= mYCount; ++y)
-        {
-            const Box& box = mGameStatus->BoxAt(x, y);
-            if (box.IsCaptued())
-                text[static_cast<size_t>((y - 1) * mXCount + (x - 1))] = Letter(*this, box.CapturedBy());
-        }
+            text[static_cast<size_t>((y - 1) * mXCount + (x - 1))] =
+                Letter(mModel.HeldBy(mModel.BoxIndex(x, y)));
     return text;
 }
 
-nlohmann::json GameBoard::Dump() const
+engine::Status GameBoard::ApplyPosition(const std::string& lines, const std::string& boxes)
 {
-    const auto idOrNull = [](std::optional<int> id)
-    { return id ? nlohmann::json(*id) : nlohmann::json(nullptr); };
-    return {
-        {"difficulty", mDifficulty},
-        {"size", {mXCount, mYCount}},
-        {"state", mGameState == GAMESTATE_PAUSED ? "paused" : "running"},
-        {"turn", Turn() ? Turn()->mName : ""},
-        {"scores", {mGameStatus->GetScore(mPlayers[1].get()), mGameStatus->GetScore(mPlayers[2].get())}},
-        {"moves_left", MovesLeft()},
-        {"lines", LinesString()},
-        {"boxes", BoxesString()},
-        {"hover", idOrNull(mHoveredMove ? std::optional<int>(mHoveredMove->mMoveID) : std::nullopt)},
-        {"highlight", idOrNull(HighlightedMoveID())},
-        {"interactive", mInteractive},
-        {"turn_stack", {mPlayers[1]->TurnsStack(), mPlayers[2]->TurnsStack()}},
-    };
-}
-
-std::optional<std::string> GameBoard::ApplyPosition(const std::string& lines, const std::string& boxes)
-{
-    if (MovesLeft() != static_cast<int>(mMoves.size()))
-        return "the match has begun";
+    if (MovesLeft() != mModel.LineCount())
+        return engine::Error{"the match has begun"};
     // The computer chose its line when it got the turn; a position drawn under it could use
     // that line, and the pending move would then never land.
-    if (Turn() != mPlayers[1].get())
-        return "the computer has the turn";
+    if (mModel.Turn() != Seat::Player)
+        return engine::Error{"the computer has the turn"};
     if (lines.size() != mMoves.size())
-        return "LINES needs " + std::to_string(mMoves.size()) + " characters";
+        return engine::Error{"LINES needs " + std::to_string(mMoves.size()) + " characters"};
     if (boxes.size() != static_cast<size_t>(mXCount * mYCount))
-        return "BOXES needs " + std::to_string(mXCount * mYCount) + " characters";
-    const auto owner = [this](char c) -> std::optional<Player*>
-    {
-        switch (c)
-        {
-        case '.':
-            return nullptr;
-        case 'P':
-            return mPlayers[1].get();
-        case 'C':
-            return mPlayers[2].get();
-        default:
-            return std::nullopt;
-        }
-    };
+        return engine::Error{"BOXES needs " + std::to_string(mXCount * mYCount) + " characters"};
     for (char c : lines + boxes)
-        if (!owner(c))
-            return std::string("unknown letter '") + c + "'";
+        if (!SeatOf(c))
+            return engine::Error{std::string("unknown letter '") + c + "'"};
 
-    const auto drawn = [&](int ax, int ay, int bx, int by)
-    {
-        const Move* side = MoveFactory::Get().SearchMove(mMoves, *CornerAt(ax, ay), *CornerAt(bx, by));
-        return side && lines[static_cast<size_t>(side->mMoveID - 1)] != '.';
-    };
     for (int x = 1; x <= mXCount; ++x)
         for (int y = 1; y <= mYCount; ++y)
         {
-            const bool closed = drawn(x, y, x + 1, y) && drawn(x, y + 1, x + 1, y + 1) &&
-                                drawn(x, y, x, y + 1) && drawn(x + 1, y, x + 1, y + 1);
+            bool closed = true;
+            for (int side : mModel.SidesOf(mModel.BoxIndex(x, y)))
+                closed = closed && lines[static_cast<size_t>(side - 1)] != '.';
             const bool credited = boxes[static_cast<size_t>((y - 1) * mXCount + (x - 1))] != '.';
             const std::string where = "box (" + std::to_string(x) + ", " + std::to_string(y) + ")";
             if (credited && !closed)
-                return where + " is credited without its four sides";
+                return engine::Error{where + " is credited without its four sides"};
             if (closed && !credited)
-                return where + " has four sides and no owner";
+                return engine::Error{where + " has four sides and no owner"};
         }
 
-    for (Move* move : mMoves)
-        if (Player* player = *owner(lines[static_cast<size_t>(move->mMoveID - 1)]))
-            move->Use(player);
+    for (int id = 1; id <= mModel.LineCount(); ++id)
+        if (const Seat seat = *SeatOf(lines[static_cast<size_t>(id - 1)]); seat != Seat::Nobody)
+            mModel.Draw(id, seat);
     for (int x = 1; x <= mXCount; ++x)
         for (int y = 1; y <= mYCount; ++y)
-            if (Player* player = *owner(boxes[static_cast<size_t>((y - 1) * mXCount + (x - 1))]))
-                mGameStatus->BoxCaptured(x, y, player);
+            if (const Seat seat = *SeatOf(boxes[static_cast<size_t>((y - 1) * mXCount + (x - 1))]);
+                seat != Seat::Nobody)
+                mModel.Take(mModel.BoxIndex(x, y), seat);
     RefreshScores();
-    return std::nullopt;
+    return {};
 }
 
 void GameBoard::Console(const std::string& text) const
 {
     if (engine::HasCurrent())
         engine::Current().Console(text);
-}
-
-engine::TouchHandler GameBoard::GuardTouch(engine::TouchHandler handler) const
-{
-    return [life = std::weak_ptr<int>(mLifeToken), handler = std::move(handler)](const engine::TouchEvent& e)
-    { return !life.expired() && handler(e); };
-}
-
-std::function<void()> GameBoard::Guard(std::function<void()> fn) const
-{
-    return [life = std::weak_ptr<int>(mLifeToken), fn = std::move(fn)]
-    {
-        if (!life.expired())
-            fn();
-    };
-}
-
-void GameBoard::CreatePresentation()
-{
-    auto group = std::make_unique<BoardGroup>();
-    mVisualGroupAlive = group->Token();
-    mVisualGroup = group.get();
-    mLayer1 = mVisualGroup->New<engine::Group>();
-    auto layer2 = std::make_unique<BoardGroup>();
-    mLayer2Alive = layer2->Token();
-    mLayer2 = mVisualGroup->Add(std::move(layer2));
-    mLayer3 = mVisualGroup->New<engine::Group>();
-    mOwnedVisualGroup = std::move(group);
-}
-
-void GameBoard::FitIntoContainer()
-{
-    if (!mVisualGroup || !mVisualGroupRelative)
-        return;
-    const engine::DisplayObject& container = *mVisualGroupRelative;
-    // The container's rectangle in the coordinates of its parent, where the display group goes.
-    const engine::Bounds local = container.LocalBounds();
-    const double width = local.width * container.XScale();
-    const double height = local.height * container.YScale();
-    const double left = container.X() + local.left * container.XScale();
-    const double top = container.Y() + local.top * container.YScale();
-
-    // Where the height sets the scale (the wider screens) the outer rows of dots lie half
-    // this margin from the frame; a dot, its shadow included, reaches about 13 board units
-    // from its centre, so half of 20 put the dots on the frame. Half of 44 keeps them clear.
-    const double availableHeight = height - BOARD_FIT_MARGIN;
-    const double availableWidth = width;
-    double scale = 1;
-    if (availableHeight < mHeight)
-        scale = availableHeight / mHeight;
-    if (availableWidth < mWidth && availableWidth / mWidth < scale)
-        scale = availableWidth / mWidth;
-    mVisualGroup->SetScale(scale, scale);
-    mVisualGroup->SetPosition(left + width / 2 - SEGMENT_WIDTH * scale * mXCount / 2,
-                              top + height / 2 - SEGMENT_HEIGHT * scale * mYCount / 2);
 }
 } // namespace game

@@ -12,20 +12,14 @@
 #include "game/game/Player.h"
 #include "game/game/PlayerFactory.h"
 
-#include "engine/display/DisplayObject.h"
-
 QUILLO_SINGLETON_IMPL(game::GameBoardFactory)
 
 namespace game
 {
-std::unique_ptr<GameBoard> GameBoardFactory::Create(int across, int down, engine::DisplayObject* container,
-                                                    int difficulty)
+std::unique_ptr<GameBoard> GameBoardFactory::Create(int across, int down, Difficulty difficulty)
 {
     auto board = std::make_unique<GameBoard>(across, down, difficulty);
     GameBoard& b = *board;
-    b.mVisualGroupRelative = container;
-    if (container)
-        b.CreatePresentation();
 
     PlayerFactory& players = PlayerFactory::Get();
     b.mPlayers[1] = players.CreateUser(&b);
@@ -45,34 +39,19 @@ std::unique_ptr<GameBoard> GameBoardFactory::Create(int across, int down, engine
             column[static_cast<size_t>(y)] = CornerFactory::Get().Create(x, y, &b);
     }
 
-    // One counter numbers every line: column by column, each corner's vertical line down,
-    // then its horizontal line to the right.
-    int counter = 0;
-    const auto addLine = [&b, &counter](Corner* first, Corner* second)
+    // The model numbers the lines; each line and its move take the model's id.
+    const BoardModel& model = b.Model();
+    for (int id = 1; id <= model.LineCount(); ++id)
     {
-        ++counter;
+        const BoardModel::LineEnds& ends = model.EndsOf(id);
+        Corner* first = b.CornerAt(ends.x, ends.y);
+        Corner* second = ends.vertical ? b.CornerAt(ends.x, ends.y + 1) : b.CornerAt(ends.x + 1, ends.y);
         auto line = LineFactory::Get().Create(first, second, &b);
-        auto move = MoveFactory::Get().Create(counter, line.get());
-        Line* rawLine = line.get();
+        auto move = MoveFactory::Get().Create(id, line.get(), &b);
+        line->SetMove(move.get());
         b.mMoves.push_back(move.get());
         b.mOwnedMoves.push_back(std::move(move));
         b.mLines.push_back(std::move(line));
-        rawLine->SetMove(b.mMoves.back());
-    };
-    for (int x = 1; x <= b.mXCornersCount; ++x)
-        for (int y = 1; y <= b.mYCornersCount; ++y)
-        {
-            if (y < b.mYCornersCount)
-                addLine(b.CornerAt(x, y), b.CornerAt(x, y + 1));
-            if (x < b.mXCornersCount)
-                addLine(b.CornerAt(x, y), b.CornerAt(x + 1, y));
-        }
-
-    if (container)
-    {
-        b.FitIntoContainer();
-        container->SetTouchHandler(
-            b.GuardTouch([&b](const engine::TouchEvent& e) { return b.BoardTouchedOutside(e); }));
     }
     return board;
 }

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "game/game/Forward.h"
+#include "game/core/Constants.h"
 #include "game/core/Singleton.h"
+#include "game/game/Forward.h"
 
 #include <memory>
-
-namespace engine
-{
-class DisplayObject;
-}
 
 namespace game
 {
@@ -16,9 +12,8 @@ class GameBoardFactory
 {
     QUILLO_SINGLETON(GameBoardFactory)
   public:
-    // A new board of `across` x `down` boxes. `container` is the display object the board is
-    // fitted into and whose touches it watches; with none the board has no display at all.
+    // A new match on a board of `across` x `down` boxes, with no display: a BoardView shows it.
     // The human has the first turn and the board is interactive.
-    std::unique_ptr<GameBoard> Create(int across, int down, engine::DisplayObject* container, int difficulty);
+    std::unique_ptr<GameBoard> Create(int across, int down, Difficulty difficulty);
 };
 } // namespace game

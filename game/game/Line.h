@@ -4,13 +4,6 @@
 #include "game/game/Forward.h"
 
 #include "engine/core/Geometry.h"
-#include "engine/input/Touch.h"
-
-namespace engine
-{
-class Image;
-class Rect;
-} // namespace engine
 
 namespace game
 {
@@ -23,7 +16,8 @@ enum class LineAlign
 // "Vertical" or "Horizontal": the word that the line images' file names carry.
 const char* AlignName(LineAlign align);
 
-// The segment between two neighbouring corners, and everything drawn for it.
+// The segment between two neighbouring corners: where it lies. Whether it is drawn, and by
+// whom, its move asks the board's model; what is drawn for it belongs to the board's view.
 struct Line
 {
     // "Vertical" when both corners are in one column, otherwise "Horizontal".
@@ -38,43 +32,20 @@ struct Line
     Corner* const mSecondCorner;
     const LineAlign Align;
     GameBoard* const mGameBoard;
-    // The board's real move of this line; set once by SetMove.
+    // The board's move of this line; set once by SetMove.
     Move* GetMove() const { return mMove; }
+    void SetMove(Move* move) { mMove = move; }
 
-    // Presentation, all in the board's layers and null until shown.
-    engine::Image* HoverDisplay() const { return mHoverDisplay; }   // Layer2, while the human presses it
-    engine::Image* HighlightLine() const { return mHighlightLine; } // Layer2, while the computer shows it
-    engine::Rect* TouchArea() const { return mTouchArea; }          // Layer3, for renderable moves only
-    engine::Image* DrawnLine() const { return mDrawnLine; }         // Layer1, once the move is used
-
-    void SetMove(Move* move);
-    // Inline: the capture test asks this for every side it looks up.
     bool IsBetweenCorners(const Corner& a, const Corner& b) const
     {
         return (mFirstCorner->Compare(a) && mSecondCorner->Compare(b)) ||
                (mFirstCorner->Compare(b) && mSecondCorner->Compare(a));
     }
 
-    void RegisterTouchArea();
-    // Touch handler of the line's area: a used line lets every phase through to what lies
-    // below; an unused one takes every phase.
-    bool OnTouched(const engine::TouchEvent& event);
-    void OnHoverIn();
-    void OnHoverOut();
-    void OnHighlight();
-    void OnRemoveHighlight();
-    // Draws the line in the colour of `user` (its mName picks the image).
-    void Render(const Player& user);
-    bool IsGameActive() const;
-
-    // Centre of the touch area in board units.
+    // Centre of the line's touch area in board units.
     engine::Point TouchAreaCentre() const;
 
   private:
     Move* mMove = nullptr;
-    engine::Image* mHoverDisplay = nullptr;
-    engine::Image* mHighlightLine = nullptr;
-    engine::Rect* mTouchArea = nullptr;
-    engine::Image* mDrawnLine = nullptr;
 };
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/game/Forward.h"
 #include "game/core/Singleton.h"
+#include "game/game/Forward.h"
 
 #include <memory>
 

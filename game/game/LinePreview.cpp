@@ -1,11 +1,11 @@
 #include "game/game/LinePreview.h"
 
+#include "game/game/BoardView.h"
 #include "game/game/Corner.h"
 #include "game/game/GameBoard.h"
 #include "game/game/Line.h"
 #include "game/game/Move.h"
 #include "game/game/Player.h"
-#include "game/core/Constants.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Group.h"
@@ -16,16 +16,14 @@
 
 namespace game
 {
-LinePreview::LinePreview(GameBoard& board, engine::Group& parent) : mBoard(board)
+LinePreview::LinePreview(BoardView& view, engine::Group& parent) : mView(view), mBoard(view.Board())
 {
-    if (!board.VisualGroup())
-        return;
     mGroup = parent.New<engine::Group>();
-    mGroup->SetPosition(board.VisualGroup()->X(), board.VisualGroup()->Y());
-    mGroup->SetScale(board.VisualGroup()->XScale(), board.VisualGroup()->YScale());
-    // Bound to the group, so the listener ends with the scene; guarded by the board, so it
-    // never looks at a board that is gone.
-    mListener = engine::Current().GetFrameListeners().Add(board.Guard([this] { Update(); }), mGroup);
+    mGroup->SetPosition(view.X(), view.Y());
+    mGroup->SetScale(view.XScale(), view.YScale());
+    // Bound to the group, so the listener ends with the scene; the owner destroys this preview
+    // before the view and the board, and the destructor cancels the listener.
+    mListener = engine::Current().GetFrameListeners().Add([this] { Update(); }, mGroup);
 }
 
 LinePreview::~LinePreview()
@@ -42,8 +40,8 @@ std::optional<int> LinePreview::MoveId() const
 Move* LinePreview::Target() const
 {
     const GameBoard& b = mBoard;
-    if (!b.IsGameActive() || !b.IsInteractive() || b.Turn() != b.Players()[1].get() ||
-        b.GameState() == GAMESTATE_PAUSED)
+    if (mView.IsRemoved() || !b.IsInteractive() || b.Turn() != b.Players()[1].get() ||
+        b.State() == MatchState::Paused)
         return nullptr;
     const auto& pointer = engine::Current().PointerPosition();
     if (!pointer)
@@ -54,13 +52,13 @@ Move* LinePreview::Target() const
             continue;
         Move* area = nullptr;
         for (Move* move : b.Moves())
-            if (static_cast<const engine::DisplayObject*>(move->mLine->TouchArea()) == object)
+            if (static_cast<const engine::DisplayObject*>(mView.TouchArea(move->mMoveID)) == object)
                 area = move;
         if (!area)
             return nullptr; // the container, a backdrop or a button takes the press here
         if (!area->IsUsed())
             // A pressed line already shows its hover; the preview would only sit under it.
-            return area == b.HoveredMove() ? nullptr : area;
+            return area == mView.HoveredMove() ? nullptr : area;
     }
     return nullptr;
 }

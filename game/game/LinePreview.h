@@ -26,9 +26,9 @@ namespace game
 class LinePreview
 {
   public:
-    // Puts the preview's group into `parent`, on top, over the board's display group, and
-    // follows the mouse from the next frame on. A board without presentation gets nothing.
-    LinePreview(GameBoard& board, engine::Group& parent);
+    // Puts the preview's group into `parent`, on top, over the board's view, and follows the
+    // mouse from the next frame on.
+    LinePreview(BoardView& view, engine::Group& parent);
     ~LinePreview();
     LinePreview(const LinePreview&) = delete;
     LinePreview& operator=(const LinePreview&) = delete;
@@ -45,6 +45,7 @@ class LinePreview
     Move* Target() const;
     void Show(Move* move);
 
+    BoardView& mView;
     GameBoard& mBoard;
     engine::Group* mGroup = nullptr;
     engine::Image* mDisplay = nullptr;

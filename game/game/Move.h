@@ -4,39 +4,21 @@
 
 namespace game
 {
-// One move per line. The board's real moves are renderable; speculative copies share the real
-// move's line but never draw, and trying a line on them changes nothing of the board. (The
-// computer's own choice answers from the board's BoardModel, with the same results.)
+// One move per line: the line's id on its board. Whether it is used, and by whom, is the
+// board's model's answer; the move keeps none of it.
 struct Move
 {
-    Move(int id, Line* line, bool renderable) : mMoveID(id), mLine(line), mRenderable(renderable) {}
+    Move(int id, Line* line, GameBoard* board) : mMoveID(id), mLine(line), mGameBoard(board) {}
 
-    const int mMoveID; // index of its line in the board's Lines, from 1
+    const int mMoveID; // the line's id in the board's model, from 1
     Line* const mLine;
-    const bool mRenderable;
+    GameBoard* const mGameBoard;
 
-    bool IsUsed() const { return mUsed; }
-    Player* UsedBy() const { return mUsedBy; }
-    bool IsSpeculated() const { return Speculated; } // copies only: true while the copy is tried
-
+    bool IsUsed() const;
+    // The player who drew the line; null while it is undrawn or when it was drawn for neither.
+    Player* UsedBy() const;
+    // Draws the line for `player` (neither for null) without the turn flow, as a position set
+    // up by hand: nothing is captured, scored or played.
     void Use(Player* player);
-    void OnHoverIn();
-    void OnHoverOut();
-    void OnHighlight();
-    void OnRemoveHighlight();
-
-    // Copies only. Speculate uses the copy by `player` and runs the capture test on `status`
-    // with `moves` (the list of copies that holds this one); boxes it credits stay credited
-    // in `status` until its RestoreCaptures. Reset makes the copy unused again and leaves
-    // every box alone.
-    bool Speculate(Player* player, GameStatus& status, GameBoard& board, const MoveList& moves);
-    void Reset();
-
-  private:
-    friend class MoveFactory; // DeepCopy takes over the state
-
-    bool mUsed = false;
-    Player* mUsedBy = nullptr;
-    bool Speculated = false;
 };
 } // namespace game

@@ -47,7 +47,7 @@ void AnalyticsHelper::Tag(const std::string& key, int value)
     services::Current().push->Tag(key, value);
 }
 
-std::string AnalyticsHelper::AreaOf(int difficulty)
+std::string AnalyticsHelper::AreaOf(Difficulty difficulty)
 {
     if (difficulty == DIFFICULTY_HARD)
         return "Hard";
@@ -56,7 +56,7 @@ std::string AnalyticsHelper::AreaOf(int difficulty)
     return "Easy";
 }
 
-std::string AnalyticsHelper::TagKey(bool won, int difficulty)
+std::string AnalyticsHelper::TagKey(bool won, Difficulty difficulty)
 {
     std::string mode = AreaOf(difficulty);
     for (auto& c : mode)

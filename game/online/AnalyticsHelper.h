@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/Constants.h"
 #include "game/core/Singleton.h"
 
 #include <optional>
@@ -36,8 +37,8 @@ class AnalyticsHelper
     void Tag(const std::string& key, int value);
 
     // The area of a match's mode: "Hard", "Extreme", or "Easy" for any other difficulty.
-    static std::string AreaOf(int difficulty);
+    static std::string AreaOf(Difficulty difficulty);
     // The tag key of a result: "won:easy" ... "lost:extreme", by the same modes as AreaOf.
-    static std::string TagKey(bool won, int difficulty);
+    static std::string TagKey(bool won, Difficulty difficulty);
 };
 } // namespace game

@@ -180,7 +180,7 @@ void GameNetworkHelper::UnlockAchievement(const std::string& key)
     mClient->ReportAchievement(id, 100.0, true);
 }
 
-std::vector<std::string> GameNetworkHelper::LeaderboardsFor(int difficulty, bool android)
+std::vector<std::string> GameNetworkHelper::LeaderboardsFor(Difficulty difficulty, bool android)
 {
     if (difficulty == DIFFICULTY_NORMAL)
         return android ? std::vector<std::string>{GOOGLE_LEADERBOARD_EASY, GOOGLE_LEADERBOARD}
@@ -197,7 +197,7 @@ double GameNetworkHelper::ScoreFromMs(double ms, bool android)
     return android ? ms : std::round(ms / 10.0);
 }
 
-void GameNetworkHelper::PostScore(double value, int difficulty)
+void GameNetworkHelper::PostScore(double value, Difficulty difficulty)
 {
     if (!IsConnected())
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/Constants.h"
 #include "game/save/AchievementsFactory.h"
 #include "game/core/Singleton.h"
 
@@ -53,14 +54,14 @@ class GameNetworkHelper final : public AchievementNetwork
     void UnlockAchievement(const std::string& key) override;
     // A winning time to the mode's leaderboards (two on Google Play Games, in table order).
     // The value is what ScoreFromMs gives. Nothing when not connected.
-    void PostScore(double value, int difficulty);
+    void PostScore(double value, Difficulty difficulty);
     // The service's views; when not connected, a connection first with the view as its
     // follow-up.
     void ShowLeaderBoard();
     void ShowAchievements();
 
     // The leaderboard names for a won match of `difficulty`, in submission order.
-    static std::vector<std::string> LeaderboardsFor(int difficulty, bool android);
+    static std::vector<std::string> LeaderboardsFor(Difficulty difficulty, bool android);
     // The score of a match time: milliseconds on Android, hundredths of a second elsewhere.
     static double ScoreFromMs(double ms, bool android);
 

@@ -14,7 +14,7 @@ QUILLO_SINGLETON_IMPL(ScoreHelper)
 
 namespace
 {
-const char* BestTimeKey(int difficulty)
+const char* BestTimeKey(Difficulty difficulty)
 {
     switch (difficulty)
     {
@@ -112,7 +112,7 @@ ScoreHelper::BestTime ScoreHelper::GetBestTimeExtreme()
     return GetBestTimeOf("BestTimeExtreme");
 }
 
-bool ScoreHelper::IsBestTime(double ms, int difficulty)
+bool ScoreHelper::IsBestTime(double ms, Difficulty difficulty)
 {
     const char* key = BestTimeKey(difficulty);
     if (!key)
@@ -124,7 +124,7 @@ bool ScoreHelper::IsBestTime(double ms, int difficulty)
     return Helper::FormatTimeSecs(ms) < std::get<double>(current);
 }
 
-bool ScoreHelper::SaveBestTimeOf(const char* key, int difficulty, double ms)
+bool ScoreHelper::SaveBestTimeOf(const char* key, Difficulty difficulty, double ms)
 {
     if (!IsBestTime(ms, difficulty))
         return false;
@@ -147,7 +147,7 @@ bool ScoreHelper::SaveBestTimeExtreme(double ms)
     return SaveBestTimeOf("BestTimeExtreme", DIFFICULTY_EXTREME, ms);
 }
 
-bool ScoreHelper::SaveBestTime(double ms, int difficulty)
+bool ScoreHelper::SaveBestTime(double ms, Difficulty difficulty)
 {
     switch (difficulty)
     {

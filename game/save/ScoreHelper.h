@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/Constants.h"
 #include "game/core/Singleton.h"
 
 #include <string>
@@ -13,7 +14,7 @@ namespace game
 class ScoreHelper
 {
     QUILLO_SINGLETON(ScoreHelper)
-public:
+  public:
     static constexpr const char* DEFAULT_TIME = "N/A";
     // Seconds in read-back form, or DEFAULT_TIME when the mode has no best time yet.
     using BestTime = std::variant<double, std::string>;
@@ -34,18 +35,18 @@ public:
 
     // Whether `ms` would be a new best time of the difficulty's mode, compared after rounding
     // both to hundredths of a second. False for a difficulty outside the three modes.
-    bool IsBestTime(double ms, int difficulty);
+    bool IsBestTime(double ms, Difficulty difficulty);
     // Stores `ms` as the mode's best time and saves when it is a new one; false otherwise
     // and for any difficulty outside the three modes (nothing is written then).
-    bool SaveBestTime(double ms, int difficulty);
+    bool SaveBestTime(double ms, Difficulty difficulty);
     bool SaveBestTimeEasy(double ms);
     bool SaveBestTimeHard(double ms);
     bool SaveBestTimeExtreme(double ms);
 
-private:
+  private:
     int GetWinsOf(const char* key);
     void AddWinOf(const char* key);
     BestTime GetBestTimeOf(const char* key);
-    bool SaveBestTimeOf(const char* key, int difficulty, double ms);
+    bool SaveBestTimeOf(const char* key, Difficulty difficulty, double ms);
 };
 } // namespace game

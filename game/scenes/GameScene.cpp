@@ -1,23 +1,23 @@
 #include "game/scenes/GameScene.h"
 
+#include "game/core/DeviceHelper.h"
+#include "game/core/Helper.h"
+#include "game/core/SceneManager.h"
 #include "game/game/GameBoardFactory.h"
 #include "game/game/GameStatus.h"
 #include "game/game/Move.h"
 #include "game/game/Player.h"
+#include "game/media/SoundFactory.h"
+#include "game/online/AnalyticsHelper.h"
+#include "game/online/GameNetworkHelper.h"
 #include "game/popups/ExtremeModeTutPopup.h"
 #include "game/popups/LostPopupFactory.h"
 #include "game/popups/PausedPopupFactory.h"
 #include "game/popups/TimesUpPopupFactory.h"
 #include "game/popups/WonPopupFactory.h"
 #include "game/save/AchievementsFactory.h"
-#include "game/online/AnalyticsHelper.h"
-#include "game/core/DeviceHelper.h"
 #include "game/save/GameDataHelper.h"
-#include "game/online/GameNetworkHelper.h"
-#include "game/core/Helper.h"
-#include "game/core/SceneManager.h"
 #include "game/save/ScoreHelper.h"
-#include "game/media/SoundFactory.h"
 
 #include "engine/core/Engine.h"
 #include "engine/display/Image.h"
@@ -37,7 +37,7 @@ void GoToMenu(const engine::TouchEvent&)
 }
 } // namespace
 
-GameScene::GameScene(int difficulty) : mDifficulty(difficulty) {}
+GameScene::GameScene(Difficulty difficulty) : mDifficulty(difficulty) {}
 
 GameScene::~GameScene() = default;
 
@@ -48,14 +48,14 @@ GameScene* GameScene::Current()
     return dynamic_cast<GameScene*>(SceneManager::Get().CurrentScene());
 }
 
-std::pair<int, int> GameScene::BoardSize(int difficulty)
+std::pair<int, int> GameScene::BoardSize(Difficulty difficulty)
 {
     if (difficulty == DIFFICULTY_HARD || difficulty == DIFFICULTY_EXTREME)
         return {5, 7};
     return {4, 5};
 }
 
-std::string GameScene::ModeLabel(int difficulty)
+std::string GameScene::ModeLabel(Difficulty difficulty)
 {
     return AnalyticsHelper::AreaOf(difficulty);
 }
@@ -135,47 +135,54 @@ void GameScene::Reset()
     Timer->Reset();
     Cursor.reset();
     Preview.reset();
-    if (GameBoard)
-    {
-        if (GameBoard->VisualGroup() && !GameBoard->VisualGroup()->IsRemoved())
-            GameBoard->VisualGroup()->RemoveSelf();
-        GameBoard.reset();
-    }
+    // The old view goes off the stage first, which ends the old board's clocks and steps.
+    if (mView)
+        mView->RemoveSelf();
+    mView = nullptr;
+    GameBoard.reset();
     const auto [across, down] = BoardSize(mDifficulty);
-    GameBoard = CreateGame(across, down, Visuals.GameContainer->container, mDifficulty);
-    if (auto group = GameBoard->TakeVisualGroup())
-        Add(std::move(group));
-    Preview = std::make_unique<LinePreview>(*GameBoard, *this);
-    Cursor = std::make_unique<BoardCursor>(*GameBoard, *this);
+    GameBoard = CreateGame(across, down, mDifficulty);
+    mView = Add(std::make_unique<BoardView>(*GameBoard, *Visuals.GameContainer->container));
+    Preview = std::make_unique<LinePreview>(*mView, *this);
+    Cursor = std::make_unique<BoardCursor>(*mView, *this);
     Resume();
 }
 
-std::unique_ptr<game::GameBoard> GameScene::CreateGame(int across, int down, engine::DisplayObject* centre,
-                                                       int difficulty)
+std::unique_ptr<game::GameBoard> GameScene::CreateGame(int across, int down, Difficulty difficulty)
 {
-    auto board = GameBoardFactory::Get().Create(across, down, centre, difficulty);
-    // The board belongs to this scene, so the hooks may hold the scene.
-    board->UpdateScoreBoard = [this](int player, int computer, int movesLeft)
-    { UpdateScoreBoard(player, computer, movesLeft); };
-    auto own = board->SwitchTurnHook;
-    board->SwitchTurnHook = [this, own]
-    {
-        if (own)
-            own();
-        FollowTurnSwitch();
-    };
-    board->TurnTimerProcess = [this](bool isComputer, std::optional<double> fraction)
-    {
-        if (Indicator)
-            Indicator->OnTurnClock(isComputer, fraction);
-    };
+    auto board = GameBoardFactory::Get().Create(across, down, difficulty);
+    // The board belongs to this scene, so it may report to the scene.
+    board->SetEvents(this);
     return board;
 }
 
-void GameScene::FollowTurnSwitch()
+void GameScene::OnScores(int playerScore, int computerScore, int movesLeft)
 {
-    if (Indicator && GameBoard && GameBoard->Turn())
-        Indicator->OnTurnSwitched(GameBoard->Turn()->mIsComputer);
+    UpdateScoreBoard(playerScore, computerScore, movesLeft);
+}
+
+void GameScene::OnTurnSwitched(const Player& turn)
+{
+    if (Indicator)
+        Indicator->OnTurnSwitched(turn.mIsComputer);
+}
+
+void GameScene::OnTurnClock(bool isComputer, std::optional<double> fraction)
+{
+    if (Indicator)
+        Indicator->OnTurnClock(isComputer, fraction);
+}
+
+void GameScene::OnSound(const std::string& name)
+{
+    if (SoundFactory::IsLoaded())
+        SoundFactory::Get().PlaySFX(name);
+}
+
+void GameScene::OnBoardChanged()
+{
+    if (mView)
+        mView->Refresh();
 }
 
 void GameScene::SetScore(int card, int score)
@@ -186,22 +193,25 @@ void GameScene::SetScore(int card, int score)
 
 void GameScene::Pause()
 {
-    mGameState = GAMESTATE_PAUSED;
     if (GameBoard)
-        GameBoard->SetGameState(GAMESTATE_PAUSED);
+        GameBoard->Pause();
 }
 
 void GameScene::Resume()
 {
-    mGameState = GAMESTATE_RESUME;
     if (GameBoard)
-        GameBoard->SetGameState(GAMESTATE_RESUME);
+        GameBoard->Resume();
+}
+
+MatchState GameScene::State() const
+{
+    return GameBoard ? GameBoard->State() : MatchState::Paused;
 }
 
 void GameScene::OnAppSuspended()
 {
     // Paused already means a popup is up (pause, tutorial or end of match): nothing to add.
-    if (mGameState != GAMESTATE_RESUME || MatchEnded())
+    if (State() != MatchState::Running || MatchEnded())
         return;
     engine::TouchEvent ended;
     ended.phase = engine::Phase::Ended;
@@ -215,8 +225,8 @@ bool GameScene::OnPauseButtonTouched(const engine::TouchEvent& event)
     Pause();
     auto resume = WhileAlive([](GameScene& scene) { scene.Resume(); });
     // Leaving from here records nothing: no loss, no statistics, no save.
-    mPausePopup =
-        engine::RefTo(PausedPopupFactory::Get().Show([resume](const engine::TouchEvent&) { resume(); }, &GoToMenu));
+    mPausePopup = engine::RefTo(
+        PausedPopupFactory::Get().Show([resume](const engine::TouchEvent&) { resume(); }, &GoToMenu));
     return true;
 }
 
@@ -336,72 +346,5 @@ void GameScene::OnDestroy()
     if (mAppEventsSubscription && engine::HasCurrent())
         engine::Current().GetAppEvents().Unsubscribe(mAppEventsSubscription);
     mAppEventsSubscription = 0;
-}
-
-nlohmann::json GameScene::Dump() const
-{
-    nlohmann::json game = {{"difficulty", mDifficulty},
-                           {"state", mGameState == GAMESTATE_PAUSED ? "paused" : "running"}};
-    const game::GameBoard* board = GameBoard.get();
-    game["size"] = board ? nlohmann::json::array({board->mXCount, board->mYCount}) : nlohmann::json(nullptr);
-    game["timer"] = Timer ? nlohmann::json(Timer->Shown()) : nlohmann::json(nullptr);
-    game["cards"] = ScoreBoards
-                        ? nlohmann::json::array({ScoreBoards->Card(1).Shown(), ScoreBoards->Card(2).Shown()})
-                        : nlohmann::json(nullptr);
-    if (board)
-    {
-        const Player* player = board->Players()[1].get();
-        const Player* computer = board->Players()[2].get();
-        game["turn"] = board->Turn() && board->Turn()->mIsComputer ? "computer" : "player";
-        game["scores"] = {board->GameStatus()->GetScore(player), board->GameStatus()->GetScore(computer)};
-        game["moves_left"] = board->MovesLeft();
-        game["lines"] = board->LinesString();
-        game["boxes"] = board->BoxesString();
-        game["hover"] =
-            board->HoveredMove() ? nlohmann::json(board->HoveredMove()->mMoveID) : nlohmann::json(nullptr);
-        const auto highlight = board->HighlightedMoveID();
-        game["highlight"] = highlight ? nlohmann::json(*highlight) : nlohmann::json(nullptr);
-        game["interactive"] = board->IsInteractive();
-    }
-    game["indicator"] = Indicator ? Indicator->Dump() : nlohmann::json(nullptr);
-    if (board)
-        game["turn_stack"] = {board->Players()[1]->TurnsStack(), board->Players()[2]->TurnsStack()};
-    const auto idOrNull = [](std::optional<int> id)
-    { return id ? nlohmann::json(*id) : nlohmann::json(nullptr); };
-    game["cursor"] = idOrNull(Cursor ? Cursor->MoveId() : std::nullopt);
-    game["preview"] = idOrNull(Preview ? Preview->MoveId() : std::nullopt);
-    return game;
-}
-
-std::optional<std::pair<double, double>> GameScene::LineCenter(int moveId) const
-{
-    if (!GameBoard)
-        return std::nullopt;
-    const auto centre = GameBoard->LineTouchCentre(moveId);
-    if (!centre)
-        return std::nullopt;
-    return std::make_pair(centre->x, centre->y);
-}
-
-engine::Status GameScene::ApplyPosition(const std::string& lines, const std::string& boxes)
-{
-    if (!GameBoard)
-        return engine::Error{"no board"};
-    // The board draws the lines and boxes and reports the scores, which refreshes the cards.
-    if (auto refused = GameBoard->ApplyPosition(lines, boxes))
-        return engine::Error{*refused};
-    return {};
-}
-
-engine::Status GameScene::PassTurnToComputer()
-{
-    if (!GameBoard)
-        return engine::Error{"no board"};
-    if (MatchEnded() || GameBoard->MovesLeft() == 0)
-        return engine::Error{"the match is over"};
-    if (GameBoard->Turn() && GameBoard->Turn()->mIsComputer)
-        return engine::Error{"the computer has the turn already"};
-    GameBoard->SwitchTurn();
-    return {};
 }
 } // namespace game

@@ -10,7 +10,7 @@ namespace game
 GameSceneFactory::GameSceneFactory()
 {
     if (SceneManager::IsLoaded())
-        SceneManager::Get().gameFactory = [](int difficulty) -> std::unique_ptr<Scene>
+        SceneManager::Get().gameFactory = [](Difficulty difficulty) -> std::unique_ptr<Scene>
         { return GameSceneFactory::Get().Create(difficulty); };
 }
 
@@ -22,7 +22,7 @@ GameSceneFactory::~GameSceneFactory()
         SceneManager::Get().gameFactory = nullptr;
 }
 
-std::unique_ptr<GameScene> GameSceneFactory::Create(int difficulty)
+std::unique_ptr<GameScene> GameSceneFactory::Create(Difficulty difficulty)
 {
     auto scene = std::make_unique<GameScene>(difficulty);
     scene->Init();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/Constants.h"
 #include "game/core/Singleton.h"
 
 #include <memory>
@@ -13,12 +14,12 @@ class GameScene;
 class GameSceneFactory
 {
     QUILLO_SINGLETON(GameSceneFactory)
-public:
+  public:
     GameSceneFactory();
     ~GameSceneFactory();
 
     // A complete scene for the difficulty, running (or paused behind the Extreme tutorial).
     // Its timer starts now; its first tick and every board step come in later frames.
-    std::unique_ptr<GameScene> Create(int difficulty);
+    std::unique_ptr<GameScene> Create(Difficulty difficulty);
 };
 } // namespace game

@@ -208,7 +208,7 @@ void MenuSceneFactory::AddButtonColumn(MenuScene& scene)
     {
         const char* frame;
         const char* name; // the driver's button name
-        int difficulty;
+        Difficulty difficulty;
         AtlasButton* VisualPieces::*field;
     };
     const Mode modes[] = {
@@ -224,7 +224,7 @@ void MenuSceneFactory::AddButtonColumn(MenuScene& scene)
         {
             // The switch removes this screen, button included, at the end of the frame; the
             // button's handler touches nothing of it after the call.
-            const int difficulty = mode.difficulty;
+            const Difficulty difficulty = mode.difficulty;
             auto button = BasePopupFactory::Get().CreateButton2(
                 sheets.Sheet2, *frame,
                 [difficulty](const engine::TouchEvent&) { SceneManager::Get().CreateGameScene(difficulty); });

@@ -73,7 +73,7 @@ void MatchTimer::Tick()
     const double now = engine::Current().GetClock().NowMs();
     if (IsStopped || !Scene)
         return;
-    if (Scene->mGameState == GAMESTATE_PAUSED)
+    if (Scene->State() == MatchState::Paused)
     {
         if (!IsPaused)
         {

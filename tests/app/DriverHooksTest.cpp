@@ -52,10 +52,12 @@ TEST_F(DriverHooksTest, SceneMembersShowOnlyTheCurrentScene)
     EXPECT_EQ(Member("scene"), "menu");
     EXPECT_EQ(Member("menu"), nlohmann::json({{"of", "menu"}}));
     EXPECT_TRUE(Member("game").is_null());
-    SceneManager::Get().CreateGameScene(1);
+    SceneManager::Get().CreateGameScene(game::DIFFICULTY_EASY);
     EXPECT_EQ(Member("scene"), "game");
     EXPECT_TRUE(Member("menu").is_null()); // the menu is still freed at the end of the frame
-    EXPECT_EQ(Member("game"), nlohmann::json({{"of", "game"}}));
+    // The match's member is the board adapter's reading of a real match, which this scene
+    // of the kind "game" is not; the scene tests and the scripts read a real one.
+    EXPECT_TRUE(Member("game").is_null());
     SceneManager::Get().DestoryCurrentScene();
     EXPECT_TRUE(Member("scene").is_null());
 }

@@ -7,6 +7,7 @@
 
 #include "engine/display/Shapes.h"
 
+#include "support/DumpSchema.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -34,32 +35,17 @@ std::vector<nlohmann::json> DumpsOf(const std::string& out)
     return dumps;
 }
 
-// Runs the project's dump checker over the dump lines; skipped when the checker is not
-// beside the source tree.
-void ExpectDumpsKeepTheirShape(const std::string& out, const fs::path& scratch)
+// Every dump of the output against the dump's schema.
+void ExpectDumpsKeepTheirShape(const std::string& out)
 {
-    const fs::path checker = fs::path(QUILLO_SOURCE_DIR) / ".." / "shared" / "tools" / "check-dump";
-    if (!fs::exists(checker))
-    {
-        std::cout << "[ note ] " << checker << " not found; dump shapes not checked\n";
-        return;
-    }
-    const fs::path dumps = scratch / "dumps.txt";
-    const fs::path report = scratch / "check.txt";
-    std::ofstream(dumps) << out;
-    const std::string command =
-        "python3 '" + checker.string() + "' < '" + dumps.string() + "' > '" + report.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(report);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(status, 0) << text.str();
+    const auto problems = testsupport::DumpSchema::Get().ProblemsOfRun(out);
+    EXPECT_TRUE(problems.empty()) << testsupport::Listed(problems);
 }
 
 // The whole program, headless, in this process: the real start-up on the generated assets.
 class HeadlessRunTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mConfig.headless = true;
@@ -77,6 +63,9 @@ protected:
         const int status = app::RunHeadless(mConfig, in, out, err);
         mOut = out.str();
         mErr = err.str();
+        // Whatever a run of the whole program prints keeps the dump's shape.
+        if (mOut.find('{') != std::string::npos)
+            ExpectDumpsKeepTheirShape(mOut);
         return status;
     }
 
@@ -110,7 +99,6 @@ TEST_F(HeadlessRunTest, StartOpensTheMainScreenOnTheContentArea)
         ASSERT_NE(found, std::string::npos) << name;
         at = found;
     }
-    ExpectDumpsKeepTheirShape(mOut, mDocs);
 }
 
 TEST_F(HeadlessRunTest, DefaultScreenAndAppleModel)
@@ -123,7 +111,6 @@ TEST_F(HeadlessRunTest, DefaultScreenAndAppleModel)
     EXPECT_EQ(dumps[0]["hd"], false);
     EXPECT_EQ(dumps[0]["device"]["isApple"], true);
     EXPECT_NEAR(dumps[0]["t"].get<double>(), 1000 + 1000.0 / 60, 0.1);
-    ExpectDumpsKeepTheirShape(mOut, mDocs);
 }
 
 TEST_F(HeadlessRunTest, ABadLineStopsTheRunNamingItsNumber)
@@ -216,7 +203,6 @@ TEST_F(HeadlessRunTest, AModeButtonSwitchesToAFreshMatchScene)
     EXPECT_EQ(dumps[1]["scene"], "game");
     EXPECT_TRUE(dumps[1]["buttons"].contains("pause"));
     EXPECT_FALSE(dumps[1]["buttons"].contains("easy")); // the main screen is gone
-    ExpectDumpsKeepTheirShape(mOut, mDocs);
 }
 
 TEST_F(HeadlessRunTest, RunsCanFollowEachOtherInOneProcess)
@@ -231,7 +217,7 @@ TEST_F(HeadlessRunTest, RunsCanFollowEachOtherInOneProcess)
 // The driver against a bare engine, with display objects and hooks the test sets up.
 class DriverTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mEngine.Start();
@@ -373,6 +359,21 @@ TEST_F(DriverTest, TouchPhasesAreDispatchedOnTheNextFrame)
     EXPECT_EQ(log[2].phase, engine::Phase::Ended);
 }
 
+// The match's hooks are the board adapter's, which finds no match on a bare engine: each
+// command is a bad line that says so, and touches nothing.
+TEST_F(DriverTest, MatchCommandsWithoutAMatchAreRefused)
+{
+    std::vector<engine::TouchEvent> log;
+    Button("line", 400, 600, log);
+    for (const char* line : {"tap-line 7", "position PPPC.... ....", "turn computer"})
+    {
+        mErr.str("");
+        EXPECT_EQ(Run(std::string(line) + "\n"), 2) << line;
+        EXPECT_NE(mErr.str().find("no match on screen"), std::string::npos) << mErr.str();
+    }
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(DriverTest, TapLineUsesTheBoardsLineCentre)
 {
     std::vector<engine::TouchEvent> log;
@@ -419,16 +420,20 @@ TEST_F(DriverTest, MembersKeepTheContractsKeyOrderAndSurviveBadText)
         return nlohmann::json::array(
             {{{"kind", "won"}, {"text", "YOUR TIME: 1s"}, {"highscore", true}}, {{"kind", "paused"}}});
     };
-    members["music"] = [] { return nlohmann::json({{"playing", std::string("Menu\xff")}, {"remembered", nullptr}}); };
+    members["music"] = [] {
+        return nlohmann::json({{"playing", std::string("Menu\xff")}, {"remembered", nullptr}});
+    };
     ASSERT_EQ(Run("dump\n"), 0) << mErr.str();
     members.erase("popups");
     members.erase("music");
     const std::string line = mOut.str();
-    EXPECT_NE(line.find(R"("popups":[{"kind":"won","text":"YOUR TIME: 1s","highscore":true},{"kind":"paused"}])"),
-              std::string::npos)
+    EXPECT_NE(
+        line.find(R"("popups":[{"kind":"won","text":"YOUR TIME: 1s","highscore":true},{"kind":"paused"}])"),
+        std::string::npos)
         << line;
     // The bad byte becomes U+FFFD, written as UTF-8.
-    EXPECT_NE(line.find("\"music\":{\"playing\":\"Menu\xEF\xBF\xBD\",\"remembered\":null}"), std::string::npos)
+    EXPECT_NE(line.find("\"music\":{\"playing\":\"Menu\xEF\xBF\xBD\",\"remembered\":null}"),
+              std::string::npos)
         << line;
 }
 
@@ -487,7 +492,7 @@ TEST_F(DriverTest, EachDumpCarriesTheLogSinceThePreviousOne)
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_EQ(dumps[0]["log"], nlohmann::json::array({nlohmann::json::array({"sfx", "Button"})}));
     EXPECT_EQ(dumps[1]["log"], nlohmann::json::array());
-    ExpectDumpsKeepTheirShape(mOut.str(), mDocs);
+    ExpectDumpsKeepTheirShape(mOut.str());
 }
 
 TEST_F(DriverTest, ScreenshotWritesAPng)

@@ -1,5 +1,7 @@
 #include "app/Config.h"
 
+#include "support/DumpSchema.h"
+
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -72,6 +74,12 @@ protected:
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         r.out = Read(mDir / "out.txt");
         r.err = Read(mDir / "err.txt");
+        // Whatever dumps the program printed keep the dump's shape.
+        if (r.out.find('{') != std::string::npos)
+        {
+            const auto problems = testsupport::DumpSchema::Get().ProblemsOfRun(r.out);
+            EXPECT_TRUE(problems.empty()) << testsupport::Listed(problems);
+        }
         return r;
     }
     std::string Docs() { return "--docs '" + (mDir / "docs").string() + "'"; }

@@ -5,15 +5,15 @@
 #include "services/HeadlessScript.h"
 #include "services/Services.h"
 
-#include "engine/core/Engine.h"
 #include "ScriptedRunConfig.h"
+#include "engine/core/Engine.h"
+#include "support/DumpSchema.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -171,21 +171,11 @@ protected:
         return dump["popups"].empty() ? "" : dump["popups"].back()["kind"].get<std::string>();
     }
 
-    // The project's checker over every dump of the run; skipped when it is not beside the tree.
+    // Every dump of the run against the dump's schema.
     void ExpectDumpsKeepTheirShape()
     {
-        const fs::path checker = fs::path(QUILLO_SOURCE_DIR) / ".." / "shared" / "tools" / "check-dump";
-        if (!fs::exists(checker))
-            GTEST_SKIP() << checker << " not found";
-        std::ofstream(mDocs / "dumps.txt") << mDumps;
-        const std::string command = "python3 '" + checker.string() + "' < '" +
-                                    (mDocs / "dumps.txt").string() + "' > '" +
-                                    (mDocs / "check.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(mDocs / "check.txt");
-        std::stringstream report;
-        report << in.rdbuf();
-        EXPECT_EQ(status, 0) << report.str();
+        const auto problems = testsupport::DumpSchema::Get().ProblemsOfRun(mDumps);
+        EXPECT_TRUE(problems.empty()) << testsupport::Listed(problems);
     }
 
     testsupport::TempDir mTemp{"quillo-match"};

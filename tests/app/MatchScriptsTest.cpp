@@ -2,6 +2,7 @@
 #include "app/Config.h"
 
 #include "ScriptedRunConfig.h"
+#include "support/DumpSchema.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,15 +107,8 @@ protected:
 
     void ExpectDumpsKeepTheirShape(const std::string& out)
     {
-        const fs::path checker = fs::path(QUILLO_SOURCE_DIR) / ".." / "shared" / "tools" / "check-dump";
-        if (!fs::exists(checker))
-            GTEST_SKIP() << checker << " not found";
-        std::ofstream(mDocs / "dumps.txt") << out;
-        const std::string command = "python3 '" + checker.string() + "' < '" +
-                                    (mDocs / "dumps.txt").string() + "' > '" +
-                                    (mDocs / "check.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_EQ(status, 0) << Read(mDocs / "check.txt");
+        const auto problems = testsupport::DumpSchema::Get().ProblemsOfRun(out);
+        EXPECT_TRUE(problems.empty()) << testsupport::Listed(problems);
     }
 
     testsupport::TempDir mTemp{"quillo-scripts"};

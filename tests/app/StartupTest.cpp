@@ -13,6 +13,7 @@
 #include "services/NotificationCenter.h"
 #include "services/Services.h"
 
+#include "support/DumpSchema.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,11 @@ class StartAgainTest : public ::testing::Test
         std::istringstream in(script);
         std::ostringstream out, err;
         EXPECT_EQ(app::RunHeadless(config, in, out, err), 0) << err.str();
+        if (out.str().find('{') != std::string::npos)
+        {
+            const auto problems = testsupport::DumpSchema::Get().ProblemsOfRun(out.str());
+            EXPECT_TRUE(problems.empty()) << testsupport::Listed(problems);
+        }
         std::vector<json> dumps;
         std::istringstream lines(out.str());
         for (std::string line; std::getline(lines, line);)

@@ -4,6 +4,7 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -82,25 +83,49 @@ TEST_F(Sounds, EffectsDecodeAndAreShortAndAudible)
     }
 }
 
-TEST_F(Sounds, MusicLoopsLastTwentyToFortySecondsAndMeetQuietlyAtTheSeam)
+// The music repeats forever, so its end must run on into its start as if the file were endless:
+// no fade at either end, no gap of encoder padding, no step at the seam.
+TEST_F(Sounds, MusicLoopsRunOnAcrossTheSeamWithoutAFadeAGapOrAClick)
 {
-    for (const char* path : {"sounds/MenuMusic.mp3", "sounds/GameMusic.mp3"})
+    const struct
     {
-        SCOPED_TRACE(path);
+        const char* path;
+        size_t barFrames; // the loop is a whole number of bars: 84 and 126 beats a minute
+    } tracks[] = {{"sounds/MenuMusic.mp3", 4 * 31500}, {"sounds/GameMusic.mp3", 4 * 21000}};
+    for (const auto& track : tracks)
+    {
+        SCOPED_TRACE(track.path);
         Decoded music;
-        Load(path, music);
+        Load(track.path, music);
         EXPECT_GE(music.Seconds(), 20.0);
         EXPECT_LE(music.Seconds(), 40.0);
         const size_t n = music.Frames();
-        const size_t tail = static_cast<size_t>(sFrequency / 50), head = static_cast<size_t>(sFrequency / 1000);
+        // Decoded sample-exact: any padding the encoder added would be a gap at every repeat.
+        EXPECT_EQ(n % track.barFrames, 0u) << n << " frames";
         const double overall = music.Rms(0, n);
         EXPECT_GT(overall, 0.05);
-        // The loop point lies in a rest: the last 20 ms are only a reverb tail and the first notes
-        // rise from silence, so repeating the file (and any encoder padding there) cannot click.
-        EXPECT_LT(music.Rms(n - tail, n), overall * 0.1);
-        EXPECT_LT(music.Rms(0, head), overall * 0.1);
+        // The loop plays on to its last sample: neither end is faded or held back.
+        const size_t tenth = static_cast<size_t>(sFrequency / 10),
+                     window = static_cast<size_t>(sFrequency / 100);
+        EXPECT_GT(music.Rms(0, tenth), overall * 0.4);
+        EXPECT_GT(music.Rms(n - tenth, n), overall * 0.4);
+        for (size_t at = 0; at < tenth; at += window)
+        {
+            EXPECT_GT(music.Rms(at, at + window), overall * 0.1) << at << " frames from the start";
+            EXPECT_GT(music.Rms(n - at - window, n - at), overall * 0.1) << at << " frames before the end";
+        }
+        // No click: across the seam the wave bends no more sharply than anywhere in the 10 ms on
+        // either side (how far a sample lies from the line through the two before it).
         const auto* s = reinterpret_cast<const Sint16*>(music.chunk->abuf);
-        for (int c = 0; c < sChannels; ++c)
-            EXPECT_LT(std::abs(s[c] - s[(n - 1) * sChannels + c]), 1000) << "channel " << c;
+        for (size_t c = 0; c < static_cast<size_t>(sChannels); ++c)
+        {
+            const auto at = [&](size_t frame) { return static_cast<double>(s[(frame % n) * sChannels + c]); };
+            const auto bend = [&](size_t frame)
+            { return std::fabs(at(frame + 2) - 2 * at(frame + 1) + at(frame)); };
+            double around = 0;
+            for (size_t k = 0; k < window; ++k)
+                around = std::max({around, bend(k), bend(n - 3 - k)});
+            EXPECT_LE(std::max(bend(n - 2), bend(n - 1)), around) << "channel " << c;
+        }
     }
 }

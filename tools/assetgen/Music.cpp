@@ -39,8 +39,9 @@ private:
     Stereo mMix;
 };
 
-// The loop should begin on a quiet sample; this turns the loop (it is circular, so nothing is
-// lost) to start at the quietest point near the bar line.
+// The loop is circular, so where its file starts changes nothing while it repeats; starting on
+// a quiet sample near the bar line only keeps the first play's opening (and a decoder that does
+// not play it back sample-exact) from starting on a step.
 void StartAtQuietPoint(Stereo& s)
 {
     const size_t n = s.Frames();
@@ -72,8 +73,8 @@ struct Chord
 } // namespace
 
 // Calm: 84 beats a minute (31500 samples a beat), 12 bars of F major, pads, a soft mallet
-// arpeggio and a bell melody. Every part rests on the last beat, so the seam falls in a breath
-// of reverb only.
+// arpeggio and a bell melody. The last bar plays on like every other and leads back to the
+// first, so the loop has no end to be heard: its tails and its reverb run on into bar 1.
 Stereo MenuLoop()
 {
     Loop loop(84, 12);
@@ -92,24 +93,20 @@ Stereo MenuLoop()
         {{0, 2, 69}, {2, 1, 65}, {3, 1, 62}},
         {{0, 1.5, 65}, {1.5, 0.5, 67}, {2, 2, 62}},
         {{0, 1, 67}, {1, 1, 70}, {2, 2, 74}},
-        {{0, 2, 72}, {2, 1, 67}},
+        {{0, 2, 72}, {2, 1, 67}, {3, 1, 70}}, // the seventh that leads back to bar 1
     };
     const double beat = loop.BeatSeconds();
     for (int bar = 0; bar < loop.Bars(); ++bar)
     {
         const Chord& ch = chords[static_cast<size_t>(bar)];
-        const bool last = bar == loop.Bars() - 1;
-        const double padBeats = last ? 2.6 : 3.7;
         for (size_t i = 0; i < ch.tones.size(); ++i)
-            loop.Put(Pad(MidiToHz(ch.tones[i]), padBeats * beat, 0.5), bar, 0, 0.55,
+            loop.Put(Pad(MidiToHz(ch.tones[i]), 4.0 * beat, 0.5), bar, 0, 0.55,
                      -0.4 + 0.8 * static_cast<double>(i) / 3.0);
-        loop.Put(Bass(MidiToHz(ch.root), (last ? 2.5 : 1.8) * beat, 0.7), bar, 0, 0.55, 0);
-        if (!last)
-            loop.Put(Bass(MidiToHz(ch.root + 7), 1.4 * beat, 0.55), bar, 2, 0.5, 0);
+        loop.Put(Bass(MidiToHz(ch.root), 1.8 * beat, 0.7), bar, 0, 0.55, 0);
+        loop.Put(Bass(MidiToHz(ch.root + 7), 1.4 * beat, 0.55), bar, 2, 0.5, 0);
         // Mallets: the chord tones an octave up, rising and falling in eighths.
         const int order[] = {0, 1, 2, 3, 2, 1, 2, 1};
-        const int eighths = last ? 5 : 8;
-        for (int e = 0; e < eighths; ++e)
+        for (int e = 0; e < 8; ++e)
         {
             const int tone = ch.tones[static_cast<size_t>(order[e])] + 12;
             loop.Put(Marimba(MidiToHz(tone), 0.5 * beat, e % 2 == 0 ? 0.5 : 0.38), bar, e * 0.5, 0.45,
@@ -126,8 +123,8 @@ Stereo MenuLoop()
 }
 
 // Lively: 126 beats a minute (21000 samples a beat), 16 bars in E minor with four-on-the-floor
-// drums, a bouncing bass, off-beat chord plucks and a lead that enters in bar 5. The last half
-// bar breaks, so the seam falls in a short pause.
+// drums, a bouncing bass, off-beat chord plucks and a lead that enters in bar 5. The groove runs
+// through the last bar into the first without a break, so the loop is heard as one.
 Stereo GameLoop()
 {
     Loop loop(126, 16);
@@ -150,55 +147,37 @@ Stereo GameLoop()
     for (int bar = 0; bar < loop.Bars(); ++bar)
     {
         const Chord& ch = cycle[static_cast<size_t>(bar % 4)];
-        const bool last = bar == loop.Bars() - 1;
-        // The break: in the last bar everything stops after beat 3.
-        const double stop = last ? 3.0 : 4.0;
         for (int b = 0; b < 4; ++b)
-            if (b < stop)
-                loop.Put(Kick(0.9), bar, b, 0.65, 0);
+            loop.Put(Kick(0.9), bar, b, 0.65, 0);
         for (int b : {1, 3})
-            if (b < stop)
-                loop.Put(Clap(0.8, seed++), bar, b, 0.42, 0.05);
+            loop.Put(Clap(0.8, seed++), bar, b, 0.42, 0.05);
         for (int e = 0; e < 8; ++e)
         {
-            if (e * 0.5 >= stop)
-                break;
             const bool off = e % 2 == 1;
             loop.Put(HiHat(off ? 0.8 : 0.45, off ? 0.09 : 0.05, seed++), bar, e * 0.5, 0.5, 0.3);
-            if (bar >= 4)
-                loop.Put(Shaker(0.6, seed++), bar, e * 0.5 + 0.25, 0.35, -0.3);
+            loop.Put(Shaker(0.6, seed++), bar, e * 0.5 + 0.25, 0.35, -0.3);
         }
         // Bass in eighths: root, root, octave, root...
         const int bassPattern[] = {0, 0, 12, 0, 0, 12, 0, 7};
         for (int e = 0; e < 8; ++e)
-        {
-            if (e * 0.5 >= stop)
-                break;
             loop.Put(Bass(MidiToHz(ch.root + bassPattern[e]), 0.42 * beat, e % 2 == 0 ? 0.85 : 0.65), bar, e * 0.5,
                      0.55, 0);
-        }
-        // Chord plucks on the off-beats.
+        // Chord plucks on the off-beats, over a pad that holds the harmony from bar to bar.
         for (int b = 0; b < 4; ++b)
-        {
-            if (b + 0.5 >= stop)
-                break;
             for (size_t i = 0; i < ch.tones.size(); ++i)
                 loop.Put(Pluck(MidiToHz(ch.tones[i]), 0.3 * beat, 0.55, 0.4), bar, b + 0.5, 0.3,
                          -0.5 + 0.5 * static_cast<double>(i));
-        }
-        if (bar >= 2)
-            for (size_t i = 0; i < ch.tones.size(); ++i)
-                loop.Put(Pad(MidiToHz(ch.tones[i] - 12), (stop - 0.4) * beat, 0.35), bar, 0, 0.3,
-                         -0.6 + 0.6 * static_cast<double>(i));
+        for (size_t i = 0; i < ch.tones.size(); ++i)
+            loop.Put(Pad(MidiToHz(ch.tones[i] - 12), 3.6 * beat, 0.35), bar, 0, 0.3,
+                     -0.6 + 0.6 * static_cast<double>(i));
+        // The lead sings A, B, A over bars 5 to 16; bars 1 to 4 are the groove alone.
         if (bar >= 4)
         {
-            const int section = (bar - 4) / 4; // A, B, A
+            const int section = (bar - 4) / 4;
             const auto& phrase = (section == 1 ? leadB : leadA)[static_cast<size_t>(bar % 4)];
             for (const Note& n : phrase)
             {
-                if (n.beat >= stop)
-                    continue;
-                const double len = std::min(n.length, stop - n.beat) * 0.85;
+                const double len = n.length * 0.85;
                 loop.Put(Pluck(MidiToHz(n.midi), len * beat, 0.85, 0.9), bar, n.beat, 0.9, 0.15);
                 loop.Put(Bell(MidiToHz(n.midi + 12), len * beat * 0.5, 0.3), bar, n.beat, 0.3, -0.15);
             }

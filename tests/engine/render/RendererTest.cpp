@@ -384,6 +384,7 @@ TEST_F(FrameTest, TheSoftwareRendererMasksOnItsOwnAsOpenGlDoesWithBlending)
     const Uint32 half = At(soft, 450, 600);
     EXPECT_NEAR(int(half & 0xff), 128, 3) << std::hex << half;
     EXPECT_EQ(half & 0xffff00, 0u);
+    // Braced: a gtest assertion is an if-else of its own.
     if (made == 2)
     {
         EXPECT_NEAR(int(At(shots[1], 450, 600) & 0xff), int(half & 0xff), 2);

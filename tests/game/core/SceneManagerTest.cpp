@@ -21,7 +21,7 @@ using game::SceneManager;
 // A scene that records what happened to the scene before it while it was being built.
 class RecordingScene : public Scene
 {
-public:
+  public:
     RecordingScene(const char* kind, std::vector<std::string>& log) : mKind(kind), mLog(log)
     {
         const Scene* previous = SceneManager::Get().CurrentScene();
@@ -30,23 +30,23 @@ public:
     }
     const char* Kind() const override { return mKind; }
 
-protected:
+  protected:
     void OnDestroy() override { mLog.push_back(std::string("destroy ") + mKind); }
 
-private:
+  private:
     const char* mKind;
     std::vector<std::string>& mLog;
 };
 
 class SceneManagerTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneManager::Load();
         auto& manager = SceneManager::Get();
         manager.menuFactory = [this] { return std::make_unique<RecordingScene>("menu", mLog); };
-        manager.gameFactory = [this](int difficulty)
+        manager.gameFactory = [this](game::Difficulty difficulty)
         {
             mDifficulties.push_back(difficulty);
             return std::make_unique<RecordingScene>("game", mLog);
@@ -58,7 +58,7 @@ protected:
 
     systemtest::TestEngine mEngine;
     std::vector<std::string> mLog;
-    std::vector<int> mDifficulties;
+    std::vector<game::Difficulty> mDifficulties;
 };
 
 TEST_F(SceneManagerTest, FirstMenuSceneDestroysNothing)
@@ -79,7 +79,7 @@ TEST_F(SceneManagerTest, SwitchBuildsTheNewSceneBeforeDestroyingTheOld)
     Scene* match = Manager().CurrentScene();
     EXPECT_EQ(mLog,
               (std::vector<std::string>{"build menu alone", "build game over a live scene", "destroy menu"}));
-    EXPECT_EQ(mDifficulties, std::vector<int>{3});
+    EXPECT_EQ(mDifficulties, std::vector<game::Difficulty>{game::DIFFICULTY_HARD});
     EXPECT_NE(match, menu);
     EXPECT_TRUE(menu->IsRemoved()); // freed only at the end of the frame
     EXPECT_FALSE(match->IsRemoved());
@@ -96,7 +96,7 @@ TEST_F(SceneManagerTest, EverySwitchMakesANewSceneObject)
     {
         Manager().CreateMenuScene();
         ids.push_back(Manager().CurrentScene()->Id());
-        Manager().CreateGameScene(2);
+        Manager().CreateGameScene(game::DIFFICULTY_NORMAL);
         ids.push_back(Manager().CurrentScene()->Id());
         mEngine->Advance(20);
     }
@@ -113,7 +113,7 @@ TEST_F(SceneManagerTest, DestroyingASceneEndsWhatItStarted)
     mEngine->GetTimers().After(
         100, [&] { ++fired; }, menu->Child(0));
     mEngine->GetFrameListeners().Add([&] { ++fired; }, menu);
-    Manager().CreateGameScene(2);
+    Manager().CreateGameScene(game::DIFFICULTY_NORMAL);
     mEngine->Advance(500);
     EXPECT_EQ(fired, 0);
     const auto stats = mEngine->Stats();
@@ -125,7 +125,7 @@ TEST_F(SceneManagerTest, ScenesStayBelowObjectsAddedToTheRootLater)
 {
     Manager().CreateMenuScene();
     auto* popup = mEngine->Root().New<engine::Rect>(50, 50);
-    Manager().CreateGameScene(4);
+    Manager().CreateGameScene(game::DIFFICULTY_EXTREME);
     auto& root = mEngine->Root();
     ASSERT_GE(root.NumChildren(), 2u);
     EXPECT_EQ(root.Child(0), &Manager().SceneLayer());
@@ -140,7 +140,7 @@ TEST_F(SceneManagerTest, WithoutSceneModulesTheMenuIsAPlaceholderAndNoMatchStart
     EXPECT_NE(dynamic_cast<game::PlaceholderScene*>(Manager().CurrentScene()), nullptr);
     EXPECT_STREQ(Manager().CurrentScene()->Kind(), "menu");
     Scene* menu = Manager().CurrentScene();
-    Manager().CreateGameScene(2);
+    Manager().CreateGameScene(game::DIFFICULTY_NORMAL);
     EXPECT_EQ(Manager().CurrentScene(), menu);
     EXPECT_FALSE(menu->IsRemoved());
 }

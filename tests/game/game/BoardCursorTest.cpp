@@ -60,8 +60,8 @@ TEST_F(BoardCursorTest, StepsWalkTheRowsOfLines)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.across) + " x " + std::to_string(c.down) + " " + c.steps);
-        GameBoard& b = Make(c.across, c.down, DIFFICULTY_NORMAL);
-        BoardCursor cursor(b, eng->Root());
+        Make(c.across, c.down, DIFFICULTY_NORMAL);
+        BoardCursor cursor(*view, eng->Root());
         EXPECT_FALSE(cursor.IsShown());
         EXPECT_EQ(After(cursor, c.steps), c.expected);
     }
@@ -70,10 +70,10 @@ TEST_F(BoardCursorTest, StepsWalkTheRowsOfLines)
 TEST_F(BoardCursorTest, CursorShowsTheHoverImageWithoutTouchingTheBoard)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
-    BoardCursor cursor(b, eng->Root());
+    BoardCursor cursor(*view, eng->Root());
     cursor.Step(CursorStep::Up);
-    EXPECT_EQ(b.HoveredMove(), nullptr);
-    EXPECT_EQ(b.Layer2()->NumChildren(), 0u);
+    EXPECT_EQ(view->HoveredMove(), nullptr);
+    EXPECT_EQ(view->Layer2()->NumChildren(), 0u);
     EXPECT_EQ(b.LinesString(), std::string(49, '.'));
 }
 
@@ -82,7 +82,7 @@ TEST_F(BoardCursorTest, CursorShowsTheHoverImageWithoutTouchingTheBoard)
 TEST_F(BoardCursorTest, PressDrawsThroughTheTouchPath)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
-    BoardCursor cursor(b, eng->Root());
+    BoardCursor cursor(*view, eng->Root());
     EXPECT_FALSE(cursor.Press()); // hidden: nothing to press
 
     cursor.Step(CursorStep::Up);
@@ -95,7 +95,7 @@ TEST_F(BoardCursorTest, PressDrawsThroughTheTouchPath)
     cursor.Step(CursorStep::Right);
     cursor.Press();
     EXPECT_FALSE(b.MoveAt(38)->IsUsed());
-    EXPECT_EQ(b.HoveredMove(), nullptr);
+    EXPECT_EQ(view->HoveredMove(), nullptr);
 
     Frames(60); // the computer moves, the turn comes back
     ASSERT_EQ(b.Turn(), Human());

@@ -14,10 +14,12 @@
 namespace
 {
 using game::BoardModel;
+using game::Difficulty;
 using game::DIFFICULTY_EASY;
 using game::DIFFICULTY_EXTREME;
 using game::DIFFICULTY_HARD;
 using game::DIFFICULTY_NORMAL;
+using game::Seat;
 
 // Top, bottom, left and right side of box (x, y) from its corners.
 std::array<int, 4> Sides(const BoardModel& m, int x, int y)
@@ -104,30 +106,30 @@ TEST(BoardModelTest, DrawingCountsSidesOnceAndCopiesAreIndependent)
     BoardModel model(4, 5);
     const int box = model.BoxIndex(2, 2);
     const auto sides = model.SidesOf(box);
-    model.Draw(sides[0], 1);
-    model.Draw(sides[0], 2); // drawn already: no change, not even the owner
+    model.Draw(sides[0], Seat::Player);
+    model.Draw(sides[0], Seat::Computer); // drawn already: no change, not even the owner
     EXPECT_EQ(model.DrawnSides(box), 1);
-    EXPECT_EQ(model.DrawnBy(sides[0]), 1);
+    EXPECT_EQ(model.DrawnBy(sides[0]), Seat::Player);
     EXPECT_EQ(model.DrawnSides(model.BoxIndex(2, 1)), 1); // the top is the bottom of the box above
     EXPECT_EQ(model.LinesLeft(), 48);
-    model.Draw(0, 1);
-    model.Draw(50, 1);
+    model.Draw(0, Seat::Player);
+    model.Draw(50, Seat::Player);
     EXPECT_EQ(model.LinesLeft(), 48);
 
     BoardModel copy = model;
-    copy.Draw(sides[1], 2);
-    copy.Draw(sides[2], 2);
+    copy.Draw(sides[1], Seat::Computer);
+    copy.Draw(sides[2], Seat::Computer);
     EXPECT_TRUE(copy.Captures(sides[3]));
     EXPECT_FALSE(model.Captures(sides[3]));
     EXPECT_EQ(model.DrawnSides(box), 1);
-    copy.Take(box, 2);
+    copy.Take(box, Seat::Computer);
     EXPECT_FALSE(copy.Captures(sides[3])); // a held box is closed by nobody
     EXPECT_FALSE(model.IsTaken(box));
-    EXPECT_EQ(copy.HeldBy(box), 2);
+    EXPECT_EQ(copy.HeldBy(box), Seat::Computer);
     EXPECT_EQ(copy.LinesLeft(), 46);
     copy.SwitchTurn();
-    EXPECT_EQ(copy.Turn(), 2);
-    EXPECT_EQ(model.Turn(), 1);
+    EXPECT_EQ(copy.Turn(), Seat::Computer);
+    EXPECT_EQ(model.Turn(), Seat::Player);
 }
 
 // A move that closes nothing passes the turn; a capture (one box or two) credits the mover and
@@ -140,17 +142,17 @@ TEST(BoardModelTest, UsingALineAppliesTheCaptureRuleAndCountsTheTurn)
     ASSERT_EQ(shared, right[2]);
 
     BoardModel::Outcome o = m.UseLine(left[0]);
-    EXPECT_EQ(o.mover, 1);
+    EXPECT_EQ(o.mover, Seat::Player);
     EXPECT_FALSE(o.Captured());
     EXPECT_TRUE(o.passes);
-    EXPECT_EQ(m.TurnsStack(1), 0);
-    EXPECT_EQ(m.Turn(), 1); // handed over by SwitchTurn, not by the move
+    EXPECT_EQ(m.TurnsStack(Seat::Player), 0);
+    EXPECT_EQ(m.Turn(), Seat::Player); // handed over by SwitchTurn, not by the move
     m.SwitchTurn();
-    m.SetTurnsStack(2, 2);
+    m.SetTurnsStack(Seat::Computer, 2);
     o = m.UseLine(left[1]);
-    EXPECT_EQ(o.mover, 2);
+    EXPECT_EQ(o.mover, Seat::Computer);
     EXPECT_FALSE(o.passes);
-    EXPECT_EQ(m.TurnsStack(2), 1);
+    EXPECT_EQ(m.TurnsStack(Seat::Computer), 1);
     o = m.UseLine(right[0]);
     EXPECT_TRUE(o.passes);
     m.SwitchTurn();
@@ -162,21 +164,21 @@ TEST(BoardModelTest, UsingALineAppliesTheCaptureRuleAndCountsTheTurn)
         EXPECT_TRUE(o.passes) << id;
         m.SwitchTurn();
     }
-    ASSERT_EQ(m.Turn(), 2);
+    ASSERT_EQ(m.Turn(), Seat::Computer);
 
     o = m.UseLine(shared); // closes both boxes
     EXPECT_TRUE(o.Captured());
     EXPECT_FALSE(o.passes);
     EXPECT_EQ(o.captured, (std::array<int, 2>{m.BoxIndex(2, 2), m.BoxIndex(3, 2)}));
-    EXPECT_EQ(m.HeldBy(m.BoxIndex(2, 2)), 2);
-    EXPECT_EQ(m.HeldBy(m.BoxIndex(3, 2)), 2);
-    EXPECT_EQ(m.Turn(), 2);
+    EXPECT_EQ(m.HeldBy(m.BoxIndex(2, 2)), Seat::Computer);
+    EXPECT_EQ(m.HeldBy(m.BoxIndex(3, 2)), Seat::Computer);
+    EXPECT_EQ(m.Turn(), Seat::Computer);
 
     const BoardModel before = m;
     o = m.UseLine(shared); // drawn already
-    EXPECT_EQ(o.mover, BoardModel::NOBODY);
+    EXPECT_EQ(o.mover, Seat::Nobody);
     EXPECT_EQ(m.LinesLeft(), before.LinesLeft());
-    EXPECT_EQ(m.UseLine(0).mover, BoardModel::NOBODY);
+    EXPECT_EQ(m.UseLine(0).mover, Seat::Nobody);
 }
 
 // A box held already is credited to nobody again, even when its last side is drawn.
@@ -184,13 +186,13 @@ TEST(BoardModelTest, AHeldBoxIsNotCapturedAgain)
 {
     BoardModel m(4, 5);
     const auto sides = Sides(m, 1, 1);
-    m.Draw(sides[0], 1);
-    m.Draw(sides[1], 1);
-    m.Draw(sides[2], 1);
-    m.Take(m.BoxIndex(1, 1), 2);
+    m.Draw(sides[0], Seat::Player);
+    m.Draw(sides[1], Seat::Player);
+    m.Draw(sides[2], Seat::Player);
+    m.Take(m.BoxIndex(1, 1), Seat::Computer);
     const BoardModel::Outcome o = m.UseLine(sides[3]);
     EXPECT_FALSE(o.Captured());
-    EXPECT_EQ(m.HeldBy(m.BoxIndex(1, 1)), 2);
+    EXPECT_EQ(m.HeldBy(m.BoxIndex(1, 1)), Seat::Computer);
 }
 
 class ChooseLineTest : public testing::Test
@@ -245,10 +247,10 @@ TEST_F(ChooseLineTest, CapturesFirstWithEqualChance)
     BoardModel m(4, 5);
     const auto a = Sides(m, 1, 1), b = Sides(m, 3, 3), c = Sides(m, 4, 3);
     for (int id : {a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[3]})
-        m.Draw(id, 1);
+        m.Draw(id, Seat::Player);
     ASSERT_EQ(a[3], 12);
     ASSERT_EQ(b[3], 38);
-    for (int difficulty : {DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
+    for (Difficulty difficulty : {DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
     {
         EXPECT_EQ(m.ChooseLine(difficulty, Script({1}), NoSearch()), 12);
         EXPECT_EQ(m.ChooseLine(difficulty, Script({2}), NoSearch()), 38);
@@ -265,8 +267,8 @@ TEST_F(ChooseLineTest, SafeLineInSearchOrderOrAnyLine)
 {
     BoardModel m(4, 5);
     const auto sides = Sides(m, 2, 2);
-    m.Draw(sides[0], 1);
-    m.Draw(sides[2], 1);
+    m.Draw(sides[0], Seat::Player);
+    m.Draw(sides[2], Seat::Player);
     EXPECT_EQ(m.ChooseLine(DIFFICULTY_NORMAL, Script({5}), NoSearch()), 5); // lines 14 and 15 are drawn
     std::vector<int> order = {sides[1], sides[3], sides[0], 49, 1};
     for (int id : Ascending(49))
@@ -280,7 +282,7 @@ TEST_F(ChooseLineTest, SafeLineInSearchOrderOrAnyLine)
     BoardModel none(4, 5); // every box with its top and bottom: each vertical line hands one over
     for (int x = 1; x <= 4; ++x)
         for (int y = 1; y <= 6; ++y)
-            none.Draw(none.LineBetween(x, y, x + 1, y), 1);
+            none.Draw(none.LineBetween(x, y, x + 1, y), Seat::Player);
     EXPECT_EQ(none.ChooseLine(DIFFICULTY_EXTREME, Script({25}), Order(Ascending(49))), 49);
     EXPECT_EQ(draws, (std::vector<std::pair<int, int>>{{1, 25}}));
 }
@@ -289,8 +291,8 @@ TEST_F(ChooseLineTest, NothingOnAFullBoard)
 {
     BoardModel m(4, 5);
     for (int id = 1; id <= m.LineCount(); ++id)
-        m.Draw(id, 2);
-    for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD})
+        m.Draw(id, Seat::Computer);
+    for (Difficulty difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD})
         EXPECT_EQ(m.ChooseLine(difficulty, Script({}), NoSearch()), 0);
 }
 } // namespace

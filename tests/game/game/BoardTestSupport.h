@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/Constants.h"
+#include "game/game/BoardView.h"
 #include "game/game/BoxFactory.h"
 #include "game/game/Corner.h"
 #include "game/game/CornerFactory.h"
@@ -9,11 +11,11 @@
 #include "game/game/GameStatusFactory.h"
 #include "game/game/Line.h"
 #include "game/game/LineFactory.h"
+#include "game/game/MatchEvents.h"
 #include "game/game/Move.h"
 #include "game/game/MoveFactory.h"
 #include "game/game/Player.h"
 #include "game/game/PlayerFactory.h"
-#include "game/core/Constants.h"
 
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -133,29 +136,72 @@ inline bool IsSafe(const GameBoard& board, const Move* move)
     return true;
 }
 
-// A board with no display whose hooks record what the board does and whose chance is
-// seeded; each test can replace RandomInt or SearchOrder with a script.
-class ModelBoardTest : public testing::Test
+// What a board tells its listener, recorded; a view, when there is one, is refreshed as the
+// game scene refreshes its own.
+class RecordingEvents : public MatchEvents
+{
+  public:
+    void OnScores(int p, int c, int left) override { scoreCalls.emplace_back(p, c, left); }
+    void OnTurnSwitched(const Player& turn) override { switches.push_back(turn.mName); }
+    void OnTurnClock(bool isComputer, std::optional<double> fraction) override
+    {
+        clockCalls.emplace_back(isComputer, fraction);
+    }
+    void OnSound(const std::string& name) override
+    {
+        sounds.push_back(name);
+        if (onSound)
+            onSound(name);
+    }
+    void OnBoardChanged() override
+    {
+        if (view)
+            view->Refresh();
+    }
+
+    BoardView* view = nullptr;
+    std::function<void(const std::string&)> onSound;
+    std::vector<std::string> sounds;
+    std::vector<std::string> switches;
+    std::vector<std::tuple<int, int, int>> scoreCalls;
+    std::vector<std::pair<bool, std::optional<double>>> clockCalls;
+};
+
+// Ascending line ids, the simplest search order.
+inline std::vector<int> Ascending(int n)
+{
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 1);
+    return order;
+}
+
+// A board with no engine whose events are recorded and whose chance is seeded; each test can
+// replace `random` or `order` with a script. With a container the board gets a view that no
+// stage holds, so it is never active.
+class ModelBoardTest : public testing::Test, public RecordingEvents
 {
   protected:
     void SetUp() override { LoadBoardModules(); }
 
-    GameBoard& Make(int across, int down, int difficulty, engine::DisplayObject* container = nullptr)
+    GameBoard& Make(int across, int down, Difficulty difficulty, engine::DisplayObject* container = nullptr)
     {
-        board = GameBoardFactory::Get().Create(across, down, container, difficulty);
-        board->PlaySFX = [this](const std::string& name) { sounds.push_back(name); };
-        board->UpdateScoreBoard = [this](int p, int c, int left) { scoreCalls.emplace_back(p, c, left); };
-        board->RandomInt = [this](int lo, int hi)
+        ownedView.reset();
+        view = nullptr;
+        board = GameBoardFactory::Get().Create(across, down, difficulty);
+        board->SetEvents(this);
+        random = [this](int lo, int hi)
         {
             randomCalls.emplace_back(lo, hi);
             return std::uniform_int_distribution<int>(lo, hi)(rng);
         };
-        board->SearchOrder = [](int n)
+        order = Ascending;
+        board->SetChance([this](int lo, int hi) { return random(lo, hi); },
+                         [this](int n) { return order(n); });
+        if (container)
         {
-            std::vector<int> order(static_cast<size_t>(n));
-            std::iota(order.begin(), order.end(), 1);
-            return order;
-        };
+            ownedView = std::make_unique<BoardView>(*board, *container);
+            view = ownedView.get();
+        }
         return *board;
     }
 
@@ -163,15 +209,16 @@ class ModelBoardTest : public testing::Test
     Player* Computer() const { return board->Players()[2].get(); }
 
     std::unique_ptr<GameBoard> board;
-    std::vector<std::string> sounds;
-    std::vector<std::tuple<int, int, int>> scoreCalls;
+    std::unique_ptr<BoardView> ownedView;
+    BoardModel::RandomInt random;
+    BoardModel::SearchOrder order;
     std::vector<std::pair<int, int>> randomCalls;
     std::mt19937 rng{12345};
 };
 
 // A board on a headless engine, as a game scene has it: the container (760 x 920, the frame
-// of an 800 x 1200 content area) and the board's display group in the stage.
-class BoardEngineTest : public testing::Test
+// of an 800 x 1200 content area) and the board's view in the stage.
+class BoardEngineTest : public testing::Test, public RecordingEvents
 {
   protected:
     void SetUp() override
@@ -187,21 +234,21 @@ class BoardEngineTest : public testing::Test
     void MakeEngine(uint64_t seed)
     {
         board.reset();
+        view = nullptr; // the old engine's stage took it
         engine::EngineConfig cfg;
         cfg.seed = seed;
         eng.Start(cfg);
         container = eng->Root().New<engine::Rect>(760, 920);
         container->SetPosition(400, 650);
     }
-    GameBoard& Make(int across, int down, int difficulty)
+    GameBoard& Make(int across, int down, Difficulty difficulty)
     {
-        board = GameBoardFactory::Get().Create(across, down, container, difficulty);
-        eng->Root().Insert(board->TakeVisualGroup());
-        board->PlaySFX = [this](const std::string& name) { sounds.push_back(name); };
-        board->UpdateScoreBoard = [this](int p, int c, int left) { scoreCalls.emplace_back(p, c, left); };
-        board->TurnTimerProcess = [this](bool isComputer, std::optional<double> fraction)
-        { clockCalls.emplace_back(isComputer, fraction); };
-        board->SetGameState(GAMESTATE_RESUME);
+        if (view)
+            view->RemoveSelf();
+        view = nullptr;
+        board = GameBoardFactory::Get().Create(across, down, difficulty);
+        board->SetEvents(this);
+        view = eng->Root().Add(std::make_unique<BoardView>(*board, *container));
         return *board;
     }
     Player* Human() const { return board->Players()[1].get(); }
@@ -210,14 +257,14 @@ class BoardEngineTest : public testing::Test
     // A touch phase at a point of the board (board units), dispatched on the next frame.
     void TouchBoard(engine::Phase phase, double bx, double by)
     {
-        const engine::Point p = board->VisualGroup()->LocalToContent(bx, by);
+        const engine::Point p = view->LocalToContent(bx, by);
         eng->QueueTouch(phase, p.x, p.y);
         Frames();
     }
     // A touch phase at the centre of line `id`'s touch area.
     void TouchLine(engine::Phase phase, int id)
     {
-        const auto centre = board->LineTouchCentre(id);
+        const auto centre = view->LineTouchCentre(id);
         ASSERT_TRUE(centre.has_value());
         eng->QueueTouch(phase, centre->x, centre->y);
         Frames();
@@ -240,8 +287,5 @@ class BoardEngineTest : public testing::Test
     testsupport::TestEngine eng{"quillo-board"};
     engine::Rect* container = nullptr;
     std::unique_ptr<GameBoard> board;
-    std::vector<std::string> sounds;
-    std::vector<std::tuple<int, int, int>> scoreCalls;
-    std::vector<std::pair<bool, std::optional<double>>> clockCalls;
 };
 } // namespace boardtest

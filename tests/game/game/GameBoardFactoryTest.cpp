@@ -57,7 +57,6 @@ TEST_F(GameBoardFactoryTest, EveryIdFollowsTheClosedForm)
             EXPECT_EQ(move.mMoveID, id);
             EXPECT_EQ(b.Lines()[static_cast<size_t>(id - 1)].get(), &line);
             EXPECT_EQ(line.GetMove(), &move);
-            EXPECT_TRUE(move.mRenderable);
             const int x = line.mFirstCorner->mX, y = line.mFirstCorner->mY;
             const int base = (x - 1) * (2 * c - 1);
             int expected;
@@ -91,7 +90,6 @@ TEST_F(GameBoardFactoryTest, BuildsCornersBoxesAndPlayers)
     EXPECT_DOUBLE_EQ(corner->mActualY, 1064);
     EXPECT_EQ(b.GameStatus()->Boxes().size(), 5u);
     EXPECT_EQ(b.GameStatus()->Boxes()[0].size(), 7u);
-    EXPECT_FALSE(b.GameStatus()->mLogical);
     EXPECT_EQ(b.GameStatus()->GetScore(Human()), 0);
     EXPECT_EQ(b.GameStatus()->GetScore(Computer()), 0);
 
@@ -100,12 +98,13 @@ TEST_F(GameBoardFactoryTest, BuildsCornersBoxesAndPlayers)
     EXPECT_EQ(Computer()->mName, "computer");
     EXPECT_TRUE(Computer()->mIsComputer);
     EXPECT_EQ(Computer()->mDifficulty, DIFFICULTY_EXTREME);
+    EXPECT_FALSE(Human()->mDifficulty.has_value());
     EXPECT_EQ(Human()->Opponent(), Computer());
     EXPECT_EQ(Computer()->Opponent(), Human());
     EXPECT_EQ(b.Turn(), Human());
     EXPECT_TRUE(b.IsInteractive());
     EXPECT_EQ(Human()->TurnsStack(), 1);
-    EXPECT_EQ(b.GameState(), 0);
+    EXPECT_EQ(b.State(), MatchState::Running);
 }
 
 TEST_F(GameBoardFactoryTest, HasCornerOnBoardOnlyInsideTheGrid)
@@ -117,19 +116,18 @@ TEST_F(GameBoardFactoryTest, HasCornerOnBoardOnlyInsideTheGrid)
         EXPECT_EQ(b.HasCornerOnBoard(x, y), on) << x << ", " << y;
 }
 
-TEST_F(GameBoardFactoryTest, WithoutContainerThereIsNoDisplay)
+// A board that no view shows is never active: the rules run, the computer never moves.
+TEST_F(GameBoardFactoryTest, WithoutAViewTheBoardIsNotActive)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
-    EXPECT_EQ(b.VisualGroup(), nullptr);
-    EXPECT_EQ(b.TakeVisualGroup(), nullptr);
     EXPECT_FALSE(b.IsGameActive());
-    EXPECT_EQ(b.CornerAt(1, 1)->Display(), nullptr);
-    EXPECT_EQ(b.MoveAt(1)->mLine->TouchArea(), nullptr);
-    EXPECT_FALSE(b.LineTouchCentre(1).has_value());
+    b.UseMove(b.MoveAt(1));
+    EXPECT_EQ(b.Turn(), Computer());
+    EXPECT_FALSE(b.HighlightedMoveID().has_value());
 }
 
 // The frame of a 800 x 1200 content area leaves a 760 x 920 container: the 4 x 5 board fits
-// unscaled, the 5 x 7 board is scaled by 900 / 1064; either way the grid is centred.
+// unscaled, the 5 x 7 board to the height less the fit margin; either way the grid is centred.
 TEST_F(GameBoardFactoryTest, FitsAndCentresTheGridInItsContainer)
 {
     engine::Rect container(760, 920);
@@ -137,34 +135,34 @@ TEST_F(GameBoardFactoryTest, FitsAndCentresTheGridInItsContainer)
     for (auto [across, down, scale] :
          {std::tuple{4, 5, 1.0}, std::tuple{5, 7, (920.0 - BOARD_FIT_MARGIN) / 1064}})
     {
-        GameBoard& b = Make(across, down, DIFFICULTY_HARD, &container);
-        ASSERT_NE(b.VisualGroup(), nullptr);
-        EXPECT_DOUBLE_EQ(b.VisualGroup()->XScale(), scale);
-        EXPECT_DOUBLE_EQ(b.VisualGroup()->YScale(), scale);
+        Make(across, down, DIFFICULTY_HARD, &container);
+        ASSERT_NE(view, nullptr);
+        EXPECT_DOUBLE_EQ(view->XScale(), scale);
+        EXPECT_DOUBLE_EQ(view->YScale(), scale);
         const double gridW = SEGMENT_WIDTH * across * scale, gridH = SEGMENT_HEIGHT * down * scale;
-        EXPECT_NEAR(b.VisualGroup()->X() + gridW / 2, 400, 1e-9);
-        EXPECT_NEAR(b.VisualGroup()->Y() + gridH / 2, 650, 1e-9);
+        EXPECT_NEAR(view->X() + gridW / 2, 400, 1e-9);
+        EXPECT_NEAR(view->Y() + gridH / 2, 650, 1e-9);
     }
     engine::Rect narrow(500, 2000);
-    GameBoard& b = Make(5, 7, DIFFICULTY_HARD, &narrow);
-    EXPECT_DOUBLE_EQ(b.VisualGroup()->XScale(), 500.0 / 700);
+    Make(5, 7, DIFFICULTY_HARD, &narrow);
+    EXPECT_DOUBLE_EQ(view->XScale(), 500.0 / 700);
 }
 
 TEST_F(GameBoardFactoryTest, LaysOutDotsAndTouchAreasInLayers)
 {
     engine::Rect container(760, 920);
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL, &container);
-    ASSERT_EQ(b.VisualGroup()->NumChildren(), 3u);
-    EXPECT_EQ(b.VisualGroup()->Child(0), b.Layer1());
-    EXPECT_EQ(b.VisualGroup()->Child(1), b.Layer2());
-    EXPECT_EQ(b.VisualGroup()->Child(2), b.Layer3());
-    EXPECT_TRUE(b.IsGameActive());
-    EXPECT_EQ(b.Layer1()->NumChildren(), 0u);
-    EXPECT_EQ(b.Layer2()->NumChildren(), 0u);
+    ASSERT_EQ(view->NumChildren(), 3u);
+    EXPECT_EQ(view->Child(0), view->Layer1());
+    EXPECT_EQ(view->Child(1), view->Layer2());
+    EXPECT_EQ(view->Child(2), view->Layer3());
+    EXPECT_EQ(view->Layer1()->NumChildren(), 0u);
+    EXPECT_EQ(view->Layer2()->NumChildren(), 0u);
     // 30 dots, then the 49 areas in id order.
-    ASSERT_EQ(b.Layer3()->NumChildren(), 30u + 49u);
-    auto* dot = dynamic_cast<engine::Image*>(b.Layer3()->Child(29));
+    ASSERT_EQ(view->Layer3()->NumChildren(), 30u + 49u);
+    auto* dot = dynamic_cast<engine::Image*>(view->Layer3()->Child(29));
     ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot, view->Dot(5, 6));
     EXPECT_EQ(dot->Path(), "images/corner.png");
     EXPECT_DOUBLE_EQ(dot->Width(), 30);
     EXPECT_DOUBLE_EQ(dot->X(), 560);
@@ -172,8 +170,8 @@ TEST_F(GameBoardFactoryTest, LaysOutDotsAndTouchAreasInLayers)
     for (int id = 1; id <= 49; ++id)
     {
         const Line& line = *b.MoveAt(id)->mLine;
-        EXPECT_EQ(b.Layer3()->Child(static_cast<size_t>(29 + id)), line.TouchArea());
-        const engine::Rect& area = *line.TouchArea();
+        EXPECT_EQ(view->Layer3()->Child(static_cast<size_t>(29 + id)), view->TouchArea(id));
+        const engine::Rect& area = *view->TouchArea(id);
         EXPECT_FALSE(area.IsVisible());
         EXPECT_TRUE(area.IsHitTestable());
         const bool vertical = line.Align == LineAlign::Vertical;
@@ -182,8 +180,5 @@ TEST_F(GameBoardFactoryTest, LaysOutDotsAndTouchAreasInLayers)
         EXPECT_DOUBLE_EQ(area.X(), line.mFirstCorner->mActualX + (vertical ? 0 : 70));
         EXPECT_DOUBLE_EQ(area.Y(), line.mFirstCorner->mActualY + (vertical ? 76 : 0));
     }
-    auto group = b.TakeVisualGroup();
-    EXPECT_EQ(group.get(), b.VisualGroup());
-    EXPECT_TRUE(b.IsGameActive());
 }
 } // namespace

@@ -64,19 +64,14 @@ TEST_F(GameBoardTest, StackOfTwoGivesTwoMovesWithoutCapture)
     EXPECT_EQ(sounds, (std::vector<std::string>{"ComputerMove", "ComputerCapture", "ComputerMove"}));
 }
 
-TEST_F(GameBoardTest, SceneCanFollowTheBoardsOwnSwitch)
+// The listener hears of each switch after it: the board's Turn is the player to move.
+TEST_F(GameBoardTest, ListenerFollowsTheBoardsOwnSwitch)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
-    std::vector<std::string> seen;
-    auto own = b.SwitchTurnHook;
-    b.SwitchTurnHook = [&, own]
-    {
-        own();
-        seen.push_back(b.Turn()->mName);
-    };
     b.UseMove(b.MoveAt(1));
+    EXPECT_EQ(b.Turn(), Computer());
     b.UseMove(b.MoveAt(2));
-    EXPECT_EQ(seen, (std::vector<std::string>{"computer", "player"}));
+    EXPECT_EQ(switches, (std::vector<std::string>{"computer", "player"}));
 }
 
 TEST_F(GameBoardTest, PositionDrawsLinesAndBoxesBeforeTheFirstMove)
@@ -88,14 +83,14 @@ TEST_F(GameBoardTest, PositionDrawsLinesAndBoxesBeforeTheFirstMove)
     lines[48] = 'P';
     std::string boxes(20, '.');
     boxes[0] = 'C';
-    EXPECT_EQ(b.ApplyPosition(lines, boxes), std::nullopt);
+    EXPECT_TRUE(b.ApplyPosition(lines, boxes));
     EXPECT_EQ(b.LinesString(), lines);
     EXPECT_EQ(b.BoxesString(), boxes);
     ASSERT_EQ(scoreCalls.size(), 1u);
     EXPECT_EQ(scoreCalls[0], std::make_tuple(0, 1, 44));
     EXPECT_EQ(b.Turn(), Human());
     EXPECT_TRUE(sounds.empty());
-    EXPECT_TRUE(b.ApplyPosition(lines, boxes).has_value()) << "a second position after lines are drawn";
+    EXPECT_FALSE(b.ApplyPosition(lines, boxes)) << "a second position after lines are drawn";
 }
 
 TEST_F(GameBoardTest, PositionRefusesWhatCannotBe)
@@ -114,13 +109,13 @@ TEST_F(GameBoardTest, PositionRefusesWhatCannotBe)
         {closed, std::string(20, '.')},               // four sides, no owner
     };
     for (const auto& [lines, boxes] : refused)
-        EXPECT_TRUE(b.ApplyPosition(lines, boxes).has_value()) << lines << " / " << boxes;
+        EXPECT_FALSE(b.ApplyPosition(lines, boxes)) << lines << " / " << boxes;
     EXPECT_EQ(b.MovesLeft(), 49);
     EXPECT_TRUE(scoreCalls.empty());
     b.SwitchTurn();
-    EXPECT_TRUE(b.ApplyPosition(closed, owned).has_value()) << "with the computer to move";
+    EXPECT_FALSE(b.ApplyPosition(closed, owned)) << "with the computer to move";
     b.SwitchTurn();
-    EXPECT_EQ(b.ApplyPosition(closed, owned), std::nullopt);
+    EXPECT_TRUE(b.ApplyPosition(closed, owned));
 }
 } // namespace
 
@@ -150,19 +145,19 @@ TEST_F(BoardTouchTest, PressAndReleaseOnALineDrawsIt)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     Console();
     TouchLine(Phase::Began, 20);
-    EXPECT_EQ(b.HoveredMove(), b.MoveAt(20));
-    ASSERT_NE(b.MoveAt(20)->mLine->HoverDisplay(), nullptr);
-    EXPECT_EQ(b.MoveAt(20)->mLine->HoverDisplay()->Path(), "images/hoverLine-Vertical.png");
+    EXPECT_EQ(view->HoveredMove(), b.MoveAt(20));
+    ASSERT_NE(view->HoverDisplay(20), nullptr);
+    EXPECT_EQ(view->HoverDisplay(20)->Path(), "images/hoverLine-Vertical.png");
     EXPECT_FALSE(b.MoveAt(20)->IsUsed());
 
     TouchLine(Phase::Ended, 20);
     EXPECT_EQ(b.MoveAt(20)->UsedBy(), Human());
-    EXPECT_EQ(b.HoveredMove(), nullptr);
-    EXPECT_EQ(b.MoveAt(20)->mLine->HoverDisplay(), nullptr);
-    const engine::Image* drawn = b.MoveAt(20)->mLine->DrawnLine();
+    EXPECT_EQ(view->HoveredMove(), nullptr);
+    EXPECT_EQ(view->HoverDisplay(20), nullptr);
+    const engine::Image* drawn = view->DrawnLine(20);
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->Path(), "images/playerLine-Vertical.png");
-    EXPECT_EQ(drawn->Parent(), b.Layer1());
+    EXPECT_EQ(drawn->Parent(), view->Layer1());
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerMove"});
     EXPECT_EQ(b.Turn(), Computer());
     EXPECT_FALSE(b.IsInteractive());
@@ -179,17 +174,17 @@ TEST_F(BoardTouchTest, ReleaseOnAnotherLineUsesNeither)
     TouchLine(Phase::Ended, 25);
     EXPECT_FALSE(b.MoveAt(20)->IsUsed());
     EXPECT_FALSE(b.MoveAt(25)->IsUsed());
-    EXPECT_EQ(b.HoveredMove(), b.MoveAt(20));
-    EXPECT_NE(b.MoveAt(20)->mLine->HoverDisplay(), nullptr);
+    EXPECT_EQ(view->HoveredMove(), b.MoveAt(20));
+    EXPECT_NE(view->HoverDisplay(20), nullptr);
 
     TouchLine(Phase::Began, 25);
-    EXPECT_EQ(b.HoveredMove(), b.MoveAt(25));
-    EXPECT_EQ(b.MoveAt(20)->mLine->HoverDisplay(), nullptr);
-    EXPECT_EQ(b.Layer2()->NumChildren(), 1u);
+    EXPECT_EQ(view->HoveredMove(), b.MoveAt(25));
+    EXPECT_EQ(view->HoverDisplay(20), nullptr);
+    EXPECT_EQ(view->Layer2()->NumChildren(), 1u);
 
     TouchContainer(Phase::Began);
-    EXPECT_EQ(b.HoveredMove(), nullptr);
-    EXPECT_EQ(b.Layer2()->NumChildren(), 0u);
+    EXPECT_EQ(view->HoveredMove(), nullptr);
+    EXPECT_EQ(view->Layer2()->NumChildren(), 0u);
     EXPECT_EQ(b.MovesLeft(), 49);
     EXPECT_EQ(b.Turn(), Human());
 }
@@ -199,10 +194,10 @@ TEST_F(BoardTouchTest, SlidingOffOntoTheContainerCancels)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     TouchLine(Phase::Began, 20);
     TouchContainer(Phase::Moved);
-    EXPECT_EQ(b.HoveredMove(), nullptr);
+    EXPECT_EQ(view->HoveredMove(), nullptr);
     TouchContainer(Phase::Ended);
     EXPECT_EQ(b.MovesLeft(), 49);
-    EXPECT_EQ(b.Layer2()->NumChildren(), 0u);
+    EXPECT_EQ(view->Layer2()->NumChildren(), 0u);
     EXPECT_TRUE(sounds.empty());
 }
 
@@ -218,9 +213,9 @@ TEST_F(BoardTouchTest, CornerOverlapGoesToTheHigherIdThenToTheLineBelow)
     std::string lines(49, '.');
     lines[15 - 1] = 'C';
     GameBoard& next = Make(4, 5, DIFFICULTY_NORMAL);
-    ASSERT_EQ(next.ApplyPosition(lines, std::string(20, '.')), std::nullopt);
+    ASSERT_TRUE(next.ApplyPosition(lines, std::string(20, '.')));
     TouchBoard(Phase::Began, OVERLAP_X, OVERLAP_Y);
-    EXPECT_EQ(next.HoveredMove(), next.MoveAt(14));
+    EXPECT_EQ(view->HoveredMove(), next.MoveAt(14));
     TouchBoard(Phase::Ended, OVERLAP_X, OVERLAP_Y);
     EXPECT_EQ(next.MoveAt(14)->UsedBy(), Human());
 }
@@ -230,10 +225,10 @@ TEST_F(BoardTouchTest, TouchOnADrawnLinePassesToTheContainer)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     std::string lines(49, '.');
     lines[20 - 1] = 'C';
-    ASSERT_EQ(b.ApplyPosition(lines, std::string(20, '.')), std::nullopt);
+    ASSERT_TRUE(b.ApplyPosition(lines, std::string(20, '.')));
     TouchLine(Phase::Began, 25);
     TouchLine(Phase::Began, 20);
-    EXPECT_EQ(b.HoveredMove(), nullptr);
+    EXPECT_EQ(view->HoveredMove(), nullptr);
     TouchLine(Phase::Ended, 20);
     EXPECT_EQ(b.MovesLeft(), 48);
     EXPECT_EQ(b.Turn(), Human());
@@ -245,8 +240,8 @@ TEST_F(BoardTouchTest, TouchesDuringTheComputersTurnDoNothing)
     TapLine(20);
     ASSERT_EQ(b.Turn(), Computer());
     TouchLine(Phase::Began, 30);
-    EXPECT_EQ(b.HoveredMove(), nullptr);
-    EXPECT_EQ(b.Layer2()->NumChildren(), 0u);
+    EXPECT_EQ(view->HoveredMove(), nullptr);
+    EXPECT_EQ(view->Layer2()->NumChildren(), 0u);
     TouchLine(Phase::Ended, 30);
     EXPECT_NE(b.MoveAt(30)->UsedBy(), Human());
     EXPECT_EQ(b.MovesLeft(), 48);
@@ -256,7 +251,7 @@ class BoardLifetimeTest : public BoardEngineTest
 {
 };
 
-// Removing the board's group (as the game scene's end does) stops the computer's pending
+// Removing the board's view (as the game scene's end does) stops the computer's pending
 // steps and the Extreme turn clock: nothing is drawn, used or reported afterwards.
 TEST_F(BoardLifetimeTest, NothingRunsAfterTheGroupIsRemoved)
 {
@@ -274,7 +269,8 @@ TEST_F(BoardLifetimeTest, NothingRunsAfterTheGroupIsRemoved)
         }
         const std::string lines = b.LinesString();
         const size_t sounded = sounds.size(), reported = clockCalls.size(), scored = scoreCalls.size();
-        b.VisualGroup()->RemoveSelf();
+        view->RemoveSelf();
+        view = nullptr;
         EXPECT_FALSE(b.IsGameActive());
         Frames(600);
         EXPECT_EQ(b.LinesString(), lines);
@@ -287,17 +283,22 @@ TEST_F(BoardLifetimeTest, NothingRunsAfterTheGroupIsRemoved)
     }
 }
 
-// The board may go before its group: what is bound to the group does nothing then.
-TEST_F(BoardLifetimeTest, BoardDestroyedBeforeItsGroup)
+// The board may go before its view, with the computer's step and the turn clock pending:
+// the board cancels both as it goes, and the container's touches reach only the view.
+TEST_F(BoardLifetimeTest, BoardDestroyedBeforeItsView)
 {
-    Make(4, 5, DIFFICULTY_HARD);
+    Make(5, 7, DIFFICULTY_EXTREME);
     TapLine(20);
-    auto group = board->VisualGroup();
+    ASSERT_GT(eng->Stats().timers, 0u);
     board.reset();
+    EXPECT_EQ(eng->Stats().timers, 0u);
+    EXPECT_EQ(eng->Stats().frameListeners, 0u);
     Frames(60);
     container->GetTouchHandler()(engine::TouchEvent{});
-    group->RemoveSelf();
+    view->RemoveSelf();
+    view = nullptr;
     Frames();
+    EXPECT_FALSE(container->GetTouchHandler()(engine::TouchEvent{})) << "the view is gone";
 }
 
 // Whole matches, the human's side chosen by the computer's own rules and used through the
@@ -306,16 +307,15 @@ class MatchTest : public BoardEngineTest
 {
   protected:
     // Plays to the end; returns the move ids in the order they were used.
-    std::vector<int> PlayMatch(int across, int down, int difficulty, uint64_t seed)
+    std::vector<int> PlayMatch(int across, int down, Difficulty difficulty, uint64_t seed)
     {
         MakeEngine(seed);
         GameBoard& b = Make(across, down, difficulty);
         std::vector<int> order;
         std::vector<bool> seen(b.Moves().size() + 1, false);
         // Every use of a move plays exactly one sound: record the move that was just used.
-        b.PlaySFX = [this, &order, &seen](const std::string& name)
+        onSound = [this, &order, &seen](const std::string&)
         {
-            sounds.push_back(name);
             for (const Move* m : board->Moves())
                 if (m->IsUsed() && !seen[static_cast<size_t>(m->mMoveID)])
                 {
@@ -331,13 +331,14 @@ class MatchTest : public BoardEngineTest
                 Frames();
         }
         Frames(60); // the computer's last Play finds nothing to do
+        onSound = nullptr;
         return order;
     }
 };
 
 TEST_F(MatchTest, EveryDifficultyPlaysToTheEnd)
 {
-    for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
+    for (Difficulty difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
         for (auto [across, down] : {std::pair{4, 5}, std::pair{5, 7}})
             for (uint64_t seed = 1; seed <= 6; ++seed)
             {
@@ -346,14 +347,14 @@ TEST_F(MatchTest, EveryDifficultyPlaysToTheEnd)
                 const std::vector<int> order = PlayMatch(across, down, difficulty, seed);
                 const GameBoard& b = *board;
                 const int n = static_cast<int>(b.Moves().size());
-                const std::string label =
-                    "difficulty " + std::to_string(difficulty) + " seed " + std::to_string(seed);
+                const std::string label = "difficulty " + std::to_string(DifficultyNumber(difficulty)) +
+                                          " seed " + std::to_string(seed);
                 EXPECT_EQ(static_cast<int>(order.size()), n) << label;
                 EXPECT_EQ(static_cast<int>(sounds.size()), n) << label;
                 EXPECT_EQ(b.LinesString().find('.'), std::string::npos) << label;
                 EXPECT_EQ(b.BoxesString().find('.'), std::string::npos) << label;
                 // One drawn image per line and per box, nothing drawn twice.
-                EXPECT_EQ(static_cast<int>(b.Layer1()->NumChildren()), n + across * down) << label;
+                EXPECT_EQ(static_cast<int>(view->Layer1()->NumChildren()), n + across * down) << label;
                 ASSERT_FALSE(scoreCalls.empty()) << label;
                 const auto [p, c, left] = scoreCalls.back();
                 EXPECT_EQ(left, 0) << label;
@@ -382,26 +383,6 @@ TEST_F(MatchTest, SeededHardMatchIsPinned)
 namespace
 {
 using namespace boardtest;
-
-TEST_F(GameBoardTest, DumpsTheBoardForTheDriver)
-{
-    GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
-    b.UseMove(b.MoveAt(3));
-    b.SetGameState(GAMESTATE_PAUSED);
-    const nlohmann::json dump = b.Dump();
-    EXPECT_EQ(dump["difficulty"], 3);
-    EXPECT_EQ(dump["size"], nlohmann::json({4, 5}));
-    EXPECT_EQ(dump["state"], "paused");
-    EXPECT_EQ(dump["turn"], "computer");
-    EXPECT_EQ(dump["scores"], nlohmann::json({0, 0}));
-    EXPECT_EQ(dump["moves_left"], 48);
-    EXPECT_EQ(dump["lines"], ".." + std::string("P") + std::string(46, '.'));
-    EXPECT_EQ(dump["boxes"], std::string(20, '.'));
-    EXPECT_TRUE(dump["hover"].is_null());
-    EXPECT_TRUE(dump["highlight"].is_null());
-    EXPECT_EQ(dump["interactive"], false);
-    EXPECT_EQ(dump["turn_stack"], nlohmann::json({0, 1}));
-}
 
 // The model's tables agree with the board the factory builds: every line's id from its
 // corners (in either order), the boxes beside it and the four sides of every box.
@@ -439,46 +420,5 @@ TEST_F(GameBoardTest, TablesMatchTheBoard)
                     EXPECT_EQ(ids[i], sides[i]->mMoveID) << "box " << x << ", " << y << " side " << i;
             }
     }
-}
-
-// However lines and boxes change on the real board (the turn flow, a position set up by the
-// driver, moves used by hand), the model says the same as the board's own objects.
-TEST_F(GameBoardTest, StaysInStepWithTheBoard)
-{
-    const auto check = [](const GameBoard& b)
-    {
-        const BoardModel& model = b.Model();
-        for (const Move* m : b.Moves())
-            ASSERT_EQ(model.IsDrawn(m->mMoveID), m->IsUsed()) << m->mMoveID;
-        const std::string boxes = b.BoxesString();
-        for (int x = 1; x <= b.mXCount; ++x)
-            for (int y = 1; y <= b.mYCount; ++y)
-            {
-                const int held = model.HeldBy(model.BoxIndex(x, y));
-                const char c = boxes[static_cast<size_t>((y - 1) * b.mXCount + (x - 1))];
-                ASSERT_EQ(held, c == '.' ? 0 : c == 'P' ? 1 : 2) << x << ", " << y;
-            }
-        const auto sides = DrawnSides(b);
-        for (int x = 1; x <= b.mXCount; ++x)
-            for (int y = 1; y <= b.mYCount; ++y)
-                ASSERT_EQ(model.DrawnSides(model.BoxIndex(x, y)), sides[x - 1][y - 1]);
-        ASSERT_EQ(model.LinesLeft(), b.MovesLeft());
-    };
-    for (unsigned seed = 1; seed <= 20; ++seed)
-    {
-        GameBoard& b = Make(5, 7, DIFFICULTY_HARD);
-        std::mt19937 gen(seed);
-        positions::PlaySafeLines(b, 20, gen);
-        check(b);
-        positions::PlayRandomLines(b, 100, gen);
-        check(b);
-    }
-    GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
-    ASSERT_FALSE(
-        b.ApplyPosition("PC" + std::string(7, '.') + "PC" + std::string(38, '.'), std::string(20, '.')));
-    check(b);
-    Draw(b, {b.MoveAt(20), b.MoveAt(21)}, 2);
-    b.GameStatus()->BoxCaptured(3, 3, Human());
-    check(b);
 }
 } // namespace

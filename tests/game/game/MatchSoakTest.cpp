@@ -81,15 +81,8 @@ struct Tally
 bool PlayCheckedMatch(GameBoard& b, Tally& tally)
 {
     const int across = b.mXCount, down = b.mYCount;
-    int ends = 0, reportedPlayer = -1, reportedComputer = -1;
-    b.PlaySFX = [](const std::string&) {};
-    b.UpdateScoreBoard = [&](int p, int c, int left)
-    {
-        if (left == 0)
-            ++ends;
-        reportedPlayer = p;
-        reportedComputer = c;
-    };
+    RecordingEvents events;
+    b.SetEvents(&events);
     Player* human = b.Players()[1].get();
     Player* computer = b.Players()[2].get();
     int drawn = 0;
@@ -131,7 +124,13 @@ bool PlayCheckedMatch(GameBoard& b, Tally& tally)
             return false;
     }
     // The match ends once, with every box counted.
+    b.SetEvents(nullptr);
+    const int ends = static_cast<int>(std::count_if(events.scoreCalls.begin(), events.scoreCalls.end(),
+                                                    [](const auto& call) { return std::get<2>(call) == 0; }));
     EXPECT_EQ(ends, 1);
+    if (events.scoreCalls.empty())
+        return false;
+    const auto [reportedPlayer, reportedComputer, left] = events.scoreCalls.back();
     EXPECT_EQ(reportedPlayer + reportedComputer, across * down);
     EXPECT_EQ(reportedPlayer, b.GameStatus()->GetScore(human));
     ++tally.matches;
@@ -140,7 +139,7 @@ bool PlayCheckedMatch(GameBoard& b, Tally& tally)
 }
 
 // What the end of a match records, then the file as it is on disk must decode to it.
-bool RecordAndCheckSave(bool won, int difficulty, const std::filesystem::path& docs)
+bool RecordAndCheckSave(bool won, Difficulty difficulty, const std::filesystem::path& docs)
 {
     auto& save = game::GameDataHelper::Get().GetData();
     const char* mode = difficulty == DIFFICULTY_HARD      ? "Hard"
@@ -167,22 +166,21 @@ bool RecordAndCheckSave(bool won, int difficulty, const std::filesystem::path& d
 TEST_F(MatchSoakTest, EveryMoveOfManyMatchesKeepsTheRules)
 {
     const int perDifficulty = MatchesPerDifficulty();
-    for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
+    for (Difficulty difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
     {
-        SCOPED_TRACE("difficulty " + std::to_string(difficulty));
+        SCOPED_TRACE("difficulty " + std::to_string(DifficultyNumber(difficulty)));
         engine::EngineConfig cfg;
-        cfg.seed = static_cast<uint64_t>(difficulty) * 7919;
+        cfg.seed = static_cast<uint64_t>(DifficultyNumber(difficulty)) * 7919;
         mEngine.Start(cfg, mDocs);
         LoadBoardModules();
         game::JsonHelper::Load();
         game::GameDataHelper::Load();
         game::ScoreHelper::Load();
-        const bool small = difficulty <= DIFFICULTY_NORMAL;
+        const bool small = difficulty == DIFFICULTY_EASY || difficulty == DIFFICULTY_NORMAL;
         Tally tally;
         for (int m = 0; m < perDifficulty; ++m)
         {
-            auto board = GameBoardFactory::Get().Create(small ? 4 : 5, small ? 5 : 7, nullptr, difficulty);
-            board->SetGameState(GAMESTATE_RESUME);
+            auto board = GameBoardFactory::Get().Create(small ? 4 : 5, small ? 5 : 7, difficulty);
             ASSERT_TRUE(PlayCheckedMatch(*board, tally)) << "match " << m;
             const bool won = board->GameStatus()->GetScore(board->Players()[1].get()) >
                              board->GameStatus()->GetScore(board->Players()[2].get());
@@ -191,8 +189,9 @@ TEST_F(MatchSoakTest, EveryMoveOfManyMatchesKeepsTheRules)
         // Both seats play the same rules, so both win now and then.
         EXPECT_GT(tally.won, 0);
         EXPECT_GT(tally.lost, 0);
-        std::cout << "soak: difficulty " << difficulty << ": " << tally.matches << " matches, " << tally.moves
-                  << " moves checked, " << tally.won << " won by the first seat\n";
+        std::cout << "soak: difficulty " << DifficultyNumber(difficulty) << ": " << tally.matches
+                  << " matches, " << tally.moves << " moves checked, " << tally.won
+                  << " won by the first seat\n";
     }
 }
 } // namespace

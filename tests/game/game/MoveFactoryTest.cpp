@@ -7,11 +7,12 @@ using namespace boardtest;
 class MoveFactoryTest : public ModelBoardTest
 {
   protected:
-    // Uses `move` by the human and runs the capture test on the real status.
+    // The human uses `move` through the turn flow; true when it captured.
     bool UseAndTest(Move* move)
     {
-        move->Use(Human());
-        return MoveFactory::Get().CheckBoxCaptured(*move, *board->GameStatus(), *board, board->Moves());
+        const int before = board->GameStatus()->GetScore(Human());
+        board->UseMove(move);
+        return board->GameStatus()->GetScore(Human()) > before;
     }
 };
 
@@ -101,18 +102,18 @@ TEST_F(MoveFactoryTest, DoubleCaptureCreditsBothAndRefreshesOnce)
     EXPECT_TRUE(b.IsInteractive());
 }
 
-// A speculative status that has a box as captured skips it even with four sides drawn.
-TEST_F(MoveFactoryTest, SkipsABoxTheStatusHasAsCaptured)
+// A box held already is skipped even when its fourth side is drawn: no credit, no report,
+// and the move passes the turn like any other that captures nothing.
+TEST_F(MoveFactoryTest, SkipsABoxThatIsHeldAlready)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
     auto sides = BoxSides(b, 1, 1);
     Draw(b, {sides[0], sides[1], sides[2]});
-    auto status = GameStatusFactory::Get().DeepCopy(*b.GameStatus());
-    status->BoxCaptured(1, 1, Computer());
-    sides[3]->Use(Human());
-    EXPECT_FALSE(MoveFactory::Get().CheckBoxCaptured(*sides[3], *status, b, b.Moves()));
-    EXPECT_EQ(status->BoxAt(1, 1).CapturedBy(), Computer());
+    b.GameStatus()->BoxCaptured(1, 1, Computer());
+    EXPECT_FALSE(UseAndTest(sides[3]));
+    EXPECT_EQ(b.GameStatus()->BoxAt(1, 1).CapturedBy(), Computer());
     EXPECT_TRUE(scoreCalls.empty());
+    EXPECT_EQ(b.Turn(), Computer());
 }
 
 // Random orders of all lines through UseMove: the last line always captures, every box is
@@ -157,11 +158,9 @@ TEST_F(MoveFactoryTest, ListLookups)
     // Either order of the corners finds the line; corners that are not neighbours find none.
     EXPECT_EQ(f.SearchMove(b.Moves(), *b.CornerAt(2, 1), *b.CornerAt(1, 1)), b.MoveAt(2));
     EXPECT_EQ(f.SearchMove(b.Moves(), *b.CornerAt(1, 1), *b.CornerAt(2, 2)), nullptr);
-    // Lists out of id order are searched too: the available moves, the copies, a reversed list.
+    // Lists out of id order are searched too: the available moves, a reversed list.
     EXPECT_EQ(f.SearchMove(available, *b.CornerAt(1, 2), *b.CornerAt(2, 2)), b.MoveAt(4));
     EXPECT_EQ(f.SearchMove(available, *b.CornerAt(1, 2), *b.CornerAt(1, 3)), nullptr); // move 3, drawn
-    const MoveCopies copies = f.DeepCopyMoves(b.Moves());
-    EXPECT_EQ(f.SearchMove(copies.Moves, *b.CornerAt(5, 6), *b.CornerAt(5, 5)), copies.Moves[48]);
     const MoveList reversed(b.Moves().rbegin(), b.Moves().rend());
     for (const Move* m : b.Moves())
         EXPECT_EQ(f.SearchMove(reversed, *m->mLine->mSecondCorner, *m->mLine->mFirstCorner), m);

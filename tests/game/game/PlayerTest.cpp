@@ -3,7 +3,9 @@
 #include "ReferenceChoice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
+#include <iomanip>
 
 namespace
 {
@@ -15,7 +17,7 @@ class ComputerChoiceTest : public ModelBoardTest
     // Makes RandomInt answer from a script (and record its ranges).
     void ScriptRandom(std::deque<int> answers)
     {
-        board->RandomInt = [this, answers](int lo, int hi) mutable
+        random = [this, answers](int lo, int hi) mutable
         {
             randomCalls.emplace_back(lo, hi);
             EXPECT_FALSE(answers.empty()) << "unexpected random draw";
@@ -27,7 +29,7 @@ class ComputerChoiceTest : public ModelBoardTest
     }
     void ForbidSearch()
     {
-        board->SearchOrder = [](int n)
+        order = [](int n)
         {
             ADD_FAILURE() << "searched for a safe line";
             return std::vector<int>(static_cast<size_t>(n), 1);
@@ -35,7 +37,7 @@ class ComputerChoiceTest : public ModelBoardTest
     }
     void UseOrder(std::vector<int> order)
     {
-        board->SearchOrder = [this, order](int n)
+        this->order = [this, order](int n)
         {
             ++searches;
             EXPECT_EQ(static_cast<int>(order.size()), n);
@@ -59,7 +61,7 @@ class ComputerChoiceTest : public ModelBoardTest
 
 TEST_F(ComputerChoiceTest, TakesOneOfTheCapturesWithEqualChance)
 {
-    for (int difficulty : {DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
+    for (Difficulty difficulty : {DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
         for (int pick : {1, 2})
         {
             GameBoard& b = Make(4, 5, difficulty);
@@ -124,7 +126,7 @@ TEST_F(ComputerChoiceTest, HardPlaysTheFirstSafeLineInSearchOrder)
 
 TEST_F(ComputerChoiceTest, NoSafeLineMeansAnyLine)
 {
-    for (int difficulty : {DIFFICULTY_HARD, DIFFICULTY_EXTREME})
+    for (Difficulty difficulty : {DIFFICULTY_HARD, DIFFICULTY_EXTREME})
     {
         GameBoard& b = Make(4, 5, difficulty);
         // Every box has its top and bottom: each vertical line hands a box over.
@@ -174,7 +176,7 @@ TEST_F(ComputerChoiceTest, HardNeverHandsABoxWhenItNeedNot)
             std::vector<int> order(b.Moves().size());
             std::iota(order.begin(), order.end(), 1);
             std::shuffle(order.begin(), order.end(), gen);
-            b.SearchOrder = [order](int) { return order; };
+            this->order = [order](int) { return order; };
 
             Move* chosen = Computer()->ChooseMove();
             ASSERT_NE(chosen, nullptr);
@@ -220,14 +222,14 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
     };
     const auto hookUp = [this](Draws& draws)
     {
-        board->RandomInt = [&draws](int lo, int hi)
+        random = [&draws](int lo, int hi)
         {
             const int v = std::uniform_int_distribution<int>(lo, hi)(draws.gen);
             draws.log.emplace_back(lo, hi, v);
             return v;
         };
         // The game's partly shuffled order, drawing through the same generator.
-        board->SearchOrder = [this, &draws](int n)
+        order = [this, &draws](int n)
         {
             draws.log.emplace_back(0, n, 0);
             std::vector<int> order(static_cast<size_t>(n));
@@ -241,7 +243,7 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
     // Positions seen: a capture open, a safe line left, no safe line, the board full.
     std::array<int, 4> kinds{};
     // The same position, made afresh from its seed on a board of each difficulty.
-    const auto makePosition = [this](int across, int down, int difficulty, unsigned seed) -> GameBoard&
+    const auto makePosition = [this](int across, int down, Difficulty difficulty, unsigned seed) -> GameBoard&
     {
         GameBoard& b = Make(across, down, difficulty);
         const int n = static_cast<int>(b.Moves().size());
@@ -271,7 +273,8 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
     };
     for (auto [across, down] : {std::pair{4, 5}, std::pair{5, 7}})
         for (unsigned seed = 1; seed <= 1200; ++seed)
-            for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
+            for (Difficulty difficulty :
+                 {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
             {
                 GameBoard& b = makePosition(across, down, difficulty, seed);
                 const std::string lines = b.LinesString(), boxes = b.BoxesString();
@@ -284,7 +287,7 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
                     else
                         ++kinds[positions::SafeLines(b).empty() ? 2 : 1];
                 }
-                Draws ref{std::mt19937(seed * 7 + static_cast<unsigned>(difficulty)), {}};
+                Draws ref{std::mt19937(seed * 7 + static_cast<unsigned>(DifficultyNumber(difficulty))), {}};
                 Draws now{ref.gen, {}};
                 hookUp(ref);
                 Move* expected = reference::ChooseMove(*Computer());
@@ -292,7 +295,8 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
                 hookUp(now);
                 Move* chosen = Computer()->ChooseMove();
                 const std::string label = std::to_string(across) + " x " + std::to_string(down) + " seed " +
-                                          std::to_string(seed) + " difficulty " + std::to_string(difficulty);
+                                          std::to_string(seed) + " difficulty " +
+                                          std::to_string(DifficultyNumber(difficulty));
                 ASSERT_EQ(chosen, expected) << label;
                 ASSERT_EQ(now.log, ref.log) << label;
                 ASSERT_EQ(b.LinesString(), lines) << label;
@@ -337,8 +341,9 @@ TEST_F(ComputerTurnTest, HighlightsThenMoves)
     const auto highlighted = b.HighlightedMoveID();
     ASSERT_TRUE(highlighted.has_value());
     const Line& line = *b.MoveAt(*highlighted)->mLine;
-    EXPECT_EQ(line.HighlightLine()->Parent(), b.Layer2());
-    EXPECT_EQ(line.HighlightLine()->Path(),
+    ASSERT_NE(view->HighlightLine(*highlighted), nullptr);
+    EXPECT_EQ(view->HighlightLine(*highlighted)->Parent(), view->Layer2());
+    EXPECT_EQ(view->HighlightLine(*highlighted)->Path(),
               std::string("images/highlightLine-") + AlignName(line.Align) + ".png");
     EXPECT_FALSE(b.MoveAt(*highlighted)->IsUsed());
     Frames(8); // 367 ms
@@ -359,7 +364,7 @@ TEST_F(ComputerTurnTest, MoveUnderWayCompletesBehindAPause)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
     TapLine(20);
-    b.SetGameState(GAMESTATE_PAUSED);
+    b.Pause();
     Frames(30);
     EXPECT_EQ(b.MovesLeft(), 47);
     EXPECT_EQ(b.Turn(), Human());
@@ -382,7 +387,7 @@ class TurnClockTest : public BoardEngineTest
 
 TEST_F(TurnClockTest, RunsOnlyInExtremeAndNotOnTheFirstTurn)
 {
-    for (int difficulty : {DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
+    for (Difficulty difficulty : {DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
     {
         GameBoard& b = Make(5, 7, difficulty);
         Frames(300);
@@ -391,7 +396,7 @@ TEST_F(TurnClockTest, RunsOnlyInExtremeAndNotOnTheFirstTurn)
         ToSecondHumanTurn();
         Frames(60);
         EXPECT_EQ(clockCalls.empty(), difficulty != DIFFICULTY_EXTREME);
-        EXPECT_EQ(Human()->TurnStartTime().has_value(), difficulty == DIFFICULTY_EXTREME);
+        EXPECT_EQ(board->Clock().TurnStartTime().has_value(), difficulty == DIFFICULTY_EXTREME);
     }
 }
 
@@ -410,7 +415,7 @@ TEST_F(TurnClockTest, OverrunHandsTheComputerTwoMoves)
     EXPECT_GE(frames, 120); // 2000 ms
     EXPECT_LE(frames, 122);
     EXPECT_EQ(Computer()->TurnsStack(), 2);
-    EXPECT_FALSE(Human()->TurnStartTime().has_value());
+    EXPECT_FALSE(board->Clock().TurnStartTime().has_value());
     EXPECT_FALSE(b.IsInteractive());
     const auto lines = Console();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Switching Turn"), lines.end());
@@ -439,15 +444,39 @@ TEST_F(TurnClockTest, PausedTimeDoesNotCount)
     GameBoard& b = Make(5, 7, DIFFICULTY_EXTREME);
     ToSecondHumanTurn();
     Frames(60); // 1 s running
-    b.SetGameState(GAMESTATE_PAUSED);
+    b.Pause();
     Frames(300); // 5 s paused
     EXPECT_FALSE(Overrun());
-    b.SetGameState(GAMESTATE_RESUME);
+    b.Resume();
     Frames(57); // 1.95 s running in all
     EXPECT_FALSE(Overrun());
-    EXPECT_NEAR(Human()->TurnPassedTime(), 1950, 20);
+    EXPECT_NEAR(board->Clock().TurnPassedTime(), 1950, 20);
     Frames(5);
     EXPECT_TRUE(Overrun());
+}
+
+// At 60 frames a second the 120th frame of a turn reads 2000 ms give or take the float error
+// that the frame times add up to; that is not "more than 2000 ms", so the turn must last into
+// the 121st frame wherever in the match it starts.
+TEST_F(TurnClockTest, ExactlyTwoSecondsIsNotAnOverrun)
+{
+    for (int idle = 0; idle < 12; ++idle)
+    {
+        SCOPED_TRACE(idle);
+        MakeEngine(1);
+        Make(5, 7, DIFFICULTY_EXTREME);
+        Frames(1 + idle * 37); // a different float clock reading for each turn's start
+        ToSecondHumanTurn();
+        ASSERT_TRUE(board->Clock().TurnStartTime().has_value());
+        const double start = *board->Clock().TurnStartTime();
+        const auto framesIn = [&]
+        { return std::lround((eng->GetClock().NowMs() - start) / testsupport::FRAME_MS); };
+        Frames(static_cast<int>(120 - framesIn()));
+        ASSERT_EQ(framesIn(), 120);
+        EXPECT_FALSE(Overrun()) << std::setprecision(17) << eng->GetClock().NowMs() - start;
+        Frames();
+        EXPECT_TRUE(Overrun());
+    }
 }
 
 // A move made 1.9 s into the turn counts, and the next turn is timed afresh.
@@ -462,7 +491,7 @@ TEST_F(TurnClockTest, MoveInTimeIsAccepted)
     EXPECT_NE(Computer()->TurnsStack(), 2);
     while (b.Turn() != Human())
         Frames();
-    ASSERT_TRUE(Human()->TurnStartTime().has_value());
-    EXPECT_DOUBLE_EQ(*Human()->TurnStartTime(), eng->GetClock().NowMs());
+    ASSERT_TRUE(board->Clock().TurnStartTime().has_value());
+    EXPECT_DOUBLE_EQ(*board->Clock().TurnStartTime(), eng->GetClock().NowMs());
 }
 } // namespace

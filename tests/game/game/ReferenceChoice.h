@@ -6,6 +6,7 @@
 // restored status. It reads the board and never changes it. Header-only, so that the
 // benchmarks can time it beside the game's own choice on the same positions.
 
+#include "game/core/Constants.h"
 #include "game/game/Box.h"
 #include "game/game/Corner.h"
 #include "game/game/GameBoard.h"
@@ -13,7 +14,6 @@
 #include "game/game/Line.h"
 #include "game/game/Move.h"
 #include "game/game/Player.h"
-#include "game/core/Constants.h"
 
 #include <algorithm>
 #include <cstddef>

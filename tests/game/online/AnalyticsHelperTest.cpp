@@ -38,7 +38,7 @@ TEST_F(AnalyticsHelperTest, EventsAndTagsAreRecordedInTheDriversShape)
 
 TEST_F(AnalyticsHelperTest, ModesNameTheAreaAndTheTags)
 {
-    const std::tuple<int, const char*, const char*, const char*> rows[] = {
+    const std::tuple<game::Difficulty, const char*, const char*, const char*> rows[] = {
         {game::DIFFICULTY_EASY, "Easy", "won:easy", "lost:easy"},
         {game::DIFFICULTY_NORMAL, "Easy", "won:easy", "lost:easy"},
         {game::DIFFICULTY_HARD, "Hard", "won:hard", "lost:hard"},

@@ -77,7 +77,7 @@ TEST_F(GameNetworkHelperTest, ScoresGoToTheModesLeaderboardsInOrder)
     struct Case
     {
         const char* model;
-        int difficulty;
+        game::Difficulty difficulty;
         std::vector<const char*> boards;
     };
     const Case cases[] = {
@@ -89,7 +89,7 @@ TEST_F(GameNetworkHelperTest, ScoresGoToTheModesLeaderboardsInOrder)
         {ANDROID_MODEL, game::DIFFICULTY_EASY, {game::GOOGLE_LEADERBOARD_HARD, game::GOOGLE_LEADERBOARD}},
         {APPLE_MODEL, game::DIFFICULTY_NORMAL, {game::APPLE_LEADERBOARD_EASY}},
         {APPLE_MODEL, game::DIFFICULTY_EXTREME, {game::APPLE_LEADERBOARD_EXTREME}},
-        {APPLE_MODEL, 7, {game::APPLE_LEADERBOARD_HARD}},
+        {APPLE_MODEL, static_cast<game::Difficulty>(7), {game::APPLE_LEADERBOARD_HARD}},
     };
     for (const auto& c : cases)
     {
@@ -100,7 +100,8 @@ TEST_F(GameNetworkHelperTest, ScoresGoToTheModesLeaderboardsInOrder)
         std::vector<json> expected;
         for (const char* board : c.boards)
             expected.push_back({"gamenet", "submit", Board(board), 37520});
-        EXPECT_EQ(ServiceLog(), expected) << c.model << " difficulty " << c.difficulty;
+        EXPECT_EQ(ServiceLog(), expected)
+            << c.model << " difficulty " << game::DifficultyNumber(c.difficulty);
     }
     EXPECT_EQ(GameNetworkHelper::ScoreFromMs(37524, true), 37524);
     EXPECT_EQ(GameNetworkHelper::ScoreFromMs(37525, false), 3753);

@@ -126,9 +126,10 @@ TEST_F(ScoreHelperTest, ModesKeepSeparateRecords)
 TEST_F(ScoreHelperTest, DifficultiesOutsideTheThreeModesRecordNothing)
 {
     nlohmann::json before = Data();
-    for (int difficulty : {DIFFICULTY_EASY, 0, 5, -1})
+    for (int number : {1, 0, 5, -1})
     {
-        SCOPED_TRACE(difficulty);
+        SCOPED_TRACE(number);
+        const auto difficulty = static_cast<game::Difficulty>(number);
         EXPECT_FALSE(Score().SaveBestTime(1000, difficulty));
         EXPECT_FALSE(Score().IsBestTime(1000, difficulty));
     }

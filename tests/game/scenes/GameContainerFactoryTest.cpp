@@ -44,8 +44,8 @@ TEST_F(GameContainerTest, NinePiecesFrameTheCentreBetweenHeaderAndFooter)
     }
     EXPECT_EQ(frame.container, frame.Child(0));
     // The 4 x 5 board (560 x 760) fits unscaled and is centred on the centre image.
-    EXPECT_DOUBLE_EQ(scene.GameBoard->VisualGroup()->XScale(), 1.0);
-    EXPECT_DOUBLE_EQ(scene.GameBoard->VisualGroup()->X(), 400 - 280);
-    EXPECT_DOUBLE_EQ(scene.GameBoard->VisualGroup()->Y(), 140 + 460 - 380);
+    EXPECT_DOUBLE_EQ(scene.View()->XScale(), 1.0);
+    EXPECT_DOUBLE_EQ(scene.View()->X(), 400 - 280);
+    EXPECT_DOUBLE_EQ(scene.View()->Y(), 140 + 460 - 380);
 }
 } // namespace scenetest

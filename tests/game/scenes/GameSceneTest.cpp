@@ -30,7 +30,7 @@ TEST_F(SceneTest, ANewMatchShowsBlankCardsTwoMinutesAndTheBoardOfItsMode)
 {
     struct Case
     {
-        int difficulty;
+        Difficulty difficulty;
         std::vector<int> size;
         const char* music;
     };
@@ -40,10 +40,10 @@ TEST_F(SceneTest, ANewMatchShowsBlankCardsTwoMinutesAndTheBoardOfItsMode)
     Data()["ExtremeModeTut"] = true;
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.difficulty);
+        SCOPED_TRACE(DifficultyNumber(c.difficulty));
         GameScene& scene = StartMatch(c.difficulty);
         const auto game = Dump();
-        EXPECT_EQ(game["difficulty"], c.difficulty);
+        EXPECT_EQ(game["difficulty"], DifficultyNumber(c.difficulty));
         EXPECT_EQ(game["state"], "running");
         EXPECT_EQ(game["size"], nlohmann::json(c.size));
         EXPECT_EQ(game["timer"], "02:00");
@@ -56,7 +56,7 @@ TEST_F(SceneTest, ANewMatchShowsBlankCardsTwoMinutesAndTheBoardOfItsMode)
         EXPECT_DOUBLE_EQ(scene.Indicator->ProgressBar->X(), 400 + 140.4);
         EXPECT_EQ(game["indicator"]["green_arrow"], 1.0);
         EXPECT_EQ(SoundFactory::Get().BackgroundMusic, c.music);
-        EXPECT_EQ(scene.GameBoard->GameState(), GAMESTATE_RESUME);
+        EXPECT_EQ(scene.GameBoard->State(), MatchState::Running);
         Wait(300);
         EXPECT_EQ(Dump()["indicator"]["red_arrow"], 0.0);
         EXPECT_EQ(Dump()["timer"], "01:59");
@@ -81,13 +81,39 @@ TEST_F(SceneTest, HeaderAndFrameAreLaidOutOnTheContentArea)
     EXPECT_EQ(bounds(scene.Timer->Background), (std::vector<double>{580 - 86.5, 24, 173, 72}));
     EXPECT_EQ(bounds(scene.Timer->VisualGroup), (std::vector<double>{510, 36.5, 140, 39}));
     // The 5 x 7 board (700 x 1064) is scaled to the container's height less the fit margin.
-    EXPECT_DOUBLE_EQ(scene.GameBoard->VisualGroup()->XScale(), (920.0 - BOARD_FIT_MARGIN) / 1064.0);
+    EXPECT_DOUBLE_EQ(scene.View()->XScale(), (920.0 - BOARD_FIT_MARGIN) / 1064.0);
     // Back to front: background, frame, header, board, then the indicator above all.
     EXPECT_EQ(scene.Child(0), scene.Visuals.Background);
     EXPECT_EQ(scene.Child(1), scene.Visuals.GameContainer);
     EXPECT_EQ(scene.Child(2), scene.Visuals.Header);
-    EXPECT_EQ(scene.Child(3), scene.GameBoard->VisualGroup());
+    EXPECT_EQ(scene.Child(3), scene.View());
     EXPECT_EQ(scene.Child(scene.NumChildren() - 1), scene.Indicator->GreenArrow);
+}
+
+// The driver's "game" member reads the board, its view and the scene: a paused Hard match
+// with the player's line 3 drawn and the computer to move.
+TEST_F(SceneTest, TheAdapterDumpsTheMatchAsTheBoardHasIt)
+{
+    GameScene& scene = StartMatch(DIFFICULTY_HARD);
+    TapLine(scene, 3);
+    scene.Pause();
+    const nlohmann::json dump = Dump();
+    EXPECT_EQ(dump["difficulty"], 3);
+    EXPECT_EQ(dump["size"], nlohmann::json({5, 7}));
+    EXPECT_EQ(dump["state"], "paused");
+    EXPECT_EQ(dump["turn"], "computer");
+    EXPECT_EQ(dump["scores"], nlohmann::json({0, 0}));
+    EXPECT_EQ(dump["moves_left"], 81);
+    EXPECT_EQ(dump["lines"], "..P" + std::string(79, '.'));
+    EXPECT_EQ(dump["boxes"], std::string(35, '.'));
+    EXPECT_TRUE(dump["hover"].is_null());
+    EXPECT_TRUE(dump["highlight"].is_null());
+    EXPECT_EQ(dump["interactive"], false);
+    EXPECT_EQ(dump["turn_stack"], nlohmann::json({0, 1}));
+    // The computer's step is under way: it highlights its line 200 ms after its turn began.
+    Wait(250);
+    ASSERT_TRUE(Dump()["highlight"].is_number());
+    EXPECT_EQ(scene.View()->HighlightLine(Dump()["highlight"].get<int>())->Parent(), scene.View()->Layer2());
 }
 
 TEST_F(SceneTest, AFullBoardPausesTheSceneSoTimeOverCannotFollow)
@@ -96,7 +122,7 @@ TEST_F(SceneTest, AFullBoardPausesTheSceneSoTimeOverCannotFollow)
     const GameBoard& board = *scene.GameBoard;
     const int last = LastLineOfEasyBoard(board);
     const Position p = AllDrawnBut(board, {last}, 10);
-    ASSERT_TRUE(scene.ApplyPosition(p.lines, p.boxes));
+    ASSERT_TRUE(app::BoardAdapter::ApplyPosition(p.lines, p.boxes));
     EXPECT_EQ(Dump()["cards"], nlohmann::json({" 10", "  9"}));
     Wait(5000);
     TapLine(scene, last);
@@ -120,11 +146,11 @@ TEST_F(SceneTest, TimeOverFirstThenTheComputerFillsTheBoardBehindThePopup)
     const std::vector<int> open = {LineId(board, 2, 1, 2, 2), LineId(board, 3, 1, 3, 2),
                                    LineId(board, 4, 1, 4, 2)};
     const Position p = AllDrawnBut(board, open, 8);
-    ASSERT_TRUE(scene.ApplyPosition(p.lines, p.boxes));
+    ASSERT_TRUE(app::BoardAdapter::ApplyPosition(p.lines, p.boxes));
     const double created = scene.Timer->StartingTime;
     while (Now() + FRAME_MS < created + 118900)
         Frame();
-    ASSERT_TRUE(scene.PassTurnToComputer());
+    ASSERT_TRUE(app::BoardAdapter::PassTurnToComputer());
     Log();
     Wait(2000);
     EXPECT_EQ(Dump()["moves_left"], 0);
@@ -203,7 +229,7 @@ TEST_F(SceneTest, FastWinsEarnOneAchievementOfTheirModeOnly)
 {
     struct Case
     {
-        int difficulty;
+        Difficulty difficulty;
         double ms;
         const char* earned; // nullptr: none
     };
@@ -218,7 +244,7 @@ TEST_F(SceneTest, FastWinsEarnOneAchievementOfTheirModeOnly)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.difficulty) + " in " + std::to_string(c.ms));
+        SCOPED_TRACE(std::to_string(DifficultyNumber(c.difficulty)) + " in " + std::to_string(c.ms));
         StartEngine(Device{}, {{"ExtremeModeTut", true}});
         GameScene& scene = StartMatch(c.difficulty);
         scene.Timer->PassedSeconds = c.ms;
@@ -310,8 +336,8 @@ TEST_F(SceneTest, ABoardFilledBehindThePausePopupEndsTheMatchInItsPlace)
     const std::vector<int> open = {LineId(board, 2, 1, 2, 2), LineId(board, 3, 1, 3, 2),
                                    LineId(board, 4, 1, 4, 2)};
     const Position p = AllDrawnBut(board, open, 8);
-    ASSERT_TRUE(scene.ApplyPosition(p.lines, p.boxes));
-    ASSERT_TRUE(scene.PassTurnToComputer());
+    ASSERT_TRUE(app::BoardAdapter::ApplyPosition(p.lines, p.boxes));
+    ASSERT_TRUE(app::BoardAdapter::PassTurnToComputer());
     TapNamed("pause");
     Wait(3000);
     ASSERT_EQ(Popups().size(), 1u);
@@ -371,14 +397,14 @@ TEST_F(SceneTest, DriverPositionIsRefusedWhenBoxesAndSidesDisagree)
     lonely[0] = 'P'; // box (1, 1) still misses its top
     std::string ownerless = full.boxes;
     ownerless[1] = '.';
-    EXPECT_FALSE(scene.ApplyPosition(full.lines, lonely));
-    EXPECT_FALSE(scene.ApplyPosition(full.lines, ownerless));
+    EXPECT_FALSE(app::BoardAdapter::ApplyPosition(full.lines, lonely));
+    EXPECT_FALSE(app::BoardAdapter::ApplyPosition(full.lines, ownerless));
     EXPECT_EQ(Dump()["lines"], std::string(board.Moves().size(), '.'));
 
-    ASSERT_TRUE(scene.ApplyPosition(full.lines, full.boxes));
+    ASSERT_TRUE(app::BoardAdapter::ApplyPosition(full.lines, full.boxes));
     EXPECT_EQ(Dump()["turn"], "player");
     EXPECT_EQ(Dump()["boxes"], full.boxes);
-    EXPECT_FALSE(scene.ApplyPosition(full.lines, full.boxes)); // only once, before any move
+    EXPECT_FALSE(app::BoardAdapter::ApplyPosition(full.lines, full.boxes)); // only once, before any move
 }
 
 TEST_F(SceneTest, NoTickPulseOrComputerStepOutlivesItsScene)
@@ -386,7 +412,7 @@ TEST_F(SceneTest, NoTickPulseOrComputerStepOutlivesItsScene)
     Data()["ExtremeModeTut"] = true;
     Wait(1000);
     const engine::EngineStats before = Eng().Stats();
-    for (int difficulty : {DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME, DIFFICULTY_EXTREME})
+    for (Difficulty difficulty : {DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME, DIFFICULTY_EXTREME})
     {
         GameScene& scene = StartMatch(difficulty);
         TapLine(scene, 1); // the computer answers; Extreme then times the player's next move

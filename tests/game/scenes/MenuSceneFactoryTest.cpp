@@ -219,7 +219,7 @@ TEST_F(MenuSceneTest, EachModeButtonStartsItsMatchAndTheMenuGoes)
     struct Case
     {
         const char* button;
-        int difficulty;
+        Difficulty difficulty;
         nlohmann::json size;
     };
     const Case cases[] = {
@@ -256,7 +256,7 @@ TEST_F(MenuSceneTest, AWonMatchReturnsToAFreshMenuWithTheNewStatistics)
     const GameBoard& board = *scene.GameBoard;
     const int last = LineId(board, 1, 1, 2, 1); // closes box (1, 1) alone
     const Position p = AllDrawnBut(board, {last}, 10);
-    ASSERT_TRUE(scene.ApplyPosition(p.lines, p.boxes));
+    ASSERT_TRUE(app::BoardAdapter::ApplyPosition(p.lines, p.boxes));
     Wait(50000); // slower than every fast-win achievement, whose alert would take the next tap
     TapLine(scene, last);
     ASSERT_EQ(Popups().size(), 1u);

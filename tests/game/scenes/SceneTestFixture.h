@@ -1,19 +1,20 @@
 #pragma once
 
+#include "app/BoardAdapter.h"
 #include "app/Modules.h"
+#include "game/core/DeviceHelper.h"
+#include "game/core/SceneManager.h"
 #include "game/game/GameBoard.h"
 #include "game/game/GameStatus.h"
 #include "game/game/Move.h"
 #include "game/game/MoveFactory.h"
 #include "game/game/Player.h"
-#include "game/popups/BasePopupFactory.h"
-#include "game/scenes/GameScene.h"
-#include "game/core/DeviceHelper.h"
-#include "game/save/GameDataHelper.h"
-#include "game/core/SceneManager.h"
-#include "game/save/Settings.h"
 #include "game/media/Sheets.h"
 #include "game/media/SoundFactory.h"
+#include "game/popups/BasePopupFactory.h"
+#include "game/save/GameDataHelper.h"
+#include "game/save/Settings.h"
+#include "game/scenes/GameScene.h"
 
 #include "services/HeadlessScript.h"
 #include "services/Services.h"
@@ -92,7 +93,7 @@ class SceneTest : public ::testing::Test
     }
 
     // A match as the main screen starts it; returns the new current scene.
-    GameScene& StartMatch(int difficulty)
+    GameScene& StartMatch(Difficulty difficulty)
     {
         SceneManager::Get().CreateGameScene(difficulty);
         GameScene* scene = GameScene::Current();
@@ -105,12 +106,7 @@ class SceneTest : public ::testing::Test
     void Frame() { mEngine.Frame(); }
     void Wait(double ms) { mEngine->Advance(ms); }
     nlohmann::json Log() { return mEngine.Drain(); }
-    // The driver's "game" dump member: the current match's Dump.
-    nlohmann::json Dump()
-    {
-        const GameScene* scene = GameScene::Current();
-        return scene ? scene->Dump() : nlohmann::json(nullptr);
-    }
+    nlohmann::json Dump() { return app::BoardAdapter::Dump(); }
     std::vector<Popup*> Popups() { return BasePopupFactory::Get().OpenPopups(); }
     nlohmann::json& Data() { return GameDataHelper::Get().GetData().Data; }
     nlohmann::json SavedFile()
@@ -133,9 +129,10 @@ class SceneTest : public ::testing::Test
     }
     void TapLine(GameScene& scene, int moveId)
     {
-        const auto centre = scene.LineCenter(moveId);
+        ASSERT_NE(scene.View(), nullptr);
+        const auto centre = scene.View()->LineTouchCentre(moveId);
         ASSERT_TRUE(centre.has_value()) << moveId;
-        Tap(centre->first, centre->second);
+        Tap(centre->x, centre->y);
     }
     // Taps the top-most shown object of that engine name (pause, resume, playagain, ...).
     void TapNamed(const std::string& name)

@@ -27,7 +27,7 @@ TEST_F(SceneTest, TheBarRestsUnderTheSideNotToMoveAndSlidesIn200Ms)
     EXPECT_DOUBLE_EQ(indicator.RedArrow->X(), RED_X + 60);
     Wait(500);
 
-    ASSERT_TRUE(scene.PassTurnToComputer());
+    ASSERT_TRUE(app::BoardAdapter::PassTurnToComputer());
     Wait(100);
     EXPECT_GT(BarX(scene), GREEN_X);
     EXPECT_LT(BarX(scene), RED_X);
@@ -56,7 +56,7 @@ TEST_F(SceneTest, TheExtremeClockCreepsTheBarAfterItsFirstTenth)
     EXPECT_EQ(Dump()["turn"], "computer");
     while (Dump()["turn"] == "computer")
         Frame();
-    const double turnStart = *scene.GameBoard->Players()[1]->TurnStartTime();
+    const double turnStart = *scene.GameBoard->Clock().TurnStartTime();
     EXPECT_DOUBLE_EQ(turnStart, Now());
 
     // The switch's slide runs undisturbed through the first 200 ms.
@@ -81,7 +81,7 @@ TEST_F(SceneTest, TheExtremeClockCreepsTheBarAfterItsFirstTenth)
 TEST_F(SceneTest, TheClockLeavesTheBarAloneUpToATenthAndForTheComputer)
 {
     GameScene& scene = StartMatch(DIFFICULTY_EXTREME);
-    auto& report = scene.GameBoard->TurnTimerProcess;
+    game::GameBoard& board = *scene.GameBoard;
     const std::tuple<bool, std::optional<double>, double> cases[] = {
         {false, 0.05, RED_X}, {false, 0.1, RED_X},       {false, std::nullopt, RED_X},
         {true, 0.5, RED_X},   {false, 0.25, RED_X - 72}, {false, 1.0, RED_X - 288},
@@ -89,7 +89,7 @@ TEST_F(SceneTest, TheClockLeavesTheBarAloneUpToATenthAndForTheComputer)
     for (const auto& [isComputer, fraction, x] : cases)
     {
         scene.Indicator->ProgressBar->SetX(RED_X);
-        report(isComputer, fraction);
+        board.ReportTurnClock(isComputer, fraction);
         EXPECT_DOUBLE_EQ(BarX(scene), x) << isComputer << " " << fraction.value_or(-1);
     }
 }

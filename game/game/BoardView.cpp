@@ -1,0 +1,255 @@
+#include "game/game/BoardView.h"
+
+#include "game/game/BoardModel.h"
+#include "game/game/Corner.h"
+#include "game/game/GameBoard.h"
+#include "game/game/Line.h"
+#include "game/game/Move.h"
+#include "game/game/Player.h"
+
+#include "engine/core/Engine.h"
+#include "engine/display/Image.h"
+#include "engine/display/ObjectRef.h"
+#include "engine/display/Shapes.h"
+
+#include <memory>
+#include <string>
+
+namespace game
+{
+namespace
+{
+// Drawn and highlight lines start at the first corner and reach the second, so they hang
+// from the middle of their top edge (vertical) or left edge (horizontal).
+engine::Image* AddSegmentImage(engine::Group& layer, const Line& line, const std::string& path)
+{
+    const bool vertical = line.Align == LineAlign::Vertical;
+    auto* image =
+        layer.New<engine::Image>(path, vertical ? 17 : SEGMENT_WIDTH, vertical ? SEGMENT_HEIGHT : 19);
+    if (vertical)
+        image->SetAnchor(0.5, 0);
+    else
+        image->SetAnchor(0, 0.5);
+    image->SetPosition(line.mFirstCorner->mActualX, line.mFirstCorner->mActualY);
+    return image;
+}
+
+void Remove(engine::Image*& image)
+{
+    // RemoveSelf may free the image at once when there is no engine; drop the pointer first.
+    engine::Image* doomed = image;
+    image = nullptr;
+    if (doomed)
+        doomed->RemoveSelf();
+}
+
+template <typename T> T* At(const std::vector<T*>& table, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)]
+                                                                   : nullptr;
+}
+} // namespace
+
+BoardView::BoardView(GameBoard& board, engine::DisplayObject& container) : mBoard(board)
+{
+    mLayer1 = New<engine::Group>();
+    mLayer2 = New<engine::Group>();
+    mLayer3 = New<engine::Group>();
+    // The board's clocks are bound to the view from now on.
+    board.Attach(*this);
+
+    const int rows = board.mYCornersCount;
+    mDots.assign(static_cast<size_t>(board.mXCornersCount * rows), nullptr);
+    for (int x = 1; x <= board.mXCornersCount; ++x)
+        for (int y = 1; y <= rows; ++y)
+        {
+            const Corner& corner = *board.CornerAt(x, y);
+            auto* dot = mLayer3->New<engine::Image>("images/corner.png", 30, 30);
+            dot->SetPosition(corner.mActualX, corner.mActualY);
+            mDots[static_cast<size_t>((x - 1) * rows + (y - 1))] = dot;
+        }
+
+    const size_t lines = board.Moves().size();
+    mAreas.assign(lines, nullptr);
+    mLines.assign(lines, nullptr);
+    for (const Move* move : board.Moves())
+    {
+        const Line& line = *move->mLine;
+        const bool vertical = line.Align == LineAlign::Vertical;
+        auto area = std::make_unique<engine::Rect>(vertical ? CORNER_WIDTH + 20 : SEGMENT_WIDTH,
+                                                   vertical ? SEGMENT_HEIGHT : CORNER_HEIGHT + 20);
+        const engine::Point centre = line.TouchAreaCentre();
+        area->SetPosition(centre.x, centre.y);
+        area->SetVisible(false);
+        area->SetHitTestable(true);
+        // The area is the view's child, so its handler never outlives the view.
+        const int id = move->mMoveID;
+        area->SetTouchHandler([this, id](const engine::TouchEvent& e) { return OnLineTouched(id, e); });
+        // Added in move-id order, so where two areas overlap at a corner the higher id is on top.
+        mAreas[static_cast<size_t>(id - 1)] = mLayer3->Add(std::move(area));
+    }
+    mBoxes.assign(static_cast<size_t>(board.mXCount * board.mYCount), nullptr);
+    mBoxSeen.assign(mBoxes.size(), false);
+
+    FitIntoContainer(container);
+    // The container outlives a view that a new match replaces: its handler acts only while
+    // this view is in play.
+    container.SetTouchHandler(
+        engine::Bind(*this, [this](const engine::TouchEvent& e) { return BoardTouchedOutside(e); }));
+    Refresh();
+}
+
+BoardView::~BoardView() = default;
+
+engine::Image* BoardView::Dot(int x, int y) const
+{
+    if (!mBoard.HasCornerOnBoard(x, y))
+        return nullptr;
+    return At(mDots, (x - 1) * mBoard.mYCornersCount + (y - 1));
+}
+
+engine::Rect* BoardView::TouchArea(int id) const
+{
+    return At(mAreas, id - 1);
+}
+
+engine::Image* BoardView::DrawnLine(int id) const
+{
+    return At(mLines, id - 1);
+}
+
+engine::Image* BoardView::HoverDisplay(int id) const
+{
+    return mHoveredMove && mHoveredMove->mMoveID == id ? mHoverDisplay : nullptr;
+}
+
+engine::Image* BoardView::HighlightLine(int id) const
+{
+    return mHighlighted == id ? mHighlightDisplay : nullptr;
+}
+
+engine::Image* BoardView::BoxDisplay(int box) const
+{
+    return At(mBoxes, box);
+}
+
+std::optional<engine::Point> BoardView::LineTouchCentre(int id) const
+{
+    const engine::Rect* area = TouchArea(id);
+    if (!area)
+        return std::nullopt;
+    // The area is anchored at its centre, so its local origin is the centre.
+    return area->LocalToContent(0, 0);
+}
+
+void BoardView::Refresh()
+{
+    const BoardModel& model = mBoard.Model();
+    for (const Move* move : mBoard.Moves())
+    {
+        const int id = move->mMoveID;
+        engine::Image*& drawn = mLines[static_cast<size_t>(id - 1)];
+        // A line drawn for neither player has no colour to be drawn in.
+        const Player* by = mBoard.PlayerAt(model.DrawnBy(id));
+        if (drawn || !by)
+            continue;
+        drawn = AddSegmentImage(*mLayer1, *move->mLine,
+                                "images/" + by->mName + "Line-" + AlignName(move->mLine->Align) + ".png");
+    }
+    for (int box = 0; box < model.BoxCount(); ++box)
+    {
+        if (mBoxSeen[static_cast<size_t>(box)] || !model.IsTaken(box))
+            continue;
+        mBoxSeen[static_cast<size_t>(box)] = true;
+        const Player* by = mBoard.PlayerAt(model.HeldBy(box));
+        if (!by)
+            continue;
+        auto* image = mLayer1->New<engine::Image>("images/" + by->mName + "Box.png", BOX_WIDTH, BOX_HEIGHT);
+        image->SetPosition((model.BoxX(box) - 0.5) * SEGMENT_WIDTH, (model.BoxY(box) - 0.5) * SEGMENT_HEIGHT);
+        mBoxes[static_cast<size_t>(box)] = image;
+    }
+    const int highlighted = mBoard.HighlightedMoveID().value_or(0);
+    if (highlighted != mHighlighted)
+    {
+        Remove(mHighlightDisplay);
+        mHighlighted = highlighted;
+        if (const Move* move = mBoard.MoveAt(highlighted))
+            mHighlightDisplay = AddSegmentImage(*mLayer2, *move->mLine,
+                                                std::string("images/highlightLine-") +
+                                                    AlignName(move->mLine->Align) + ".png");
+    }
+}
+
+bool BoardView::OnLineTouched(int id, const engine::TouchEvent& event)
+{
+    Move* move = mBoard.MoveAt(id);
+    if (!move || move->IsUsed())
+        return false;
+    if (event.phase == engine::Phase::Began)
+        OnMoveHovered(move);
+    else if (event.phase == engine::Phase::Ended)
+        OnMoveTouched(move);
+    return true;
+}
+
+void BoardView::HoverOut()
+{
+    Remove(mHoverDisplay);
+    mHoveredMove = nullptr;
+}
+
+void BoardView::OnMoveHovered(Move* move)
+{
+    if (!mBoard.IsInteractive())
+        return;
+    HoverOut();
+    mHoveredMove = move;
+    const Line& line = *move->mLine;
+    const bool vertical = line.Align == LineAlign::Vertical;
+    // The hover line is longer than the segment and centred on its midpoint, so it reaches
+    // past both corners.
+    mHoverDisplay = mLayer2->New<engine::Image>(vertical ? "images/hoverLine-Vertical.png"
+                                                         : "images/hoverLine-Horizontal.png",
+                                                vertical ? 17 : 210, vertical ? 210 : 17);
+    mHoverDisplay->SetPosition(line.mFirstCorner->mActualX + (vertical ? 0 : SEGMENT_WIDTH / 2),
+                               line.mFirstCorner->mActualY + (vertical ? SEGMENT_HEIGHT / 2 : 0));
+}
+
+void BoardView::OnMoveTouched(Move* move)
+{
+    if (!mBoard.IsInteractive() || move != mHoveredMove)
+        return;
+    HoverOut();
+    mBoard.UseMove(move);
+}
+
+bool BoardView::BoardTouchedOutside(const engine::TouchEvent&)
+{
+    HoverOut();
+    return true;
+}
+
+void BoardView::FitIntoContainer(const engine::DisplayObject& container)
+{
+    // The container's rectangle in the coordinates of its parent, where the view goes.
+    const engine::Bounds local = container.LocalBounds();
+    const double width = local.width * container.XScale();
+    const double height = local.height * container.YScale();
+    const double left = container.X() + local.left * container.XScale();
+    const double top = container.Y() + local.top * container.YScale();
+
+    // Where the height sets the scale (the wider screens) the outer rows of dots lie half
+    // this margin from the frame; a dot, its shadow included, reaches about 13 board units
+    // from its centre, so half of 20 put the dots on the frame. Half of 44 keeps them clear.
+    const double availableHeight = height - BOARD_FIT_MARGIN;
+    const double availableWidth = width;
+    double scale = 1;
+    if (availableHeight < mBoard.mHeight)
+        scale = availableHeight / mBoard.mHeight;
+    if (availableWidth < mBoard.mWidth && availableWidth / mBoard.mWidth < scale)
+        scale = availableWidth / mBoard.mWidth;
+    SetScale(scale, scale);
+    SetPosition(left + width / 2 - SEGMENT_WIDTH * scale * mBoard.mXCount / 2,
+                top + height / 2 - SEGMENT_HEIGHT * scale * mBoard.mYCount / 2);
+}
+} // namespace game
