@@ -116,15 +116,18 @@ rows.append(("headless start to the first main-screen dump and exit", "<= 80 ms"
 web = json.load(open(sys.argv[3]))
 site = web.get("site", {})
 mb = lambda v: None if v is None else v / 1e6
-rows.append(("web: whole site, raw / gzip", "<= 8 MB",
+rows.append(("web: site a 3x phone downloads (-HD images), raw / gzip", "<= 8 MB",
              " / ".join([fmt(mb(site.get("raw")), "MB"), fmt(mb(site.get("gzip")), "MB")])))
+rows.append(("web: every file of the site (plain and -HD images), raw / gzip", "-",
+             " / ".join([fmt(mb(site.get("allRaw")), "MB"), fmt(mb(site.get("allGzip")), "MB")])))
 rows.append(("web: .wasm, gzip", "<= 2 MB", fmt(mb(site.get("wasmGzip")), "MB")))
 seconds = lambda key: None if web.get(key) is None else web[key] / 1000
 rows.append(("web: navigation to the first main-screen frame", "<= 1.5 s", fmt(seconds("firstFrameMs"), "s")))
 rows.append(("web: the same, CPU throttled 4x", "<= 4 s", fmt(seconds("firstFrameThrottledMs"), "s")))
-drawn = lambda r: "-" if not r else f"{r['drawn']} of {r['frames']} frames, {r['workMsPerFrame']:.2f} ms each"
-rows.append(("web: main screen at rest, 3 s: frames drawn, work", "draws nothing", drawn(web.get("menu"))))
-rows.append(("web: a running match at rest, 3 s: frames drawn, work", "draws only what changes",
+drawn = lambda r: "-" if not r else (f"{r['drawn']} of {r['frames']} frames, {r['workMsPerFrame']:.2f} ms each"
+                                     + f", {100 * r.get('areaPerDrawn', 0):.1f}% of the canvas a drawn frame")
+rows.append(("web: main screen at rest, 3 s: frames drawn, work, area", "draws nothing", drawn(web.get("menu"))))
+rows.append(("web: a running match at rest, 3 s: frames drawn, work, area", "draws only what changes",
              drawn(web.get("match"))))
 
 w = [max(len(r[i]) for r in rows + [("figure", "budget", "measured")]) for i in range(3)]

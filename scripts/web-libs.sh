@@ -147,7 +147,7 @@ build_sqlite() {
 
 build_openssl() {
   local s; s=$(fetch openssl)
-  # libcrypto alone (the signing's HMAC and random bytes): no assembly, threads or engines.
+  # libcrypto alone (the signing's SHA-256 and base64): no assembly, threads or engines.
   # OpenSSL's own Configure takes the emscripten tools by name (emconfigure would prefix them).
   (cd "$s" && ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine \
      no-afalgeng no-async no-tests no-ui-console --prefix="$P" \

@@ -77,6 +77,8 @@ cmake --build build/web-native -j"$jobs" --target app_settings
 emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=MinSizeRel "${launcher[@]}" \
   -DQUILLO_WEB_PREFIX="$PREFIX" -DQUILLO_WEB_ASSETS="$PWD/build/web-native/assets" \
   -DQUILLO_WEB_SITE="$PWD/$SITE" >/dev/null
+# The assets came in one package before they came in three.
+rm -f "$SITE/quillomat.data"
 cmake --build build/web-cmake -j"$jobs" --target quillomat_web
 t2=$(date +%s)
 echo "web: libraries $((t1 - t0)) s (cached: $PREFIX), page $((t2 - t1)) s; the page is in $SITE/"

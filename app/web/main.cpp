@@ -27,7 +27,7 @@
 
 namespace
 {
-// The asset tree packed into the page's data file (--preload-file ...@/assets).
+// The asset tree, from the page's preload packages (app/web/CMakeLists.txt), mounted here.
 constexpr const char* ASSET_DIR = "/assets";
 
 engine::Engine* gEngine = nullptr;
@@ -81,12 +81,18 @@ extern "C"
         return gEngine ? gEngine->Content().height : 0;
     }
 
-    // "[frames, drawn, work ms]" of the browser loop so far, for the page's benchmarks.
+    // "[frames, drawn, work ms, screens drawn]" of the browser loop so far, for the page's
+    // benchmarks and test (screens: the areas drawn, in whole content areas).
     EMSCRIPTEN_KEEPALIVE const char* quillomat_frame_stats()
     {
         const auto stats = engine::BrowserLoop::GetStats();
-        gAnswer = nlohmann::json::array({stats.frames, stats.drawn, stats.workMs}).dump();
+        gAnswer = nlohmann::json::array({stats.frames, stats.drawn, stats.workMs, stats.screensDrawn}).dump();
         return gAnswer.c_str();
+    }
+
+    EMSCRIPTEN_KEEPALIVE void quillomat_redraw_whole()
+    {
+        engine::BrowserLoop::RedrawWhole();
     }
 
     // "[x, y]" in content units, or "null" when no match shows that line.

@@ -41,8 +41,12 @@
       var c = JSON.parse(Module.UTF8ToString(Module._quillomat_line_center(id)));
       return c && { x: c[0], y: c[1] };
     },
-    // The browser loop's [frames, frames drawn, ms of work] so far (the benchmarks).
+    // The browser loop's [frames, frames drawn, ms of work, screens drawn] so far (the
+    // benchmarks; screens: the areas drawn, in whole content areas).
     frameStats: function () { return JSON.parse(Module.UTF8ToString(Module._quillomat_frame_stats())); },
+    // The next frame draws the whole canvas, as after lost pixels (the test compares it with
+    // the kept ones).
+    redrawWhole: function () { Module._quillomat_redraw_whole(); },
   };
   window.quillomat = contract;
 
@@ -53,10 +57,29 @@
   window.addEventListener("pagehide", function () { visible(false); });
   window.addEventListener("pageshow", function () { visible(document.visibilityState === "visible"); });
 
+  // Whether the screen draws the "-HD" images, by the program's content-area rule for the
+  // viewport in device pixels held upright (engine ContentArea::ForScreen, app/web/main.cpp).
+  var drawsHd = function () {
+    var ratio = window.devicePixelRatio || 1;
+    var a = Math.max(1, Math.round(Math.min(window.innerWidth, window.innerHeight) * ratio));
+    var b = Math.max(1, Math.round(Math.max(window.innerWidth, window.innerHeight) * ratio));
+    var width = 2 * b > 3 * a ? 800 : Math.ceil(1200 * a / b);
+    var height = 2 * b < 3 * a ? 1200 : Math.ceil(800 * b / a);
+    return Math.min(a / width, b / height) >= 1.3;
+  };
+  contract.hd = drawsHd();
+
+  // The assets shared by every screen, the plain or the "-HD" images (one of them: the engine
+  // draws whichever copy is there), then the program. Each package's loader holds the
+  // program's start until its data is in place.
   var start = function () {
-    var script = document.createElement("script");
-    script.src = "quillomat.js";
-    document.body.appendChild(script);
+    ["quillomat-common.js", contract.hd ? "quillomat-hd.js" : "quillomat-plain.js", "quillomat.js"]
+      .forEach(function (src) {
+        var script = document.createElement("script");
+        script.src = src;
+        script.async = false; // in this order
+        document.body.appendChild(script);
+      });
   };
   // Two tabs saving the same storage would each write their own progress over the other's:
   // the second one says so and runs nothing, so it writes nothing.

@@ -29,14 +29,20 @@ Image::Image(std::shared_ptr<const ImageSheet> sheet, int frameIndex)
 
 std::string Image::ResolvePath(const std::string& path)
 {
-    if (!HasCurrent() || !Current().Content().hd || path.empty())
+    if (!HasCurrent() || path.empty())
         return path;
+    const auto exists = [](const std::string& asset)
+    {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(Current().GetFiles().Asset(asset), ec);
+    };
     const std::filesystem::path p(path);
-    std::filesystem::path hd = p.parent_path() / (p.stem().string() + "-HD" + p.extension().string());
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(Current().GetFiles().Asset(hd.string()), ec))
-        return hd.string();
-    return path;
+    const std::string hd = (p.parent_path() / (p.stem().string() + "-HD" + p.extension().string())).string();
+    // An asset tree may hold only one of the two copies (the web page downloads one): the
+    // other one is drawn over the same bounds, sharper or softer.
+    if (Current().Content().hd)
+        return exists(hd) ? hd : path;
+    return exists(path) || !exists(hd) ? path : hd;
 }
 
 std::string Image::ResolvedPath() const

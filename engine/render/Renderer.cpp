@@ -170,6 +170,9 @@ class SdlRenderer : public Renderer
     // The window draws onto its own surface, which keeps its pixels between frames, and
     // sends only the changed rectangles to the display.
     void SetPresentsRectangles() { mPresentsRectangles = true; }
+    // The window is drawn with the GPU onto a back buffer that keeps its pixels between
+    // presents (the browser's preserved drawing buffer): frames draw only what changed.
+    void SetKeepsPixels() { mKeepsPixels = true; }
 
     FrameReport DrawFrame(Stage& stage, bool whole) override
     {
@@ -185,7 +188,7 @@ class SdlRenderer : public Renderer
         DisplayObject::CollectDamage(TopOf(stage), damage);
         const Bounds content{0, 0, double(mContent.width), double(mContent.height)};
         // A renderer that cannot keep its pixels draws every frame whole.
-        report.whole = whole || mPixelsLost || (!mOffscreen && !mPresentsRectangles);
+        report.whole = whole || mPixelsLost || (!mOffscreen && !mPresentsRectangles && !mKeepsPixels);
         if (report.whole && (whole || mPixelsLost))
             damage.AddAll(content);
         report.areas = damage.Rects(content);
@@ -252,7 +255,10 @@ class SdlRenderer : public Renderer
             presented.push_back(Outward(toPixels.Apply(area), window));
         }
         SDL_RenderFlush(mRenderer);
-        SDL_UpdateWindowSurfaceRects(mWindow, presented.data(), static_cast<int>(presented.size()));
+        if (mPresentsRectangles)
+            SDL_UpdateWindowSurfaceRects(mWindow, presented.data(), static_cast<int>(presented.size()));
+        else
+            SDL_RenderPresent(mRenderer); // the whole back buffer, kept outside the areas
         mResources->EndFrame();
         return report;
     }
@@ -386,6 +392,7 @@ class SdlRenderer : public Renderer
     bool mOwnsVideo = false;
     bool mOffscreen = false;
     bool mPresentsRectangles = false;
+    bool mKeepsPixels = false;
     bool mPixelsLost = true; // nothing drawn yet, or the kept pixels are gone
     SDL_Texture* mScreenTarget = nullptr;
     std::unique_ptr<RenderResources> mResources;
@@ -474,6 +481,7 @@ Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const EngineConfig& c
     // the larger part of the program's memory) unloaded. The surface must be the window
     // system's own: SDL would otherwise make it a texture of an OpenGL renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const bool keepsPixels = !WindowDrawsInSoftware() && KeepWindowPixels();
     SDL_Window* window =
         SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))),
@@ -505,6 +513,8 @@ Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const EngineConfig& c
     r->Adopt(window, renderer, nullptr);
     if (software)
         r->SetPresentsRectangles();
+    else if (keepsPixels)
+        r->SetKeepsPixels();
     return std::unique_ptr<Renderer>(std::move(r));
 }
 } // namespace engine

@@ -10,8 +10,10 @@ import { launch, phonePage, tapButton, until, waitReady } from "./browser.mjs";
 const [base, site] = process.argv.slice(2);
 const url = new URL("?seed=1", base).href;
 
+// The site's size: what the benchmark's phone downloads (3x: the common assets and the "-HD"
+// images, never the plain ones) and every file of the site.
 function siteSize(dir) {
-  let raw = 0, gzip = 0, wasmGzip = 0;
+  let raw = 0, gzip = 0, wasmGzip = 0, phoneRaw = 0, phoneGzip = 0;
   for (const name of readdirSync(dir)) {
     const file = join(dir, name);
     if (!statSync(file).isFile()) continue;
@@ -20,8 +22,12 @@ function siteSize(dir) {
     raw += bytes.length;
     gzip += packed;
     if (name.endsWith(".wasm")) wasmGzip = packed;
+    if (!name.startsWith("quillomat-plain.")) {
+      phoneRaw += bytes.length;
+      phoneGzip += packed;
+    }
   }
-  return { raw, gzip, wasmGzip };
+  return { raw: phoneRaw, gzip: phoneGzip, wasmGzip, allRaw: raw, allGzip: gzip };
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -39,10 +45,12 @@ async function firstFrameMs(browser, throttle) {
 }
 
 async function loopCounts(page, seconds) {
-  const [f0, d0, w0] = await page.evaluate(() => window.quillomat.frameStats());
+  const [f0, d0, w0, s0] = await page.evaluate(() => window.quillomat.frameStats());
   await new Promise((r) => setTimeout(r, seconds * 1000));
-  const [f1, d1, w1] = await page.evaluate(() => window.quillomat.frameStats());
-  return { frames: f1 - f0, drawn: d1 - d0, seconds, workMsPerFrame: (w1 - w0) / Math.max(1, f1 - f0) };
+  const [f1, d1, w1, s1] = await page.evaluate(() => window.quillomat.frameStats());
+  // areaPerDrawn: the share of the canvas a drawn frame draws (1: all of it).
+  return { frames: f1 - f0, drawn: d1 - d0, seconds, workMsPerFrame: (w1 - w0) / Math.max(1, f1 - f0),
+           areaPerDrawn: d1 > d0 ? (s1 - s0) / (d1 - d0) : 0 };
 }
 
 // The main screen left alone, then a Hard match on the player's turn left alone (its turn

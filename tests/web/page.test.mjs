@@ -112,6 +112,42 @@ try {
     assert([...d.game.lines].filter((c) => c === "P").length === 1, "one touch drew more than one line");
   });
 
+  // The turn indicator pulses on while the player thinks: each frame draws that much again
+  // over the pixels the canvas kept, and what it kept is what a whole frame draws.
+  await check("a match at rest draws only what changes, over pixels that stay right", async () => {
+    // A browser may clear a drawing buffer after each composited frame unless it is asked
+    // to keep it (headless Chromium happens not to), so the ask itself is checked.
+    const preserved = await page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      const gl = Module.ctx || canvas.getContext("webgl2") || canvas.getContext("webgl");
+      return gl ? gl.getContextAttributes().preserveDrawingBuffer : null;
+    });
+    assert(preserved === true, `the canvas's drawing buffer is not kept (${preserved})`);
+    await until(page, (d) => d.game && d.game.turn === "player" && d.game.interactive, "the player's turn");
+    await new Promise((r) => setTimeout(r, 1000));
+    const stats = () => page.evaluate(() => window.quillomat.frameStats());
+    const [, d0, , s0] = await stats();
+    await new Promise((r) => setTimeout(r, 2000));
+    const [, d1, , s1] = await stats();
+    assert(d1 > d0, "the pulsing turn indicator drew no frame");
+    const perFrame = (s1 - s0) / (d1 - d0);
+    assert(perFrame < 0.25, `each frame draws ${(perFrame * 100).toFixed(1)}% of the canvas`);
+    const kept = decodePng(await page.screenshot({ type: "png" }));
+    await page.evaluate(() => window.quillomat.redrawWhole());
+    await page.waitForFunction((d) => window.quillomat.frameStats()[1] > d, {}, (await stats())[1]);
+    const redrawn = decodePng(await page.screenshot({ type: "png" }));
+    let differing = 0;
+    const n = kept.channels, a = kept.pixels, b = redrawn.pixels;
+    for (let i = 0; i < a.length; i += n) {
+      if (Math.abs(a[i] - b[i]) > 8 || Math.abs(a[i + 1] - b[i + 1]) > 8 || Math.abs(a[i + 2] - b[i + 2]) > 8)
+        differing++;
+    }
+    // Only the pulse may differ between the two pictures.
+    const share = differing / (kept.width * kept.height);
+    assert(share <= Math.max(0.02, 2 * perFrame),
+           `${(share * 100).toFixed(1)}% of the kept pixels differ from a whole frame`);
+  });
+
   await check("the page going hidden pauses the match", async () => {
     await page.evaluate(() => {
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });

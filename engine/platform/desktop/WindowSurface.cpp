@@ -6,4 +6,10 @@ bool WindowDrawsInSoftware()
 {
     return true;
 }
+
+bool KeepWindowPixels()
+{
+    // The software surface keeps its pixels already; a GPU window here swaps them away.
+    return false;
+}
 } // namespace engine

@@ -164,7 +164,13 @@ void Frame()
     }
     // A hidden page gets no frames from a browser at all; one that still calls (a test's
     // pretended visibility) steps as a minimised window does, without drawing.
-    const bool drew = !gLoop.suspended && engine.Draw(gLoop.redraw).drawn;
+    FrameReport report;
+    if (!gLoop.suspended)
+        report = engine.Draw(gLoop.redraw);
+    const bool drew = report.drawn;
+    const double whole = double(engine.Content().width) * engine.Content().height;
+    for (const Bounds& area : report.areas)
+        gLoop.stats.screensDrawn += whole > 0 ? area.width * area.height / whole : 0;
     if (drew)
     {
         gLoop.redraw = false;
@@ -185,6 +191,11 @@ void BrowserLoop::Start(Engine& engine, std::function<void()> onFrameDrawn)
     // 0 frames a second: the browser's animation frames. The call returns (no simulated
     // infinite loop), and main with it.
     emscripten_set_main_loop(&Frame, 0, 0);
+}
+
+void BrowserLoop::RedrawWhole()
+{
+    gLoop.redraw = true;
 }
 
 BrowserLoop::Stats BrowserLoop::GetStats()

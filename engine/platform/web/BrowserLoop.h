@@ -24,13 +24,16 @@ class BrowserLoop
     static void Start(Engine& engine, std::function<void()> onFrameDrawn);
     // The page's visibility, as its script reports it.
     static void SetPageVisible(bool visible);
+    // Draws the next frame whole, as after lost pixels (the test compares it with the kept ones).
+    static void RedrawWhole();
 
     // What the loop did so far, for the page's benchmarks.
     struct Stats
     {
-        long long frames = 0; // animation-frame callbacks
-        long long drawn = 0;  // of them, frames that drew
-        double workMs = 0;    // time spent inside the callbacks
+        long long frames = 0;    // animation-frame callbacks
+        long long drawn = 0;     // of them, frames that drew
+        double workMs = 0;       // time spent inside the callbacks
+        double screensDrawn = 0; // the areas drawn, in whole content areas (1 a whole frame)
     };
     static Stats GetStats();
 };

@@ -109,21 +109,29 @@ struct HdCase
     int screenW, screenH;
     bool hdFileExists;
     const char* expected;
+    bool plainFileExists = true;
 };
 
 TEST_F(ImageSheetTest, TheHdVariantIsUsedOnlyOnDenseScreensWhenItExists)
 {
     const HdCase cases[] = {
-        {1080, 1920, true, "images/dot-HD.png"},                                      // 1.35 px per unit
-        {1536, 2048, true, "images/dot-HD.png"},                                      // 1.71
-        {1040, 1560, true, "images/dot-HD.png"},                                      // exactly 1.3
-        {1080, 1920, false, "images/dot.png"},   {640, 1136, true, "images/dot.png"}, // 0.8
-        {1000, 1500, true, "images/dot.png"},                                         // 1.25
+        {1080, 1920, true, "images/dot-HD.png"}, // 1.35 px per unit
+        {1536, 2048, true, "images/dot-HD.png"}, // 1.71
+        {1040, 1560, true, "images/dot-HD.png"}, // exactly 1.3
+        {1080, 1920, false, "images/dot.png"},
+        {640, 1136, true, "images/dot.png"},  // 0.8
+        {1000, 1500, true, "images/dot.png"}, // 1.25
+        // A tree with the "-HD" copy alone (the web page's on a dense screen) draws it anywhere.
+        {640, 1136, true, "images/dot-HD.png", false},
+        {1080, 1920, true, "images/dot-HD.png", false},
+        {640, 1136, false, "images/dot.png", false}, // neither: reported as missing when drawn
     };
     for (const HdCase& c : cases)
     {
         std::filesystem::remove_all(AssetDir() / "images");
-        WriteSolidPng("images/dot.png", 4, 4, Color{255, 0, 0, 255});
+        std::filesystem::create_directories(AssetDir() / "images");
+        if (c.plainFileExists)
+            WriteSolidPng("images/dot.png", 4, 4, Color{255, 0, 0, 255});
         if (c.hdFileExists)
             WriteSolidPng("images/dot-HD.png", 8, 8, Color{0, 255, 0, 255});
         MakeEngine(c.screenW, c.screenH);
