@@ -24,13 +24,28 @@ ctest --test-dir build/test --output-on-failure -j"$jobs"
 scripts/asan-configure.sh -DQUILLO_WERROR=ON >/dev/null
 cmake --build build/asan -j"$jobs"
 status=0 passed=0 failed=0
+run_sanitized() {
+  (cd build/asan/tests &&
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "./$1" --gtest_brief=1) >"$2" 2>&1
+}
+tracer_crashed() {
+  grep -q 'Tracer caught signal' "$1" && ! grep -q 'LeakSanitizer: detected memory leaks' "$1" &&
+    grep -q '^\[  PASSED  \]' "$1" && ! grep -q '^\[  FAILED  \]' "$1"
+}
 for suite in engine_tests services_tests game_tests app_tests assets_tests rules_tests; do
   echo "== sanitized $suite"
   log=build/asan/$suite.log
-  if (cd build/asan/tests &&
-      ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "./$suite" --gtest_brief=1) >"$log" 2>&1; then
+  if run_sanitized "$suite" "$log"; then
     :
+  elif tracer_crashed "$log"; then
+    # Every test passed and no leak was reported, but LeakSanitizer's exit-time tracer itself
+    # crashed (it does on a loaded machine): the scan never ran, so run the suite once more.
+    echo "== sanitized $suite again: the leak scan's tracer crashed after every test passed"
+    if ! run_sanitized "$suite" "$log"; then
+      status=1
+      cat "$log"
+    fi
   else
     status=1
     cat "$log"

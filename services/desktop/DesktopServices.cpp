@@ -1,34 +1,14 @@
 #include "services/Services.h"
 
-#include "services/DeviceStoreClient.h"
-#include "services/desktop/DesktopAnalyticsClient.h"
-#include "services/desktop/DesktopFacebookClient.h"
-#include "services/desktop/DesktopGameNetworkClient.h"
 #include "services/desktop/DesktopNotificationClient.h"
-#include "services/desktop/DesktopPushClient.h"
-
-#include <system_error>
+#include "services/desktop/LocalServices.h"
 
 namespace services
 {
 std::unique_ptr<Services> MakeDesktopServices(const DesktopOptions& options)
 {
-    const auto& docs = options.documentsDir;
-    std::error_code ec;
-    std::filesystem::create_directories(docs, ec);
-    auto s = std::make_unique<Services>();
-
-    DesktopAnalyticsClient::Options analytics;
-    analytics.queueFile = docs / "analytics-queue.jsonl";
-    analytics.userIdFile = docs / "analytics-user";
-    analytics.collectorUrl = options.analyticsCollectorUrl;
-    s->analytics = std::make_unique<DesktopAnalyticsClient>(std::move(analytics));
-
-    s->push = std::make_unique<DesktopPushClient>(docs / "push-tags.json");
-    s->gameNetwork = std::make_unique<DesktopGameNetworkClient>(docs / "gamenet.db");
-    s->facebook = std::make_unique<DesktopFacebookClient>(options.facebookDialogUrl);
-    s->notifications = std::make_unique<DesktopNotificationClient>(docs / NOTIFICATIONS_FILE);
-    s->store = std::make_unique<DeviceStoreClient>();
+    auto s = MakeLocalServices(options, "linux");
+    s->notifications = std::make_unique<DesktopNotificationClient>(options.documentsDir / NOTIFICATIONS_FILE);
     return s;
 }
 } // namespace services

@@ -5,43 +5,38 @@
 #include <emscripten.h>
 
 // The page's fetch, one request per id in Module.quillomatPosts; the C++ side polls.
-EM_JS(int, quillomat_post_begin,
-      (const char* url, const char* headers, const char* body, int length, int timeoutMs), {
-          var posts = Module["quillomatPosts"] || (Module["quillomatPosts"] = {next : 1, running : {}});
-          var id = posts.next++;
-          var post = {done : false, delivered : false, code : 0, abort : new AbortController()};
-          posts.running[id] = post;
-          var timer = setTimeout(
-              function() { post.abort.abort(); }, timeoutMs);
-          try
-          {
-              fetch(UTF8ToString(url), {
-                  method : "POST",
-                  headers : JSON.parse(UTF8ToString(headers)),
-                  body : HEAPU8.slice(body, body + length),
-                  signal : post.abort.signal,
-                  credentials : "omit",
-                  redirect : "follow",
-              })
-                  .then(
-                      function(response) {
-                          post.delivered = response.ok;
-                          post.code = 0;
-                      },
-                      function() { post.code = 1; })
-                  .finally(function() {
-                      clearTimeout(timer);
-                      post.done = true;
-                  });
-          }
-          catch (error)
-          {
-              clearTimeout(timer);
-              post.code = 1;
-              post.done = true;
-          }
-          return id;
-      });
+// The block is JavaScript, which the C++ formatter would break.
+// clang-format off
+EM_JS(int, quillomat_post_begin, (const char* url, const char* headers, const char* body, int length, int timeoutMs), {
+    var posts = Module["quillomatPosts"] || (Module["quillomatPosts"] = {next: 1, running: {}});
+    var id = posts.next++;
+    var post = {done: false, delivered: false, code: 0, abort: new AbortController()};
+    posts.running[id] = post;
+    var timer = setTimeout(function() { post.abort.abort(); }, timeoutMs);
+    try {
+        fetch(UTF8ToString(url), {
+            method: "POST",
+            headers: JSON.parse(UTF8ToString(headers)),
+            body: HEAPU8.slice(body, body + length),
+            signal: post.abort.signal,
+            credentials: "omit",
+            redirect: "follow",
+        }).then(function(response) {
+            post.delivered = response.ok;
+            post.code = 0;
+        }, function() {
+            post.code = 1;
+        }).finally(function() {
+            clearTimeout(timer);
+            post.done = true;
+        });
+    } catch (error) {
+        clearTimeout(timer);
+        post.code = 1;
+        post.done = true;
+    }
+    return id;
+});
 
 // -1 while running; else the transport code (0: an answer came) times 2, plus 1 when delivered.
 EM_JS(int, quillomat_post_poll, (int id), {
@@ -63,6 +58,7 @@ EM_JS(void, quillomat_post_cancel, (int id), {
     post.abort.abort();
     delete posts.running[id];
 });
+// clang-format on
 
 namespace services
 {

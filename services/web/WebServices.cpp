@@ -1,17 +1,11 @@
 #include "services/Services.h"
 
-#include "services/DeviceStoreClient.h"
-#include "services/desktop/DesktopAnalyticsClient.h"
-#include "services/desktop/DesktopFacebookClient.h"
-#include "services/desktop/DesktopGameNetworkClient.h"
-#include "services/desktop/DesktopPushClient.h"
+#include "services/desktop/LocalServices.h"
 #include "services/web/WebNotificationClient.h"
 
 #include "engine/platform/SafeFile.h"
 
 #include <sqlite3.h>
-
-#include <system_error>
 
 namespace services
 {
@@ -40,23 +34,8 @@ std::unique_ptr<Services> MakeWebServices(const DesktopOptions& options)
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(&WatchCommits)) == SQLITE_OK;
     (void)watching;
 
-    const auto& docs = options.documentsDir;
-    std::error_code ec;
-    std::filesystem::create_directories(docs, ec);
-    auto s = std::make_unique<Services>();
-
-    DesktopAnalyticsClient::Options analytics;
-    analytics.queueFile = docs / "analytics-queue.jsonl";
-    analytics.userIdFile = docs / "analytics-user";
-    analytics.collectorUrl = options.analyticsCollectorUrl;
-    analytics.platform = "web";
-    s->analytics = std::make_unique<DesktopAnalyticsClient>(std::move(analytics));
-
-    s->push = std::make_unique<DesktopPushClient>(docs / "push-tags.json");
-    s->gameNetwork = std::make_unique<DesktopGameNetworkClient>(docs / "gamenet.db");
-    s->facebook = std::make_unique<DesktopFacebookClient>(options.facebookDialogUrl);
-    s->notifications = std::make_unique<WebNotificationClient>(docs / NOTIFICATIONS_FILE);
-    s->store = std::make_unique<DeviceStoreClient>();
+    auto s = MakeLocalServices(options, "web");
+    s->notifications = std::make_unique<WebNotificationClient>(options.documentsDir / NOTIFICATIONS_FILE);
     return s;
 }
 } // namespace services

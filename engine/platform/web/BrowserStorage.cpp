@@ -5,11 +5,14 @@
 #include <emscripten.h>
 
 // The page-side half is Module.quillomatStorage, defined by BrowserStorage.js.
+// The block is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, quillomat_storage_flush, (int soon), {
     var storage = Module["quillomatStorage"];
     if (storage)
-        storage.flush(soon != = 0);
+        storage.flush(soon !== 0);
 });
+// clang-format on
 
 namespace engine
 {
