@@ -1,5 +1,7 @@
 #include "engine/platform/EventPump.h"
 
+#include "engine/platform/SdlInput.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,29 +16,6 @@ namespace
 {
 constexpr int MOUSE_TOUCH_ID = 1;
 constexpr char WAKE = 'w', STOP = 's';
-
-// Window events after which the window's pixels must be drawn again, though nothing in the
-// display tree changed.
-bool NeedsRedraw(const SDL_Event& ev)
-{
-    if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
-        return true;
-    if (ev.type != SDL_WINDOWEVENT)
-        return false;
-    switch (ev.window.event)
-    {
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESIZED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-        return true;
-    default:
-        return false;
-    }
-}
 } // namespace
 
 EventPump::EventPump(SDL_Window* window, SDL_Renderer* renderer, Sink sink)
@@ -114,20 +93,6 @@ EventPump::Result EventPump::Pump(double ms)
     return result;
 }
 
-std::pair<double, double> EventPump::FingerPoint(float fx, float fy) const
-{
-    // Finger positions are fractions of the window; the renderer maps window pixels to
-    // content units through its logical size.
-    int w = 0, h = 0;
-    if (mWindow)
-        SDL_GetWindowSize(mWindow, &w, &h);
-    float lx = fx * w, ly = fy * h;
-    if (mRenderer)
-        SDL_RenderWindowToLogical(mRenderer, static_cast<int>(std::lround(fx * w)),
-                                  static_cast<int>(std::lround(fy * h)), &lx, &ly);
-    return {lx, ly};
-}
-
 int EventPump::FingerId(int64_t sdlId)
 {
     auto it = mFingerIds.find(sdlId);
@@ -177,15 +142,8 @@ void EventPump::Handle(const void* event, Result& result)
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    {
-        KeyEvent key;
-        key.phase = ev.type == SDL_KEYDOWN ? KeyPhase::Pressed : KeyPhase::Released;
-        key.name = SDL_GetKeyName(ev.key.keysym.sym);
-        key.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
-        key.repeat = ev.key.repeat != 0;
-        mSink.key(std::move(key));
+        mSink.key(KeyEventOf(ev));
         break;
-    }
     case SDL_MOUSEBUTTONDOWN:
         // Touch screens also send synthetic mouse events; the finger events carry them.
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
@@ -208,7 +166,7 @@ void EventPump::Handle(const void* event, Result& result)
         break;
     case SDL_FINGERDOWN:
     {
-        const auto [x, y] = FingerPoint(ev.tfinger.x, ev.tfinger.y);
+        const auto [x, y] = FingerToContent(mWindow, mRenderer, ev.tfinger.x, ev.tfinger.y);
         mSink.touch(Phase::Began, x, y, FingerId(ev.tfinger.fingerId));
         break;
     }
@@ -216,7 +174,7 @@ void EventPump::Handle(const void* event, Result& result)
     {
         if (!mFingerIds.count(ev.tfinger.fingerId))
             break;
-        const auto [x, y] = FingerPoint(ev.tfinger.x, ev.tfinger.y);
+        const auto [x, y] = FingerToContent(mWindow, mRenderer, ev.tfinger.x, ev.tfinger.y);
         mSink.touch(Phase::Moved, x, y, FingerId(ev.tfinger.fingerId));
         break;
     }
@@ -224,7 +182,7 @@ void EventPump::Handle(const void* event, Result& result)
     {
         if (!mFingerIds.count(ev.tfinger.fingerId))
             break;
-        const auto [x, y] = FingerPoint(ev.tfinger.x, ev.tfinger.y);
+        const auto [x, y] = FingerToContent(mWindow, mRenderer, ev.tfinger.x, ev.tfinger.y);
         mSink.touch(Phase::Ended, x, y, FingerId(ev.tfinger.fingerId));
         mFingerIds.erase(ev.tfinger.fingerId);
         break;

@@ -52,7 +52,6 @@ class EventPump
 
   private:
     void Handle(const void* event, Result& result);
-    std::pair<double, double> FingerPoint(float fx, float fy) const;
     int FingerId(int64_t sdlId);
 
     SDL_Window* mWindow;

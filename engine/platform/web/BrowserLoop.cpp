@@ -1,6 +1,7 @@
 #include "engine/platform/web/BrowserLoop.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/platform/web/BrowserStorage.h"
 
 #include <SDL.h>
@@ -39,37 +40,16 @@ struct LoopState
 
 LoopState gLoop;
 
+// Finger positions are fractions of the canvas, mapped to content units as the mouse's are.
 std::pair<double, double> FingerPoint(const SDL_TouchFingerEvent& f)
 {
-    // Finger positions are fractions of the canvas; SDL maps window points to content units
-    // through the renderer's logical size, as it does for the mouse.
     SDL_Window* window = gLoop.engine->Window();
-    SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
-    int w = 0, h = 0;
-    if (window)
-        SDL_GetWindowSize(window, &w, &h);
-    float lx = f.x * w, ly = f.y * h;
-    if (renderer)
-        SDL_RenderWindowToLogical(renderer, static_cast<int>(std::lround(f.x * w)),
-                                  static_cast<int>(std::lround(f.y * h)), &lx, &ly);
-    return {lx, ly};
+    return FingerToContent(window, window ? SDL_GetRenderer(window) : nullptr, f.x, f.y);
 }
 
 bool MouseFromFinger(uint32_t which, double now)
 {
     return which == SDL_TOUCH_MOUSEID || gLoop.finger || now - gLoop.fingerSeenMs < MOUSE_AFTER_FINGER_MS;
-}
-
-// Window events after which the canvas must be drawn again though the display tree did not
-// change (a new size, a lost context).
-bool NeedsRedraw(const SDL_Event& ev)
-{
-    if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
-        return true;
-    if (ev.type != SDL_WINDOWEVENT)
-        return false;
-    return ev.window.event == SDL_WINDOWEVENT_RESIZED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-           ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_EXPOSED;
 }
 
 // Returns whether the event asks for a step now.
@@ -81,15 +61,8 @@ bool Translate(const SDL_Event& ev, double now)
     {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    {
-        KeyEvent key;
-        key.phase = ev.type == SDL_KEYDOWN ? KeyPhase::Pressed : KeyPhase::Released;
-        key.name = SDL_GetKeyName(ev.key.keysym.sym);
-        key.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
-        key.repeat = ev.key.repeat != 0;
-        engine.QueueKey(std::move(key));
+        engine.QueueKey(KeyEventOf(ev));
         return true;
-    }
     case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button != SDL_BUTTON_LEFT || MouseFromFinger(ev.button.which, now))
             return false;
