@@ -153,12 +153,17 @@ def measure_game(game, display):
                 result["end_popup"] = p.rest()
             result["peak_mb"] = round(p.peak_mb(), 1)
         finally:
-            proc.terminate()
-            try:
-                proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                proc.kill()
+            stop(proc)
     return result
+
+
+def stop(proc):
+    """Ends a measured program, killing it when it does not end within ten seconds."""
+    proc.terminate()
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
 
 
 def child_named(parent, name, timeout_s=10):
@@ -205,11 +210,7 @@ def measure_ksquares(display):
             if peak is not None:
                 result["peak_mb"] = round(peak, 1)
         finally:
-            proc.terminate()
-            try:
-                proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                proc.kill()
+            stop(proc)
     return result
 
 
