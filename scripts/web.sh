@@ -36,7 +36,7 @@ need_update=0
 if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
   # The same archive this machine already installs from, so a mirror set up here is kept.
   archive=$( (sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources 2>/dev/null;
-              awk '$1 == "deb" { print ($2 ~ /^\[/ ? $3 : $2) }' /etc/apt/sources.list 2>/dev/null) |
+              awk '$1 == "deb" { print ($2 ~ /^\[/ ? $3 : $2) }' /etc/apt/sources.list 2>/dev/null || true) |
             tr ' ' '\n' | grep -v -e security -e '^$' | head -1)
   if [ -z "$archive" ]; then
     echo "web: no Debian archive found in apt's sources to take the source packages from" >&2
