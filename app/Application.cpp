@@ -8,8 +8,8 @@
 #include "services/HeadlessScript.h"
 #include "services/Services.h"
 
-#include "engine/core/Engine.h"
 #include "engine/platform/FolderLock.h"
+#include "engine/system/Engine.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -5,12 +5,12 @@
 #include "game/media/Sheets.h"
 #include "game/popups/BasePopupFactory.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/display/ImageSheet.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include "engine/system/Engine.h"
 
 #include <SDL_image.h>
 
@@ -125,7 +125,7 @@ engine::Status CollectItems(std::vector<ContactSheetItem>& items, std::vector<So
             return engine::Error{size.Message()};
         ContactSheetItem item;
         item.name = name;
-        item.drawnFile = engine::Image::ResolvePath(path);
+        item.drawnFile = engine::ImageSheet::ResolvePath(path);
         if (item.drawnFile != path)
             if (const auto drawn = LoadSize(item.drawnFile); !drawn)
                 return engine::Error{drawn.Message()};

@@ -15,7 +15,7 @@
 #include "game/save/AppStatsHelper.h"
 #include "game/save/Settings.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <iostream>
 #include <system_error>

@@ -20,8 +20,8 @@
 #include "game/game/Player.h"
 #include "game/game/PlayerFactory.h"
 
-#include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
+#include "engine/system/Engine.h"
 
 #include "tests/game/game/RandomPositions.h"
 #include "tests/game/game/ReferenceChoice.h"

@@ -7,7 +7,8 @@ below, bottom to top). A file may include the files of its own folder and of any
 lower rank; folders of one rank stand side by side and include none of each other. The loop
 check covers every source file of the tree (the tests, benchmarks, fuzz targets and tools
 too) and takes a header and its source file (X.h and X.cpp) as one module: a chain of
-includes that leads from a module back to itself is named include by include.
+includes that leads from a module back to itself is named include by include. The only loop
+allowed is a declared tangle (TANGLES below), exactly as declared.
 
 Quoted includes are looked up as the compiler does: beside the including file, then from the
 top of the tree, then from tests/ (the tests' include folder).
@@ -56,6 +57,14 @@ RANKS = {
     # The composition root and the page's program.
     "app": 80,
     "app/web": 81,
+}
+# Modules that include each other by design, with the reason: a loop of exactly these passes.
+# Any other loop fails, and so does an entry here whose modules no longer form one loop.
+TANGLES = {
+    frozenset({"engine/display/DisplayObject", "engine/display/Group", "engine/display/ObjectRef",
+               "engine/display/Stage"}):
+    "the display tree: an object reaches its parent group, the stage that keeps it until the "
+    "frame ends and the table of weak references to it, and each of those holds objects",
 }
 RANKED_TOPS = ("engine", "services", "game", "app")
 # Include folders after the including file's own: the top of the tree, then the tests'.
@@ -200,9 +209,16 @@ def loop_through(graph, start, members):
 def loop_problems(graph, witness):
     """Each loop of modules, one line naming the includes that close it."""
     problems = []
-    for component in strongly_connected(graph):
+    components = strongly_connected(graph)
+    for tangle in sorted(TANGLES, key=sorted):
+        if tangle <= set(graph) and sorted(tangle) not in components:
+            problems.append(f"declared tangle {', '.join(sorted(tangle))} is no longer one loop: "
+                            "take it out of TANGLES in scripts/check-layers.py")
+    for component in components:
         first = component[0]
         if len(component) == 1 and first not in graph[first]:
+            continue
+        if frozenset(component) in TANGLES:
             continue
         chain = loop_through(graph, first, set(component))
         steps = "; ".join(witness[(a, b)] for a, b in zip(chain, chain[1:]))

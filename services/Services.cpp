@@ -7,7 +7,7 @@
 #include "services/headless/HeadlessNotificationClient.h"
 #include "services/headless/HeadlessPushClient.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <cassert>
 

@@ -1,7 +1,10 @@
 #include "engine/ui/Carousel.h"
 
-#include "engine/core/Engine.h"
+#include "engine/anim/Tweens.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Runtime.h"
 #include "engine/display/Shapes.h"
+#include "engine/display/Stage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "game/core/PlaceholderScene.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <iostream>
 

@@ -8,7 +8,7 @@
 #include "game/game/Move.h"
 #include "game/game/Player.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 namespace game
 {

@@ -3,7 +3,7 @@
 #include "game/game/GameBoard.h"
 #include "game/game/Player.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 namespace game
 {

@@ -1,6 +1,6 @@
 #include "game/media/SoundFactory.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 #include "game/save/GameDataHelper.h"
 
 namespace game
@@ -62,7 +62,7 @@ void SoundFactory::PlayMusic(const std::string& name)
     BackgroundMusic = name;
     if (!IsMusicEnabled())
         return;
-    engine::Engine& eng = engine::Current();
+    engine::Runtime& eng = engine::Current();
     eng.GetMixer().FadeOut(BackgroundMusicChannel, MUSIC_FADE_MS);
     // Bound to no display object: the request is usually made while one scene replaces
     // another, and the music must start after the old scene is gone. An earlier pending
@@ -77,7 +77,7 @@ void SoundFactory::PlayMusic(const std::string& name)
 
 void SoundFactory::StartRequestedMusic(const std::string& name)
 {
-    engine::Engine& eng = engine::Current();
+    engine::Runtime& eng = engine::Current();
     engine::Mixer& mixer = eng.GetMixer();
     mixer.Stop(BackgroundMusicChannel);
     auto sound = mSounds.find(name);
@@ -102,7 +102,7 @@ void SoundFactory::StartRequestedMusic(const std::string& name)
 
 void SoundFactory::StopMusic()
 {
-    engine::Engine& eng = engine::Current();
+    engine::Runtime& eng = engine::Current();
     bool wasPlaying = eng.GetMixer().IsPlaying(BackgroundMusicChannel);
     eng.GetMixer().Stop(BackgroundMusicChannel);
     if (wasPlaying || mMusicSounding)

@@ -14,7 +14,7 @@
 
 namespace engine
 {
-class Engine;
+class Runtime;
 }
 
 namespace game
@@ -76,7 +76,7 @@ class GameNetworkHelper final : public AchievementNetwork
     void ShowAchievementsNow();
 
     services::GameNetworkClient* mClient = nullptr;
-    engine::Engine* mSubscribedEngine = nullptr;
+    engine::Runtime* mSubscribedEngine = nullptr;
     int mSubscription = 0;
     // Answers of the service arrive later; they must not reach a helper that was replaced.
     std::shared_ptr<bool> mAlive;

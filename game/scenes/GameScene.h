@@ -27,9 +27,6 @@ class Image;
 
 namespace game
 {
-// Margin between the header's pieces and the screen's edges (content units).
-constexpr double SCOREBOARD_SPACING = 12;
-
 struct SceneRegion
 {
     double Height = 120; // content units

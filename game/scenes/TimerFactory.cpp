@@ -2,13 +2,12 @@
 
 #include "game/core/Constants.h"
 #include "game/save/GameDataHelper.h"
-#include "game/scenes/GameScene.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/display/ImageSheet.h"
 #include "engine/display/Sprite.h"
+#include "engine/system/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,8 +51,8 @@ void MatchTimer::UpdateTimer()
     {
         IsStopped = true;
         // The scene shows its popup here; the cells are redrawn below all the same.
-        if (Scene)
-            Scene->OnTimeOver();
+        if (TimeOver)
+            TimeOver();
     }
     // A long frame can carry the clock past the end: the cells still stop at 00:00.
     const long seconds = std::max(0L, static_cast<long>(std::floor(left / 1000)));
@@ -71,9 +70,9 @@ void MatchTimer::UpdateTimer()
 void MatchTimer::Tick()
 {
     const double now = engine::Current().GetClock().NowMs();
-    if (IsStopped || !Scene)
+    if (IsStopped || !ScenePaused)
         return;
-    if (Scene->State() == MatchState::Paused)
+    if (ScenePaused())
     {
         if (!IsPaused)
         {
@@ -104,15 +103,14 @@ std::string MatchTimer::Shown() const
     return shown;
 }
 
-std::unique_ptr<MatchTimer> TimerFactory::CreateTimer(GameScene& scene)
+std::unique_ptr<MatchTimer> TimerFactory::CreateTimer(engine::Group& header, double plateX,
+                                                      const engine::DisplayObject& scene,
+                                                      std::function<bool()> scenePaused,
+                                                      std::function<void()> timeOver)
 {
     auto timer = std::make_unique<MatchTimer>();
-    timer->Scene = &scene;
-    engine::Group& header = *scene.Visuals.Header;
-
-    // Left of the pause button by the button's width and 20 more: W - 220.
-    const double pauseLeft = scene.PauseButtonLeft();
-    const double plateX = pauseLeft - GameScene::PAUSE_BUTTON_WIDTH - 20;
+    timer->ScenePaused = std::move(scenePaused);
+    timer->TimeOver = std::move(timeOver);
     timer->Background = header.New<engine::Image>("images/timerBackground.png", PLATE_WIDTH, PLATE_HEIGHT);
     timer->Background->SetPosition(plateX, HEADER_MIDDLE);
 

@@ -5,11 +5,13 @@
 #include "engine/core/Handle.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace engine
 {
+class DisplayObject;
 class Group;
 class Image;
 class Sprite;
@@ -17,8 +19,6 @@ class Sprite;
 
 namespace game
 {
-class GameScene;
-
 // Frames of the timer's digit sheet: 1 ... 9 are the digits, then 0, then the colon.
 constexpr int TIMER_FRAME_ZERO = 10;
 constexpr int TIMER_FRAME_COLON = 11;
@@ -30,7 +30,10 @@ struct MatchTimer
 {
     static constexpr double MATCH_MS = 120000;
 
-    GameScene* Scene = nullptr; // whose state it reads and whose OnTimeOver it calls
+    // What it asks of its scene: whether the match is paused now, and what to do once the
+    // time is up.
+    std::function<bool()> ScenePaused;
+    std::function<void()> TimeOver;
     engine::Image* Background = nullptr;
     engine::Group* VisualGroup = nullptr;
     std::array<engine::Sprite*, 5> Digits{};
@@ -66,8 +69,11 @@ class TimerFactory
     static constexpr double CELL_WIDTH = 28;
     static constexpr double CELL_HEIGHT = 39;
 
-    // Builds the plate and cells into the scene's header, records the start and starts the
-    // tick. The pause button must exist already: the plate is placed by it.
-    std::unique_ptr<MatchTimer> CreateTimer(GameScene& scene);
+    // Builds the plate (centred at `plateX`) and cells into the scene's header, records the
+    // start and starts the tick, bound to `scene` so that it ends with it.
+    std::unique_ptr<MatchTimer> CreateTimer(engine::Group& header, double plateX,
+                                            const engine::DisplayObject& scene,
+                                            std::function<bool()> scenePaused,
+                                            std::function<void()> timeOver);
 };
 } // namespace game

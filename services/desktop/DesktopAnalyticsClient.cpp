@@ -2,7 +2,7 @@
 
 #include "services/desktop/Signing.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include "engine/platform/RecordFile.h"
 
@@ -99,7 +99,7 @@ void DesktopAnalyticsClient::Arm()
 {
     if (!mTransport || !engine::HasCurrent())
         return;
-    engine::Engine& engine = engine::Current();
+    engine::Runtime& engine = engine::Current();
     const double now = engine.GetClock().NowMs();
     double due = -1;
     if (mTransport->Running())

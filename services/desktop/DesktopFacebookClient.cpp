@@ -2,8 +2,8 @@
 
 #include "services/desktop/OverlayPanel.h"
 
-#include "engine/core/Engine.h"
 #include "engine/platform/Url.h"
+#include "engine/system/Engine.h"
 
 namespace services
 {

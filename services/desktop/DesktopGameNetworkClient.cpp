@@ -4,9 +4,9 @@
 #include "services/desktop/GameNetworkViews.h"
 #include "services/desktop/Signing.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include "engine/system/Engine.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "services/desktop/OverlayPanel.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include "engine/system/Engine.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "support/ScreenWalk.h"
 #include "support/TestEngine.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 #include "engine/ui/Carousel.h"
 
 #include <SDL.h>

@@ -110,6 +110,38 @@ class PlantedFaults(unittest.TestCase):
             "[3 modules in one loop: engine/core/Clock, engine/core/Geometry, engine/core/Runtime]"])
 
 
+    def test_the_declared_tangle_passes_only_as_declared(self):
+        tangle = {
+            "engine/display/DisplayObject.h": [],
+            "engine/display/DisplayObject.cpp": ["engine/display/Group.h", "engine/display/Stage.h",
+                                                 "engine/display/ObjectRef.h"],
+            "engine/display/Group.h": ["engine/display/DisplayObject.h"],
+            "engine/display/ObjectRef.h": ["engine/display/DisplayObject.h"],
+            "engine/display/ObjectRef.cpp": ["engine/display/Stage.h"],
+            "engine/display/Stage.h": ["engine/display/Group.h", "engine/display/ObjectRef.h"],
+        }
+        cases = [
+            ("as declared", {}, (0, [])),
+            ("one module more", {"engine/display/Image.h": ["engine/display/DisplayObject.h"],
+                                 "engine/display/Image.cpp": ["engine/display/Stage.h"],
+                                 "engine/display/Stage.h": ["engine/display/Group.h", "engine/display/ObjectRef.h",
+                                                            "engine/display/Image.h"]},
+             (1, ["declared tangle engine/display/DisplayObject, engine/display/Group, engine/display/ObjectRef, "
+                  "engine/display/Stage is no longer one loop: take it out of TANGLES in scripts/check-layers.py",
+                  "include loop engine/display/DisplayObject -> engine/display/Group -> engine/display/DisplayObject: "
+                  "engine/display/DisplayObject.cpp:1 includes engine/display/Group.h; engine/display/Group.h:2 "
+                  "includes engine/display/DisplayObject.h [5 modules in one loop: engine/display/DisplayObject, "
+                  "engine/display/Group, engine/display/Image, engine/display/ObjectRef, engine/display/Stage]"])),
+            ("no loop left", {"engine/display/DisplayObject.cpp": [], "engine/display/ObjectRef.cpp": []},
+             (1, ["declared tangle engine/display/DisplayObject, engine/display/Group, engine/display/ObjectRef, "
+                  "engine/display/Stage is no longer one loop: take it out of TANGLES in scripts/check-layers.py"])),
+        ]
+        for name, changed, expected in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                write_tree(root, {**CLEAN, **tangle, **changed})
+                self.assertEqual(run_checker(root), expected)
+
+
 class ThisTree(unittest.TestCase):
     """The tree's own sources, copied, with two faults planted in the copy."""
 

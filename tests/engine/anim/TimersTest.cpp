@@ -1,6 +1,6 @@
-#include "engine/core/Timers.h"
+#include "engine/anim/Timers.h"
 
-#include "HeadlessEngine.h"
+#include "../system/HeadlessEngine.h"
 
 #include "engine/display/Group.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/Timers.h"
+#include "engine/anim/Timers.h"
 
 #include "engine/display/DisplayObject.h"
 

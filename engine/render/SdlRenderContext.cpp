@@ -1,4 +1,4 @@
-#include "engine/render/RenderContext.h"
+#include "engine/render/SdlRenderContext.h"
 
 #include "engine/display/DisplayObject.h"
 #include "engine/display/FontCache.h"
@@ -205,17 +205,8 @@ SDL_RendererFlip FlipOf(const Transform& xf)
 }
 } // namespace
 
-Bounds Transform::Apply(const Bounds& b) const
-{
-    const Point a = Apply(b.left, b.top);
-    const Point c = Apply(b.left + b.width, b.top + b.height);
-    const double l = std::min(a.x, c.x);
-    const double t = std::min(a.y, c.y);
-    return Bounds{l, t, std::max(a.x, c.x) - l, std::max(a.y, c.y) - t};
-}
-
-RenderContext::RenderContext(SDL_Renderer* renderer, RenderResources& resources, FontCache& fonts,
-                             const Target& target)
+SdlRenderContext::SdlRenderContext(SDL_Renderer* renderer, RenderResources& resources, FontCache& fonts,
+                                   const Target& target)
     : mRenderer(renderer), mRes(resources), mFonts(fonts), mTarget(target)
 {
     mState.xf = target.base;
@@ -223,14 +214,14 @@ RenderContext::RenderContext(SDL_Renderer* renderer, RenderResources& resources,
     ApplyClip();
 }
 
-Color RenderContext::Modulate(Color c) const
+Color SdlRenderContext::Modulate(Color c) const
 {
     return Color{
         static_cast<int>(std::lround(c.r * mState.tr)), static_cast<int>(std::lround(c.g * mState.tg)),
         static_cast<int>(std::lround(c.b * mState.tb)), static_cast<int>(std::lround(c.a * mState.alpha))};
 }
 
-void RenderContext::DrawChild(const DisplayObject& child)
+void SdlRenderContext::DrawChild(const DisplayObject& child)
 {
     if (!child.IsVisible() || child.Alpha() <= 0 || child.XScale() == 0 || child.YScale() == 0)
         return;
@@ -245,12 +236,12 @@ void RenderContext::DrawChild(const DisplayObject& child)
     mState = saved;
 }
 
-bool RenderContext::Culled(const Bounds& r) const
+bool SdlRenderContext::Culled(const Bounds& r) const
 {
     return !Intersect(r, mState.clip ? *mState.clip : mTarget.area).has_value();
 }
 
-void RenderContext::ApplyClip() const
+void SdlRenderContext::ApplyClip() const
 {
     if (!mState.clip)
     {
@@ -265,7 +256,7 @@ void RenderContext::ApplyClip() const
     SDL_RenderSetClipRect(mRenderer, &rect);
 }
 
-void RenderContext::DrawImage(const std::string& path, const Bounds& local)
+void SdlRenderContext::DrawImage(const std::string& path, const Bounds& local)
 {
     const Bounds dst = mState.xf.Apply(local);
     if (dst.Empty() || Culled(dst))
@@ -282,7 +273,7 @@ void RenderContext::DrawImage(const std::string& path, const Bounds& local)
     SDL_RenderCopyExF(mRenderer, tex->texture, nullptr, &d, 0, nullptr, FlipOf(mState.xf));
 }
 
-void RenderContext::DrawSheetFrame(const ImageSheet& sheet, const SheetFrame& frame, const Bounds& drawn)
+void SdlRenderContext::DrawSheetFrame(const ImageSheet& sheet, const SheetFrame& frame, const Bounds& drawn)
 {
     // The stored pixels' rectangle inside the drawn one, in local units.
     const double kx = frame.DrawnWidth() > 0 ? drawn.width / frame.DrawnWidth() : 1;
@@ -313,7 +304,7 @@ void RenderContext::DrawSheetFrame(const ImageSheet& sheet, const SheetFrame& fr
     SDL_RenderCopyExF(mRenderer, tex->texture, &src, &d, 0, nullptr, FlipOf(mState.xf));
 }
 
-void RenderContext::FillRect(const Bounds& local, Color fill)
+void SdlRenderContext::FillRect(const Bounds& local, Color fill)
 {
     const Color c = Modulate(fill);
     const Bounds dst = mState.xf.Apply(local);
@@ -325,8 +316,8 @@ void RenderContext::FillRect(const Bounds& local, Color fill)
     SDL_RenderFillRectF(mRenderer, &d);
 }
 
-void RenderContext::DrawRoundedRect(const Bounds& local, double radius, Color fill, Color stroke,
-                                    double strokeWidth)
+void SdlRenderContext::DrawRoundedRect(const Bounds& local, double radius, Color fill, Color stroke,
+                                       double strokeWidth)
 {
     const Bounds r = mState.xf.Apply(local);
     if (r.Empty() || Culled(r))
@@ -394,8 +385,8 @@ void RenderContext::DrawRoundedRect(const Bounds& local, double radius, Color fi
     mesh.Draw(mRenderer);
 }
 
-void RenderContext::DrawText(const std::string& text, const std::string& fontFile, double fontSize,
-                             const Bounds& local, Color color)
+void SdlRenderContext::DrawText(const std::string& text, const std::string& fontFile, double fontSize,
+                                const Bounds& local, Color color)
 {
     if (text.empty() || fontSize <= 0)
         return;
@@ -418,7 +409,7 @@ void RenderContext::DrawText(const std::string& text, const std::string& fontFil
     SDL_RenderCopyExF(mRenderer, tex->texture, nullptr, &d, 0, nullptr, FlipOf(mState.xf));
 }
 
-void RenderContext::WithClip(const Bounds& local, const std::function<void()>& draw)
+void SdlRenderContext::WithClip(const Bounds& local, const std::function<void()>& draw)
 {
     const Bounds r = mState.xf.Apply(local);
     const auto clip = Intersect(r, mState.clip ? *mState.clip : mTarget.area);
@@ -432,8 +423,8 @@ void RenderContext::WithClip(const Bounds& local, const std::function<void()>& d
     ApplyClip();
 }
 
-void RenderContext::WithMask(const std::string& maskPath, double cx, double cy, double sx, double sy,
-                             const std::function<void()>& draw)
+void SdlRenderContext::WithMask(const std::string& maskPath, double cx, double cy, double sx, double sy,
+                                const std::function<void()>& draw)
 {
     // The plain file gives the mask's size; its "-HD" copy, where the screen uses one, gives
     // sharper edges over the same area.
@@ -519,8 +510,8 @@ void RenderContext::WithMask(const std::string& maskPath, double cx, double cy, 
         mRes.ReleaseTarget(maskTarget);
 }
 
-SDL_Texture* RenderContext::MultiplyByMask(SDL_Texture* maskTarget, SDL_Texture* mask,
-                                           const SDL_FRect& maskRect, int flip, int w, int h)
+SDL_Texture* SdlRenderContext::MultiplyByMask(SDL_Texture* maskTarget, SDL_Texture* mask,
+                                              const SDL_FRect& maskRect, int flip, int w, int h)
 {
     // The group as drawn (premultiplied: drawn with blending onto transparent black) and the
     // mask as it lies over it, both read back; the product goes into a texture of its own

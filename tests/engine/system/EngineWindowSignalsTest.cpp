@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "engine/platform/web/BrowserLoop.h"
+#include "engine/system/web/BrowserLoop.h"
 
-#include "engine/core/Engine.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/web/BrowserStorage.h"
+#include "engine/system/Engine.h"
 
 #include <SDL.h>
 #include <emscripten.h>

@@ -1,5 +1,6 @@
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
+#include "engine/audio/HeadlessMixer.h"
 #include "engine/audio/SdlMixer.h"
 #include "engine/platform/EventPump.h"
 
@@ -18,8 +19,6 @@ namespace engine
 {
 namespace
 {
-Engine* gCurrent = nullptr;
-
 constexpr int FRAMES_PER_SECOND = 60;
 // Frame k of a headless run is at k * 1000 / 60 ms. Advance(ms) adds ms to a clock that is a
 // float sum, so a target that should land on a frame can fall a hair short of it; frames
@@ -43,41 +42,24 @@ double RealMs()
 class CurrentGuard
 {
   public:
-    explicit CurrentGuard(Engine* engine) : mPrevious(gCurrent) { gCurrent = engine; }
-    ~CurrentGuard() { gCurrent = mPrevious; }
+    explicit CurrentGuard(Runtime* engine) : mPrevious(HasCurrent() ? &Current() : nullptr)
+    {
+        SetCurrent(engine);
+    }
+    ~CurrentGuard() { SetCurrent(mPrevious); }
     CurrentGuard(const CurrentGuard&) = delete;
     CurrentGuard& operator=(const CurrentGuard&) = delete;
-    Engine* Previous() const { return mPrevious; }
-    void SetPrevious(Engine* e) { mPrevious = e; }
+    Runtime* Previous() const { return mPrevious; }
+    void SetPrevious(Runtime* e) { mPrevious = e; }
 
   private:
-    Engine* mPrevious;
+    Runtime* mPrevious;
 };
 } // namespace
 
 double Engine::FrameTime(int64_t k)
 {
     return static_cast<double>(k) * 1000.0 / FRAMES_PER_SECOND;
-}
-
-Engine& Current()
-{
-    if (!gCurrent)
-    {
-        std::fputs("engine::Current() called with no engine set\n", stderr);
-        std::abort();
-    }
-    return *gCurrent;
-}
-
-bool HasCurrent()
-{
-    return gCurrent != nullptr;
-}
-
-void SetCurrent(Engine* engine)
-{
-    gCurrent = engine;
 }
 
 Engine::Engine(const EngineConfig& config)
@@ -120,7 +102,8 @@ Engine::Engine(const EngineConfig& config)
 
     auto now = [this] { return mClock.NowMs(); };
     const std::string assets = config.assetDir.string();
-    mMixer = config.headless ? Mixer::CreateHeadless(assets, now) : Mixer::CreateSdl(assets, now);
+    mMixer =
+        config.headless ? std::make_unique<HeadlessMixer>(assets, now) : SdlMixer::OpenOrSilent(assets, now);
 
     if (!config.headless)
     {

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "engine/anim/Timers.h"
 #include "engine/anim/Tweens.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/ContentArea.h"
 #include "engine/core/Result.h"
-#include "engine/core/Timers.h"
+#include "engine/core/Runtime.h"
 #include "engine/display/Stage.h"
 #include "engine/input/Keys.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/EngineConfig.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Alerts.h"
@@ -29,25 +31,6 @@ namespace engine
 {
 class EventPump;
 
-struct EngineConfig
-{
-    bool headless = true;
-    int screenWidth = 640; // device pixels, portrait
-    int screenHeight = 1136;
-    std::filesystem::path assetDir;
-    std::filesystem::path documentsDir;
-    std::string model = "Desktop";
-    std::string platform = "Linux";
-    Store store = Store::None;
-    uint64_t seed = 1;
-    int64_t startEpochSeconds = 0;       // wall-clock time at start
-    std::optional<LocalDate> startLocal; // a fixed local date at start (headless --date)
-    std::string windowTitle = "";
-    std::string windowIcon; // image file of the asset folder shown as the window's icon, if any
-    // The window prints console lines and lets the sound libraries talk only when set.
-    bool verbose = false;
-};
-
 // How many live things the engine holds; tests use it to show that a removed scene left
 // nothing running.
 struct EngineStats
@@ -58,40 +41,39 @@ struct EngineStats
     size_t frameListeners = 0;
 };
 
-// The engine is one object that the program owns. Everything reaches it through Current(),
-// which main (or a test) sets. One frame step runs, in this order: queued input, frame
-// listeners, timers, tweens, the mixer, deferred removals; then (in the window) drawing.
-class Engine
+// The engine is one object that the program owns. Everything reaches it through Current()
+// (engine/core/Runtime.h), which main (or a test) sets. One frame step runs, in this order:
+// queued input, frame listeners, timers, tweens, the mixer, deferred removals; then (in the
+// window) drawing.
+class Engine final : public Runtime
 {
   public:
     explicit Engine(const EngineConfig& config);
-    ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    ~Engine() override;
 
     const EngineConfig& Config() const { return mConfig; }
     bool IsHeadless() const { return mConfig.headless; }
-    const ContentArea& Content() const { return mContent; }
+    const ContentArea& Content() const override { return mContent; }
 
-    Stage& GetStage() { return *mStage; }
-    Group& Root() { return mStage->Root(); }
-    Clock& GetClock() { return mClock; }
-    Random& GetRandom() { return mRandom; }
-    Timers& GetTimers() { return mTimers; }
-    FrameListeners& GetFrameListeners() { return mFrameListeners; }
-    Tweens& GetTweens() { return mTweens; }
-    Mixer& GetMixer() { return *mMixer; }
-    Alerts& GetAlerts() { return *mAlerts; }
-    Files& GetFiles() { return mFiles; }
-    Device& GetDevice() { return mDevice; }
-    AppEvents& GetAppEvents() { return mAppEvents; }
-    Journal& GetJournal() { return mJournal; }
-    Fonts& GetFonts() { return mFonts; }
-    Keys& GetKeys() { return mKeys; }
-    FocusRing& GetFocusRing() { return *mFocusRing; }
+    Stage& GetStage() override { return *mStage; }
+    Group& Root() override { return mStage->Root(); }
+    Clock& GetClock() override { return mClock; }
+    Random& GetRandom() override { return mRandom; }
+    Timers& GetTimers() override { return mTimers; }
+    FrameListeners& GetFrameListeners() override { return mFrameListeners; }
+    Tweens& GetTweens() override { return mTweens; }
+    Mixer& GetMixer() override { return *mMixer; }
+    Alerts& GetAlerts() override { return *mAlerts; }
+    Files& GetFiles() override { return mFiles; }
+    Device& GetDevice() override { return mDevice; }
+    AppEvents& GetAppEvents() override { return mAppEvents; }
+    Journal& GetJournal() override { return mJournal; }
+    Fonts& GetFonts() override { return mFonts; }
+    Keys& GetKeys() override { return mKeys; }
+    FocusRing& GetFocusRing() override { return *mFocusRing; }
 
     // Queues a touch phase at content coordinates; it is dispatched at the next step.
-    void QueueTouch(Phase phase, double x, double y, int touchId = 1);
+    void QueueTouch(Phase phase, double x, double y, int touchId = 1) override;
     // Queues a key press or release; it goes to the key listeners at the next step, after
     // the queued touches.
     void QueueKey(KeyEvent event);
@@ -99,11 +81,11 @@ class Engine
     // when it left the window; the position is taken at the next step.
     void QueuePointer(std::optional<Point> position);
     // The mouse position over the content as of the last step, or none.
-    const std::optional<Point>& PointerPosition() const { return mPointer; }
+    const std::optional<Point>& PointerPosition() const override { return mPointer; }
     // Full screen in the window (the desktop's resolution, letterboxed); headless only the
     // flag changes.
-    void SetFullscreen(bool fullscreen);
-    bool IsFullscreen() const { return mFullscreen; }
+    void SetFullscreen(bool fullscreen) override;
+    bool IsFullscreen() const override { return mFullscreen; }
     // Advances the clock to `nowMs` and runs one frame step at that time.
     void StepTo(double nowMs);
     // Headless: advance by `ms`, frame by frame at 60 frames a second (frame k at
@@ -149,9 +131,9 @@ class Engine
     double IdleMs() const;
 
     // Called by DisplayObject when it is removed: cancels what is bound to it.
-    void OnObjectRemoved(uint64_t objectId);
-    void OnObjectCreated() { ++mLiveObjects; }
-    void OnObjectDestroyed()
+    void OnObjectRemoved(uint64_t objectId) override;
+    void OnObjectCreated() override { ++mLiveObjects; }
+    void OnObjectDestroyed() override
     {
         if (mLiveObjects > 0)
             --mLiveObjects;
@@ -160,7 +142,7 @@ class Engine
 
     // Diagnostic console line: journal ["console", text]; also printed to stderr in a verbose
     // window.
-    void Console(const std::string& text);
+    void Console(const std::string& text) override;
 
   private:
     EngineConfig mConfig;
@@ -207,8 +189,4 @@ class Engine
     // Removes every display object while the stage still exists (destructors may bury more).
     void ClearStage();
 };
-
-Engine& Current();
-bool HasCurrent();
-void SetCurrent(Engine* engine);
 } // namespace engine
