@@ -1,7 +1,7 @@
 // The analytics event queue (analytics-queue.jsonl) as the desktop client finds it.
 #include "FuzzSupport.h"
 
-#include "services/desktop/EventQueue.h"
+#include "services/local/EventQueue.h"
 
 #include "engine/platform/RecordFile.h"
 

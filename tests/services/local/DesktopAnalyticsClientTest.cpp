@@ -1,8 +1,8 @@
-#include "services/desktop/DesktopAnalyticsClient.h"
+#include "services/local/DesktopAnalyticsClient.h"
 
 #include "services/ServicesTestEngine.h"
-#include "services/desktop/LoopbackHttpServer.h"
-#include "services/desktop/Signing.h"
+#include "services/local/LoopbackHttpServer.h"
+#include "services/local/Signing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "services/desktop/OverlayPanel.h"
+#include "services/local/OverlayPanel.h"
 
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"

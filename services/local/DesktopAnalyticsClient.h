@@ -1,8 +1,8 @@
 #pragma once
 
 #include "services/AnalyticsClient.h"
-#include "services/desktop/EventQueue.h"
-#include "services/desktop/HttpTransport.h"
+#include "services/local/EventQueue.h"
+#include "services/local/HttpTransport.h"
 
 #include "engine/core/Handle.h"
 #include "engine/platform/RecordFile.h"

@@ -9,8 +9,8 @@
 namespace services
 {
 // One HTTP POST at a time, started and then polled (from a timer), so that no frame waits on
-// the network: libcurl's multi interface on the desktop (CurlTransport.cpp), the browser's
-// fetch in the page (services/web/FetchTransport.cpp). Each build links one of them.
+// the network: libcurl's multi interface on the desktop (services/desktop/CurlTransport.cpp),
+// the browser's fetch in the page (services/web/FetchTransport.cpp). Each build links one.
 class HttpTransport
 {
   public:

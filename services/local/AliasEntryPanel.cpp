@@ -1,4 +1,4 @@
-#include "services/desktop/AliasEntryPanel.h"
+#include "services/local/AliasEntryPanel.h"
 
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"

@@ -1,4 +1,4 @@
-#include "services/desktop/DesktopFacebookClient.h"
+#include "services/local/DesktopFacebookClient.h"
 
 #include "services/ServicesTestEngine.h"
 

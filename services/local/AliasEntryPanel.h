@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/desktop/OverlayPanel.h"
+#include "services/local/OverlayPanel.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/FacebookClient.h"
-#include "services/desktop/OverlayPanel.h"
+#include "services/local/OverlayPanel.h"
 
 #include "engine/display/ObjectRef.h"
 

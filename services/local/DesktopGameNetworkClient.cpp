@@ -1,8 +1,8 @@
-#include "services/desktop/DesktopGameNetworkClient.h"
+#include "services/local/DesktopGameNetworkClient.h"
 
-#include "services/desktop/AliasEntryPanel.h"
-#include "services/desktop/GameNetworkViews.h"
-#include "services/desktop/Signing.h"
+#include "services/local/AliasEntryPanel.h"
+#include "services/local/GameNetworkViews.h"
+#include "services/local/Signing.h"
 
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"

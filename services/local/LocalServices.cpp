@@ -1,10 +1,10 @@
-#include "services/desktop/LocalServices.h"
+#include "services/local/LocalServices.h"
 
 #include "services/DeviceStoreClient.h"
-#include "services/desktop/DesktopAnalyticsClient.h"
-#include "services/desktop/DesktopFacebookClient.h"
-#include "services/desktop/DesktopGameNetworkClient.h"
-#include "services/desktop/DesktopPushClient.h"
+#include "services/local/DesktopAnalyticsClient.h"
+#include "services/local/DesktopFacebookClient.h"
+#include "services/local/DesktopGameNetworkClient.h"
+#include "services/local/DesktopPushClient.h"
 
 #include <system_error>
 

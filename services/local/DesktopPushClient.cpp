@@ -1,4 +1,4 @@
-#include "services/desktop/DesktopPushClient.h"
+#include "services/local/DesktopPushClient.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
-#include "services/desktop/DesktopGameNetworkClient.h"
+#include "services/local/DesktopGameNetworkClient.h"
 
 #include "services/ServicesTestEngine.h"
-#include "services/desktop/GameNetworkViews.h"
+#include "services/local/GameNetworkViews.h"
 
 #include "engine/display/Group.h"
 #include "engine/display/Shapes.h"

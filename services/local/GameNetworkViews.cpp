@@ -1,4 +1,4 @@
-#include "services/desktop/GameNetworkViews.h"
+#include "services/local/GameNetworkViews.h"
 
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"

@@ -1,4 +1,4 @@
-#include "services/desktop/Signing.h"
+#include "services/local/Signing.h"
 
 #include <array>
 #include <cstdio>

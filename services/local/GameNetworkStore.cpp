@@ -1,4 +1,4 @@
-#include "services/desktop/GameNetworkStore.h"
+#include "services/local/GameNetworkStore.h"
 
 #include "services/LocalDatabase.h"
 

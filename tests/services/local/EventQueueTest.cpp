@@ -1,4 +1,4 @@
-#include "services/desktop/EventQueue.h"
+#include "services/local/EventQueue.h"
 
 #include "support/TestEngine.h"
 

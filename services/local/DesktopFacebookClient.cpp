@@ -1,6 +1,6 @@
-#include "services/desktop/DesktopFacebookClient.h"
+#include "services/local/DesktopFacebookClient.h"
 
-#include "services/desktop/OverlayPanel.h"
+#include "services/local/OverlayPanel.h"
 
 #include "engine/platform/Url.h"
 #include "engine/system/Engine.h"

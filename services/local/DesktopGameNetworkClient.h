@@ -1,8 +1,8 @@
 #pragma once
 
 #include "services/GameNetworkClient.h"
-#include "services/desktop/GameNetworkStore.h"
-#include "services/desktop/OverlayPanel.h"
+#include "services/local/GameNetworkStore.h"
+#include "services/local/OverlayPanel.h"
 
 #include "engine/display/ObjectRef.h"
 

@@ -1,6 +1,6 @@
-#include "services/desktop/DesktopAnalyticsClient.h"
+#include "services/local/DesktopAnalyticsClient.h"
 
-#include "services/desktop/Signing.h"
+#include "services/local/Signing.h"
 
 #include "engine/system/Engine.h"
 
