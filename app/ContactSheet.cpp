@@ -1,5 +1,6 @@
 #include "app/ContactSheet.h"
 
+#include "app/Session.h"
 #include "app/Startup.h"
 
 #include "game/media/Sheets.h"
@@ -36,29 +37,6 @@ constexpr double LABEL_PAD = 4;
 constexpr double LABEL_SPACING = 4; // between a picture and its label
 
 constexpr const char* IMAGE_FOLDER = "images";
-
-// One engine for the run, current exactly as long as it lives; the modules the sheet loads
-// (settings, atlases) go before it.
-class Session
-{
-  public:
-    explicit Session(const engine::EngineConfig& cfg) : mEngine(std::make_unique<engine::Engine>(cfg))
-    {
-        engine::SetCurrent(mEngine.get());
-    }
-    ~Session()
-    {
-        ShutdownModules();
-        mEngine.reset();
-        engine::SetCurrent(nullptr);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-    engine::Engine& Engine() { return *mEngine; }
-
-  private:
-    std::unique_ptr<engine::Engine> mEngine;
-};
 
 struct Source
 {

@@ -49,8 +49,8 @@ struct DesktopOptions
 std::unique_ptr<Services> MakeDesktopServices(const DesktopOptions& options);
 // The clients the desktop shares with the page (services/local), as a web page runs them: the
 // same analytics queue and signing (sent with the browser's fetch), game network store and
-// Facebook dialogs (in a new tab); reminders kept in the record only, no rating store. Every database commit is reported to
-// engine::SafeFile::NoteWritten, so the page's storage copies it. Browser build only.
+// Facebook dialogs (in a new tab); reminders kept in the record only, no rating store. Every database commit
+// is reported to engine::SafeFile::NoteWritten, so the page's storage copies it. Browser build only.
 std::unique_ptr<Services> MakeWebServices(const DesktopOptions& options);
 // Clients that record every call in the engine's journal and answer as the driver's
 // `service` lines say (HeadlessScript), on the next frame after the call. The local

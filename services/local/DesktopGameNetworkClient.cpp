@@ -85,25 +85,19 @@ void DesktopGameNetworkClient::NextFrame(std::function<void()> answer)
 void DesktopGameNetworkClient::Init(GameNetwork network, Done done)
 {
     mNetwork = network;
-    const bool ok = EnsureOpen();
     // Game Center signs the player in as part of its start.
-    if (ok && network == GameNetwork::GameCenter && !mStore.SignedInPlayer())
-    {
-        SignIn(std::move(done));
-        return;
-    }
-    NextFrame(
-        [done = std::move(done), ok]
-        {
-            if (done)
-                done(ok);
-        });
+    Connect(network == GameNetwork::GameCenter, std::move(done));
 }
 
 void DesktopGameNetworkClient::Login(Done done)
 {
+    Connect(true, std::move(done));
+}
+
+void DesktopGameNetworkClient::Connect(bool signIn, Done done)
+{
     const bool ok = EnsureOpen();
-    if (ok && !mStore.SignedInPlayer())
+    if (ok && signIn && !mStore.SignedInPlayer())
     {
         SignIn(std::move(done));
         return;

@@ -50,6 +50,9 @@ class DesktopGameNetworkClient : public GameNetworkClient
   private:
     bool EnsureOpen();
     void NextFrame(std::function<void()> answer);
+    // Init's and Login's one path: opens the store and, with `signIn` and nobody signed in,
+    // signs a player in; otherwise answers whether the store opened, on the next frame.
+    void Connect(bool signIn, Done done);
     // Asks for an alias unless someone is signed in; every waiter hears the one outcome.
     void SignIn(Done done);
     void AskToConfirm(const std::string& alias);
