@@ -91,9 +91,8 @@ void GameScene::Init()
 
     ScoreBoards = ScoreBoardFactory::Get().CreateScoreBoards(*Visuals.Header);
     // The plate stands left of the pause button by the button's width and 20 more: W - 220.
-    Timer = TimerFactory::Get().CreateTimer(
-        *Visuals.Header, PauseButtonLeft() - PAUSE_BUTTON_WIDTH - 20, *this,
-        [this] { return State() == MatchState::Paused; }, [this] { OnTimeOver(); });
+    Timer = TimerFactory::Get().CreateTimer(*Visuals.Header, PauseButtonLeft() - PAUSE_BUTTON_WIDTH - 20,
+                                            *this, *this);
 
     Reset();
 

@@ -51,8 +51,8 @@ void MatchTimer::UpdateTimer()
     {
         IsStopped = true;
         // The scene shows its popup here; the cells are redrawn below all the same.
-        if (TimeOver)
-            TimeOver();
+        if (Scene)
+            Scene->OnTimeOver();
     }
     // A long frame can carry the clock past the end: the cells still stop at 00:00.
     const long seconds = std::max(0L, static_cast<long>(std::floor(left / 1000)));
@@ -70,9 +70,9 @@ void MatchTimer::UpdateTimer()
 void MatchTimer::Tick()
 {
     const double now = engine::Current().GetClock().NowMs();
-    if (IsStopped || !ScenePaused)
+    if (IsStopped || !Scene)
         return;
-    if (ScenePaused())
+    if (Scene->MatchPaused())
     {
         if (!IsPaused)
         {
@@ -104,13 +104,11 @@ std::string MatchTimer::Shown() const
 }
 
 std::unique_ptr<MatchTimer> TimerFactory::CreateTimer(engine::Group& header, double plateX,
-                                                      const engine::DisplayObject& scene,
-                                                      std::function<bool()> scenePaused,
-                                                      std::function<void()> timeOver)
+                                                      MatchTimer::Host& scene,
+                                                      const engine::DisplayObject& bound)
 {
     auto timer = std::make_unique<MatchTimer>();
-    timer->ScenePaused = std::move(scenePaused);
-    timer->TimeOver = std::move(timeOver);
+    timer->Scene = &scene;
     timer->Background = header.New<engine::Image>("images/timerBackground.png", PLATE_WIDTH, PLATE_HEIGHT);
     timer->Background->SetPosition(plateX, HEADER_MIDDLE);
 
@@ -134,7 +132,7 @@ std::unique_ptr<MatchTimer> TimerFactory::CreateTimer(engine::Group& header, dou
     MatchTimer* raw = timer.get();
     // Bound to the scene: removing the scene cancels the tick before the timer object goes.
     timer->IntervalListener = engine.GetTimers().Every(
-        TICK_MS, [raw] { raw->Tick(); }, 0, &scene);
+        TICK_MS, [raw] { raw->Tick(); }, 0, &bound);
     return timer;
 }
 } // namespace game

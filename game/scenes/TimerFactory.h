@@ -5,7 +5,6 @@
 #include "engine/core/Handle.h"
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,10 +29,19 @@ struct MatchTimer
 {
     static constexpr double MATCH_MS = 120000;
 
-    // What it asks of its scene: whether the match is paused now, and what to do once the
-    // time is up.
-    std::function<bool()> ScenePaused;
-    std::function<void()> TimeOver;
+    // What the clock asks of the scene it runs in.
+    class Host
+    {
+      public:
+        virtual bool MatchPaused() const = 0;
+        // Less than a second is left: called once.
+        virtual void OnTimeOver() = 0;
+
+      protected:
+        ~Host() = default;
+    };
+
+    Host* Scene = nullptr; // whose state it reads and whose OnTimeOver it calls
     engine::Image* Background = nullptr;
     engine::Group* VisualGroup = nullptr;
     std::array<engine::Sprite*, 5> Digits{};
@@ -70,10 +78,8 @@ class TimerFactory
     static constexpr double CELL_HEIGHT = 39;
 
     // Builds the plate (centred at `plateX`) and cells into the scene's header, records the
-    // start and starts the tick, bound to `scene` so that it ends with it.
-    std::unique_ptr<MatchTimer> CreateTimer(engine::Group& header, double plateX,
-                                            const engine::DisplayObject& scene,
-                                            std::function<bool()> scenePaused,
-                                            std::function<void()> timeOver);
+    // start and starts the tick, bound to `bound` (the scene) so that it ends with it.
+    std::unique_ptr<MatchTimer> CreateTimer(engine::Group& header, double plateX, MatchTimer::Host& scene,
+                                            const engine::DisplayObject& bound);
 };
 } // namespace game
