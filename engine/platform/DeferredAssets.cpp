@@ -10,7 +10,13 @@ namespace
 struct DeferredState
 {
     bool arrived = true;
-    std::vector<std::pair<std::string, std::function<void()>>> waiting;
+    struct Call
+    {
+        std::string key;
+        DeferredAssets::Wait wait;
+        std::function<void()> run;
+    };
+    std::vector<Call> waiting;
     std::function<void(bool)> listener;
 };
 
@@ -31,12 +37,13 @@ void DeferredAssets::MarkArrived()
     DeferredState& state = State();
     state.arrived = true;
     // A call may ask WhenArrived again (it then runs at once): the list is taken first.
+    const bool shown = Waiting();
     auto calls = std::move(state.waiting);
     state.waiting.clear();
-    if (!calls.empty() && state.listener)
+    if (shown && state.listener)
         state.listener(false);
-    for (auto& entry : calls)
-        entry.second();
+    for (auto& call : calls)
+        call.run();
 }
 
 bool DeferredAssets::Arrived()
@@ -44,7 +51,7 @@ bool DeferredAssets::Arrived()
     return State().arrived;
 }
 
-void DeferredAssets::WhenArrived(const std::string& key, std::function<void()> call)
+void DeferredAssets::WhenArrived(const std::string& key, Wait wait, std::function<void()> call)
 {
     DeferredState& state = State();
     if (state.arrived)
@@ -52,20 +59,28 @@ void DeferredAssets::WhenArrived(const std::string& key, std::function<void()> c
         call();
         return;
     }
+    const bool wasShown = Waiting();
+    bool replaced = false;
     for (auto& entry : state.waiting)
-        if (entry.first == key)
+        if (entry.key == key)
         {
-            entry.second = std::move(call);
-            return;
+            entry.wait = wait;
+            entry.run = std::move(call);
+            replaced = true;
+            break;
         }
-    state.waiting.emplace_back(key, std::move(call));
-    if (state.waiting.size() == 1 && state.listener)
+    if (!replaced)
+        state.waiting.push_back({key, wait, std::move(call)});
+    if (!wasShown && Waiting() && state.listener)
         state.listener(true);
 }
 
 bool DeferredAssets::Waiting()
 {
-    return !State().waiting.empty();
+    for (const auto& call : State().waiting)
+        if (call.wait == Wait::Shown)
+            return true;
+    return false;
 }
 
 void DeferredAssets::SetWaitListener(std::function<void(bool)> listener)

@@ -11,12 +11,19 @@ namespace engine
 // calls Expect before the engine starts and MarkArrived once the rest is in place.
 //
 // Code about to build something from the later files asks WhenArrived: the call runs at once
-// when they are there, else on their arrival, and meanwhile the platform shows that it
-// waits (the wait listener). One call waits per key: a second call with the same key replaces
-// the first, so a button pressed twice while waiting acts once.
+// when they are there, else on their arrival. A screen the player asked for waits in sight
+// (the platform shows that it waits: the wait listener); work the player does not wait for
+// (loading sounds) waits quietly. One call waits per key: a second call with the same key
+// replaces the first, so a button pressed twice while waiting acts once.
 class DeferredAssets
 {
   public:
+    enum class Wait
+    {
+        Shown, // the player waits for it
+        Quiet, // nobody waits for it
+    };
+
     // The later files are on their way: WhenArrived waits from now on until MarkArrived.
     static void Expect();
     // The later files are in place: runs the waiting calls, oldest first, and tells the wait
@@ -24,11 +31,11 @@ class DeferredAssets
     static void MarkArrived();
     static bool Arrived();
 
-    static void WhenArrived(const std::string& key, std::function<void()> call);
-    // Whether a call waits (the driver's view of a screen on its way).
+    static void WhenArrived(const std::string& key, Wait wait, std::function<void()> call);
+    // Whether a call the player waits for is waiting.
     static bool Waiting();
 
-    // Told true when a first call starts to wait and false when the waiting ends.
+    // Told true when a first shown call starts to wait and false when the waiting ends.
     static void SetWaitListener(std::function<void(bool waiting)> listener);
 
     // Back to a whole tree with nothing waiting and no listener (tests).

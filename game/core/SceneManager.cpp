@@ -38,7 +38,7 @@ void SceneManager::CreateGameScene(Difficulty difficulty)
     }
     // A match draws the art that a web page downloads after its first screen: the switch
     // waits for it (the page shows its loading bar meanwhile), the latest choice winning.
-    engine::DeferredAssets::WhenArrived(SCREEN_WAIT_KEY,
+    engine::DeferredAssets::WhenArrived(SCREEN_WAIT_KEY, engine::DeferredAssets::Wait::Shown,
                                         [difficulty]
                                         {
                                             if (SceneManager::IsLoaded() && SceneManager::Get().gameFactory)
@@ -49,7 +49,8 @@ void SceneManager::CreateGameScene(Difficulty difficulty)
 
 void SceneManager::ShowWhenArrived(std::function<void()> show)
 {
-    engine::DeferredAssets::WhenArrived(SCREEN_WAIT_KEY, std::move(show));
+    engine::DeferredAssets::WhenArrived(SCREEN_WAIT_KEY, engine::DeferredAssets::Wait::Shown,
+                                        std::move(show));
 }
 
 void SceneManager::DestoryCurrentScene()

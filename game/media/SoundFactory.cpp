@@ -37,7 +37,7 @@ void SoundFactory::LoadSounds()
     // A web page downloads the music and the match's sounds after its first screen: they
     // load on arrival, and the music asked for meanwhile starts then.
     if (!engine::DeferredAssets::Arrived())
-        engine::DeferredAssets::WhenArrived("sounds",
+        engine::DeferredAssets::WhenArrived("sounds", engine::DeferredAssets::Wait::Quiet,
                                             []
                                             {
                                                 if (!SoundFactory::IsLoaded())
