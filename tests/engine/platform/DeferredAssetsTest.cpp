@@ -50,12 +50,9 @@ TEST_F(DeferredAssetsTest, CallsWaitForTheArrivalAndTheLatestOfAKeyWins)
 TEST_F(DeferredAssetsTest, ACallMayAskAgainOnArrival)
 {
     DeferredAssets::Expect();
-    DeferredAssets::WhenArrived("screen", Wait::Shown,
-                                [this]
-                                {
-                                    DeferredAssets::WhenArrived("popup", Wait::Shown,
-                                                                [this] { log.push_back("popup"); });
-                                });
+    DeferredAssets::WhenArrived(
+        "screen", Wait::Shown,
+        [this] { DeferredAssets::WhenArrived("popup", Wait::Shown, [this] { log.push_back("popup"); }); });
     DeferredAssets::MarkArrived();
     EXPECT_EQ(log, (std::vector<std::string>{"wait", "done", "popup"}));
 }
