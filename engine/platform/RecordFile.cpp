@@ -155,6 +155,39 @@ bool Prepare(const std::string& text, int maxDepth, size_t maxElements, std::str
     return true;
 }
 
+// The limits of Prepare on a text alone, without a copy of it: true when its containers
+// nest at most `maxDepth` deep and it holds at most `maxElements` values.
+bool WithinLimits(const std::string& text, int maxDepth, size_t maxElements)
+{
+    int depth = 0;
+    size_t elements = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maxDepth || ++elements > maxElements)
+                return false;
+        }
+        else if (c == ']' || c == '}')
+            --depth;
+        else if (c == ',' && ++elements > maxElements)
+            return false;
+    }
+    return true;
+}
+
 // Nesting depth of a value (a scalar is 0, an empty container 1), stopping once past `limit`.
 int DepthOf(const nlohmann::json& value, int limit)
 {
@@ -278,8 +311,7 @@ std::optional<std::string> RecordFile::Encode(const nlohmann::json& data, int ma
     if (text.size() > maxBytes)
         return std::nullopt;
     // Counted as the reader counts, so that nothing is written that the next run refuses.
-    std::string scratch;
-    if (!Prepare(text, maxDepth, maxElements, scratch))
+    if (!WithinLimits(text, maxDepth, maxElements))
         return std::nullopt;
     return text;
 }

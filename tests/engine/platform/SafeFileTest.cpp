@@ -225,7 +225,9 @@ TEST_F(SafeFileTest, WhenEveryAsideNameIsTakenTheNewestTakesTheLastOne)
     // Still never through a link at the last name.
     fs::remove(name(1000));
     fs::create_symlink(mVictim, name(1000));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(SafeFile::KeepCopy(file, "text"), "record.json.damaged-1000");
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile(mVictim), "precious");
     EXPECT_FALSE(fs::is_symlink(name(1000)));
 }

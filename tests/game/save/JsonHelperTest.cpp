@@ -121,8 +121,11 @@ TEST_F(JsonHelperTest, DamagedFilesAreMovedAsideWithoutReplacingEarlierOnes)
 
 TEST_F(JsonHelperTest, ADamagedFileStillGivesWayWhenEveryAsideNameIsTaken)
 {
-    // A thousand and five starts on a file that is damaged each time.
-    for (int start = 1; start <= 1005; ++start)
+    // A thousand starts on a file that was damaged each time have taken the names up to -999.
+    WriteFile(mDocs / "file.txt.damaged", "copy 1");
+    for (int n = 2; n < 1000; ++n)
+        WriteFile(mDocs / ("file.txt.damaged-" + std::to_string(n)), "copy " + std::to_string(n));
+    for (int start = 1000; start <= 1005; ++start)
     {
         WriteFile(mDocs / "file.txt", "{\"WinsEasy\": " + std::to_string(start));
         testing::internal::CaptureStderr();
@@ -132,10 +135,10 @@ TEST_F(JsonHelperTest, ADamagedFileStillGivesWayWhenEveryAsideNameIsTaken)
         loaded.Data["WinsEasy"] = start;
         loaded.Save();
         ASSERT_EQ(ReadFile(mDocs / "file.txt"), "{\"WinsEasy\":" + std::to_string(start) + "}") << start;
+        EXPECT_EQ(ReadFile(mDocs / "file.txt.damaged-1000"), "{\"WinsEasy\": " + std::to_string(start));
     }
-    EXPECT_EQ(ReadFile(mDocs / "file.txt.damaged"), "{\"WinsEasy\": 1");
-    EXPECT_EQ(ReadFile(mDocs / "file.txt.damaged-999"), "{\"WinsEasy\": 999");
-    EXPECT_EQ(ReadFile(mDocs / "file.txt.damaged-1000"), "{\"WinsEasy\": 1005");
+    EXPECT_EQ(ReadFile(mDocs / "file.txt.damaged"), "copy 1");
+    EXPECT_EQ(ReadFile(mDocs / "file.txt.damaged-999"), "copy 999");
 }
 
 TEST_F(JsonHelperTest, FailedWriteLeavesThePreviousFileWhole)
@@ -279,6 +282,9 @@ TEST_F(JsonHelperTest, MoreValuesThanTheBudgetAreDamageWhateverTheirSize)
     EXPECT_FALSE(Json().Save(nlohmann::json{{"a", std::vector<int>(BUDGET + 1, 1)}}, "file.txt"));
     EXPECT_EQ(ReadFile(mDocs / "file.txt"), "{}");
     EXPECT_TRUE(Json().Save(nlohmann::json{{"a", std::vector<int>(BUDGET - 1, 1)}}, "file.txt"));
+    const std::string text = "\\\"" + std::string(2 * BUDGET, ',') + "[{\"";
+    ASSERT_TRUE(Json().Save(nlohmann::json{{"PlayerName", text}}, "file.txt"));
+    EXPECT_EQ(Json().Load("file.txt").Data["PlayerName"], text);
 }
 
 TEST_F(JsonHelperTest, BadCharactersInStringsDecodeAsReplacementKeepingTheFile)
