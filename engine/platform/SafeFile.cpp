@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include <fcntl.h>
@@ -51,6 +52,14 @@ std::filesystem::path AsideName(const std::filesystem::path& file, int n)
 }
 
 constexpr int MAX_ASIDE = 1000;
+
+// Said when every earlier name is taken and the last one is given to the newest copy.
+void SayLastNameReused(const std::filesystem::path& file, const std::filesystem::path& last)
+{
+    std::cerr << "quillomat: every name for keeping " << file.filename().string()
+              << " aside is taken; the newest copy replaces " << last.filename().string()
+              << " (the earlier copies stay)" << std::endl;
+}
 
 // Makes a rename durable. Failing here does not undo the write, so it is not an error.
 void SyncFolder(const std::filesystem::path& folder)
@@ -207,7 +216,7 @@ bool SafeFile::RenameNoReplace(const std::filesystem::path& from, const std::fil
 
 std::string SafeFile::MoveAside(const std::filesystem::path& file)
 {
-    for (int n = 1; n <= MAX_ASIDE; ++n)
+    for (int n = 1; n < MAX_ASIDE; ++n)
     {
         const std::filesystem::path target = AsideName(file, n);
         // RENAME_NOREPLACE: an earlier copy made meanwhile is never lost to a race.
@@ -231,12 +240,24 @@ std::string SafeFile::MoveAside(const std::filesystem::path& file)
         NoteWritten();
         return target.filename().string();
     }
-    return "";
+    // Every earlier name is taken: the first copies, the likeliest to hold what was lost,
+    // stay, and the last name goes to the newest, so a record that keeps breaking never
+    // stops its owner from starting afresh.
+    struct stat info = {};
+    if (::lstat(file.c_str(), &info) != 0)
+        return "";
+    const std::filesystem::path last = AsideName(file, MAX_ASIDE);
+    if (std::rename(file.c_str(), last.c_str()) != 0)
+        return "";
+    SyncFolder(file.parent_path());
+    NoteWritten();
+    SayLastNameReused(file, last);
+    return last.filename().string();
 }
 
 std::string SafeFile::KeepCopy(const std::filesystem::path& file, const std::string& text)
 {
-    for (int n = 1; n <= MAX_ASIDE; ++n)
+    for (int n = 1; n < MAX_ASIDE; ++n)
     {
         const std::filesystem::path target = AsideName(file, n);
         const int fd = CreateNew(target, 0600);
@@ -257,7 +278,26 @@ std::string SafeFile::KeepCopy(const std::filesystem::path& file, const std::str
         NoteWritten();
         return target.filename().string();
     }
-    return "";
+    // Every earlier name is taken: the copy is written whole beside the last name and then
+    // renamed over it (never through a link there), as MoveAside gives the last name away.
+    const std::filesystem::path last = AsideName(file, MAX_ASIDE);
+    std::filesystem::path temp = last;
+    temp += ".tmp";
+    ::unlink(temp.c_str());
+    const int fd = CreateNew(temp, 0600);
+    if (fd < 0)
+        return "";
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(temp.c_str(), last.c_str()) != 0)
+    {
+        ::unlink(temp.c_str());
+        return "";
+    }
+    SyncFolder(file.parent_path());
+    NoteWritten();
+    SayLastNameReused(file, last);
+    return last.filename().string();
 }
 
 const char* SafeFile::Describe(Status status)

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -141,6 +143,8 @@ TEST_F(SafeFileTest, AnOddThingAtTheTemporaryNameNeverStopsAReplace)
     fs::create_directories(temp / "inside");
     for (int n = 2; n <= 1000; ++n)
         fs::create_directory(mDir.Path() / ("save.txt.tmp.damaged-" + std::to_string(n)));
+    // The last name, which a new aside would take over, holds a directory with something in it.
+    fs::create_directory(mDir.Path() / "save.txt.tmp.damaged-1000" / "kept");
     ASSERT_TRUE(SafeFile::Replace(file, "two"));
     EXPECT_EQ(ReadFile(file), "two");
     EXPECT_TRUE(fs::is_directory(temp / "inside"));
@@ -170,5 +174,61 @@ TEST_F(SafeFileTest, MoveAsideRenamesWhateverIsThereAndNeverReplacesAnEarlierOne
     EXPECT_EQ(SafeFile::KeepCopy(file, "text"), "record.json.damaged-5");
     EXPECT_EQ(ReadFile(mDir.Path() / "record.json.damaged-5"), "text");
     EXPECT_EQ(ReadFile(mVictim), "precious");
+}
+
+TEST_F(SafeFileTest, WhenEveryAsideNameIsTakenTheNewestTakesTheLastOne)
+{
+    const fs::path file = mDir.Path() / "record.json";
+    const auto name = [&](int n)
+    { return mDir.Path() / ("record.json.damaged" + (n == 1 ? std::string() : "-" + std::to_string(n))); };
+    for (int n = 1; n <= 1000; ++n)
+        std::ofstream(name(n)) << "copy " << n;
+
+    struct Case
+    {
+        const char* what;
+        std::function<std::string()> keep;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"moved",
+         [&]
+         {
+             std::ofstream(file) << "moved";
+             return SafeFile::MoveAside(file);
+         },
+         "moved"},
+        {"copied", [&] { return SafeFile::KeepCopy(file, "copied"); }, "copied"},
+        {"moved again",
+         [&]
+         {
+             std::ofstream(file) << "again";
+             return SafeFile::MoveAside(file);
+         },
+         "again"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.keep(), "record.json.damaged-1000");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ReadFile(name(1000)), c.kept);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("record.json.damaged-1000"), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_FALSE(fs::exists(mDir.Path() / "record.json.damaged-1000.tmp"));
+    }
+    // The first copies, the likeliest to hold what was lost, all stay.
+    for (int n = 1; n < 1000; ++n)
+        ASSERT_EQ(ReadFile(name(n)), "copy " + std::to_string(n)) << n;
+    // Still never through a link at the last name.
+    fs::remove(name(1000));
+    fs::create_symlink(mVictim, name(1000));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SafeFile::KeepCopy(file, "text"), "record.json.damaged-1000");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile(mVictim), "precious");
+    EXPECT_FALSE(fs::is_symlink(name(1000)));
 }
 } // namespace
