@@ -77,26 +77,24 @@ bool FolderAccess::CheckWritable(const std::filesystem::path& folder)
 
 bool FolderAccess::ReportWriteFailure(const std::filesystem::path& file, int error)
 {
-    const std::string name = file.string();
+    // The player knows the folder, not the game's file names.
     const std::string folder = file.parent_path().empty() ? std::string(".") : file.parent_path().string();
     switch (error)
     {
     case ENOSPC:
     case EDQUOT:
-        Report("there is no space left for " + name + Words(error));
-        return true;
-    case EROFS:
-    case EACCES:
-    case EPERM:
-        Report("the folder " + folder + " cannot be written to" + Words(error));
+        Report("there is no space left in the folder " + folder + Words(error));
         return true;
     case ENOENT:
     case ENOTDIR:
         Report("the folder " + folder + " is gone" + Words(error));
         return true;
+    case EROFS:
+    case EACCES:
+    case EPERM:
     case EFBIG:
     case EIO:
-        Report(name + " cannot be written" + Words(error));
+        Report("the folder " + folder + " cannot be written to" + Words(error));
         return true;
     default:
         return false;

@@ -14,8 +14,8 @@ StorageAlert::~StorageAlert()
 
 void StorageAlert::Init()
 {
-    engine::StorageHealth::SetListener([](const std::string& reason) {
-        engine::Current().GetAlerts().Show(TITLE, reason, {BUTTON}, nullptr);
-    });
+    engine::StorageHealth::SetListener(
+        [](const std::string& reason)
+        { engine::Current().GetAlerts().Show(TITLE, reason, {BUTTON}, nullptr); });
 }
 } // namespace game

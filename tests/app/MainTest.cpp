@@ -381,19 +381,27 @@ TEST_F(MainTest, AFolderThatKeepsNothingPlaysFromMemoryAndSaysSoOnce)
         fs::path docs;
         std::function<void()> inChild;
         const char* words;
+        bool earlier = false; // the folder holds the save of an earlier win
     };
+    const auto fileSizeLimit = []
+    {
+        // Every write of a byte fails (EFBIG), as on a full disk (ENOSPC), for root too.
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = {0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    };
+    const std::string win =
+        "tap-button easy\nwait 1000\n"
+        "position P.PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP .PPPPPPPPPPCCCCCCCCC\n"
+        "tap-line 2\nwait 900\n";
+    const std::string toMenu = "wait 100\ntap-button playagain\nwait 1500\ndump\n";
     const Case cases[] = {
         {"a folder that cannot be made", mDir / "file" / "docs", {}, "cannot be made (Not a directory)"},
         {"a read-only folder", mDir / "read-only", {}, "cannot be written to (Permission denied)"},
-        {"a disk that takes no more bytes", mDir / "full",
-         []
-         {
-             // Every write of a byte fails (EFBIG), as on a full disk (ENOSPC), for root too.
-             ::signal(SIGXFSZ, SIG_IGN);
-             rlimit none = {0, 0};
-             ::setrlimit(RLIMIT_FSIZE, &none);
-         },
-         "cannot be written (File too large)"},
+        {"a disk that takes no more bytes", mDir / "full", fileSizeLimit,
+         "cannot be written to (File too large)"},
+        {"a full disk under an earlier save", mDir / "earlier", fileSizeLimit,
+         "cannot be written to (File too large)", true},
     };
     for (const Case& c : cases)
     {
@@ -410,6 +418,14 @@ TEST_F(MainTest, AFolderThatKeepsNothingPlaysFromMemoryAndSaysSoOnce)
                 continue;
             }
         }
+        if (c.earlier)
+        {
+            // The first win's popup brings an achievement's alert; its second button closes it.
+            const auto first = Run("--headless --docs '" + c.docs.string() + "' --seed 1 --script -",
+                                   "start\nwait 500\n" + win + "alert 2\n" + toMenu);
+            ASSERT_EQ(first.status, 0) << first.err;
+        }
+        const std::string before = Read(c.docs / "quillomat.txt");
         RunningCopy copy({"--headless", "--docs", c.docs.string(), "--seed", "1", "--script", "-"},
                          c.inChild);
         copy.Send("start\nwait 500\ndump\n");
@@ -423,13 +439,17 @@ TEST_F(MainTest, AFolderThatKeepsNothingPlaysFromMemoryAndSaysSoOnce)
         EXPECT_NE(message.find(c.words), std::string::npos) << message;
 
         // A won match counts on the main screen, and nothing says it again.
-        copy.Send("alert 1\ntap-button easy\nwait 1000\n"
-                  "position P.PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP .PPPPPPPPPPCCCCCCCCC\n"
-                  "tap-line 2\nwait 900\nalert 2\nwait 100\ntap-button playagain\nwait 1500\ndump\n");
+        copy.Send("alert 1\n" + win + (c.earlier ? "" : "alert 2\n") + toMenu);
         const auto after = nlohmann::json::parse(copy.Line(), nullptr, false);
         ASSERT_TRUE(after.is_object());
         EXPECT_EQ(after["scene"], "menu");
-        EXPECT_EQ(after["menu"]["wins"], "1");
+        EXPECT_EQ(after["menu"]["wins"], c.earlier ? "2" : "1");
+        // What was saved before stays whole on the disk.
+        EXPECT_EQ(Read(c.docs / "quillomat.txt"), before);
+        if (c.earlier)
+        {
+            EXPECT_EQ(nlohmann::json::parse(before, nullptr, false)["WinsEasy"], 1);
+        }
         EXPECT_TRUE(after["alert"].is_null()) << after["alert"].dump();
         EXPECT_EQ(after["log"].dump().find("Progress Not Saved"), std::string::npos);
         copy.Send("quit\n");
@@ -497,4 +517,78 @@ TEST_F(MainTest, AClockBefore1970SchedulesRemindersAsAnyOther)
     EXPECT_EQ(dump["notifications"][0]["in_s"], 2 * 24 * 3600);
     for (const auto& n : dump["notifications"])
         EXPECT_LE(n["in_s"].get<int64_t>(), 8 * 7 * 24 * 3600) << n.dump();
+}
+
+// A private X server for the window build (Xvfb, where it is installed) that ends as soon as
+// its last client leaves (-terminate): a window that let go of the display while it started
+// would find it gone.
+class PrivateDisplay
+{
+  public:
+    PrivateDisplay()
+    {
+        int ready[2];
+        if (::access("/usr/bin/Xvfb", X_OK) != 0 || ::pipe(ready) != 0)
+            return;
+        mPid = ::fork();
+        if (mPid == 0)
+        {
+            ::dup2(ready[1], 3);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-terminate", "-screen",
+                    "0", "800x1200x24", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        char number[16] = {};
+        const ssize_t n = ::read(ready[0], number, sizeof number - 1);
+        ::close(ready[0]);
+        if (n > 0)
+            mDisplay = ":" + std::string(number, std::strcspn(number, "\n"));
+    }
+    ~PrivateDisplay()
+    {
+        if (mPid > 0 && Alive())
+            ::kill(mPid, SIGTERM);
+        if (mPid > 0)
+            ::waitpid(mPid, nullptr, 0);
+    }
+    // Empty when there is no Xvfb.
+    const std::string& Display() const { return mDisplay; }
+    bool Alive() { return !mEnded && !(mEnded = ::waitpid(mPid, nullptr, WNOHANG) == mPid); }
+
+  private:
+    pid_t mPid = -1;
+    std::string mDisplay;
+    bool mEnded = false;
+};
+
+// The window holds the display from its first look at it, never starting SDL's video a
+// second time (which could find the display gone and fall back to drawing nowhere), and
+// SIGINT, SIGTERM and SIGHUP close it as its close button does, with the save written.
+TEST_F(MainTest, TheWindowKeepsItsDisplayAndClosesOnEveryStopSignal)
+{
+    for (int signal : {SIGHUP, SIGTERM, SIGINT})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        PrivateDisplay display;
+        if (display.Display().empty())
+            GTEST_SKIP() << "no Xvfb to open a window on";
+        const fs::path docs = mDir / ("window-" + std::to_string(signal));
+        ::setenv("DISPLAY", display.Display().c_str(), 1);
+        RunningCopy window({"--docs", docs.string(), "--screen", "320x568"},
+                           [] { ::unsetenv("SDL_VIDEODRIVER"); });
+        ::unsetenv("DISPLAY");
+        // The start-up routine writes the reminders once the window is up.
+        for (int i = 0; i < 3000 && !fs::exists(docs / "notifications.json"); ++i)
+            ::usleep(10000);
+        ASSERT_TRUE(fs::exists(docs / "notifications.json"));
+        EXPECT_TRUE(display.Alive()) << "the window let go of its display while it started";
+        ASSERT_TRUE(window.Catches(signal));
+        window.Signal(signal);
+        EXPECT_EQ(window.Wait(), 0);
+        EXPECT_TRUE(nlohmann::json::parse(Read(docs / "quillomat.txt"), nullptr, false).is_object());
+    }
 }

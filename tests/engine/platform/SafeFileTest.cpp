@@ -235,7 +235,7 @@ TEST_F(SafeFileTest, WritesTheStorageDoesNotKeepAreReported)
              std::signal(SIGXFSZ, oldHandler);
              return ok;
          },
-         "cannot be written (File too large)"},
+         "cannot be written to (File too large)"},
         {"a folder at the name", [&] { return SafeFile::Replace(mDir.Path() / "folder-at-name.json", "{}"); },
          ""},
     };
