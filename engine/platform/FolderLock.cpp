@@ -142,7 +142,10 @@ FolderLock::FolderLock(const std::filesystem::path& file, const std::filesystem:
         State outside = State::Failed;
         std::string outsideError = PrivateDir(outsideDir);
         if (outsideError.empty())
-            mOutsideFd = Take(outsideDir / OutsideName(file.parent_path()), outside, outsideError);
+        {
+            mOutsidePath = outsideDir / OutsideName(file.parent_path());
+            mOutsideFd = Take(mOutsidePath, outside, outsideError);
+        }
         if (outside == State::HeldElsewhere)
         {
             if (mFd >= 0)
@@ -168,6 +171,16 @@ FolderLock::~FolderLock()
     if (mFd >= 0)
         ::close(mFd);
     if (mOutsideFd >= 0)
+    {
+        // The outside folder would otherwise keep a file for every folder ever played on. It
+        // goes while still locked, and only if it is still ours: whoever opened it meanwhile
+        // finds, once it has the lock, that it is no longer the file at the name, and takes
+        // a fresh one.
+        struct stat held = {}, named = {};
+        if (::fstat(mOutsideFd, &held) == 0 && ::lstat(mOutsidePath.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            ::unlink(mOutsidePath.c_str());
         ::close(mOutsideFd);
+    }
 }
 } // namespace engine

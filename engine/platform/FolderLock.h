@@ -19,7 +19,7 @@ namespace engine
 // copies apart where the folder's own file cannot be made (a read-only folder) and where it
 // was deleted while a copy ran: the folder's inode stays the same either way. The directory
 // is made with mode 0700 and used only when it is the caller's own, a real directory and
-// closed to everyone else.
+// closed to everyone else; the outside file is removed again when the lock is released.
 class FolderLock
 {
   public:
@@ -51,6 +51,7 @@ class FolderLock
     int Take(const std::filesystem::path& file, State& state, std::string& error) const;
     int mFd = -1;
     int mOutsideFd = -1;
+    std::filesystem::path mOutsidePath;
     State mState = State::Failed;
     std::string mError;
 };

@@ -125,6 +125,7 @@ TEST(FolderLockTest, TheOutsideLockKeepsCopiesApartWhereTheFolderFileCannot)
         }
         EXPECT_EQ(FolderLock(docs / "app.lock", outside).GetState(), FolderLock::State::Held);
         EXPECT_EQ(fs::status(outside).permissions() & fs::perms::all, fs::perms::owner_all);
+        EXPECT_TRUE(fs::is_empty(outside)) << "released locks leave no file outside";
         fs::permissions(docs, fs::perms::owner_all, ec);
     }
 }
