@@ -18,10 +18,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -97,7 +99,8 @@ class Session
 std::filesystem::path OutsideLockDir()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime == '/')
+    std::error_code ec;
+    if (runtime && *runtime == '/' && std::filesystem::is_directory(runtime, ec))
         return std::filesystem::path(runtime) / "quillomat";
     return "/tmp/quillomat-" + std::to_string(::geteuid());
 }

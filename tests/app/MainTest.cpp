@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,12 +52,18 @@ class MainTest : public ::testing::Test
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         mDir = pattern;
         // The lock kept outside the documents folder goes here, not into the machine's own.
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+            mRuntime = runtime;
         fs::create_directory(mDir / "runtime");
         fs::permissions(mDir / "runtime", fs::perms::owner_all);
         ::setenv("XDG_RUNTIME_DIR", (mDir / "runtime").c_str(), 1);
     }
     void TearDown() override
     {
+        if (mRuntime)
+            ::setenv("XDG_RUNTIME_DIR", mRuntime->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
         std::error_code ignored;
         if (!mDir.empty())
             fs::remove_all(mDir, ignored);
@@ -92,6 +99,7 @@ class MainTest : public ::testing::Test
     std::string Docs() { return "--docs '" + (mDir / "docs").string() + "'"; }
 
     fs::path mDir;
+    std::optional<std::string> mRuntime; // XDG_RUNTIME_DIR as it was
 };
 
 TEST_F(MainTest, HeadlessStartAndDumpOnAFullHdScreen)
@@ -578,8 +586,17 @@ TEST_F(MainTest, TheWindowKeepsItsDisplayAndClosesOnEveryStopSignal)
             GTEST_SKIP() << "no Xvfb to open a window on";
         const fs::path docs = mDir / ("window-" + std::to_string(signal));
         ::setenv("DISPLAY", display.Display().c_str(), 1);
+        // The desktop's own libraries (D-Bus, X) keep some memory to the end; a sanitized build's
+        // leak check looks at the game's.
+        const fs::path suppressions = mDir / "lsan.supp";
+        std::ofstream(suppressions) << "leak:libdbus-1.so\nleak:libX11.so\nleak:libfontconfig.so\n";
+        const std::string lsan = "suppressions=" + suppressions.string();
         RunningCopy window({"--docs", docs.string(), "--screen", "320x568"},
-                           [] { ::unsetenv("SDL_VIDEODRIVER"); });
+                           [&]
+                           {
+                               ::unsetenv("SDL_VIDEODRIVER");
+                               ::setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+                           });
         ::unsetenv("DISPLAY");
         // The start-up routine writes the reminders once the window is up.
         for (int i = 0; i < 3000 && !fs::exists(docs / "notifications.json"); ++i)
