@@ -8,6 +8,7 @@
 #include "support/TestEngine.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/StorageHealth.h"
 #include "engine/ui/Carousel.h"
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -293,9 +295,9 @@ class LayoutTest : public ::testing::TestWithParam<Screen>
         }
     }
 
-    int Run(const std::vector<std::string>& lines, bool check = true)
+    int Run(const std::vector<std::string>& lines, bool check = true, const fs::path& docs = {})
     {
-        app::Config config = ScriptedRunConfig(mTemp.Path());
+        app::Config config = ScriptedRunConfig(docs.empty() ? mTemp.Path() : docs);
         config.screenWidth = GetParam().width;
         config.screenHeight = GetParam().height;
         // Both device families' footer icons are checked: the popups show them on Android.
@@ -401,9 +403,16 @@ TEST_P(LayoutTest, EveryScreenIsClean)
         "alert 1",
         "wait 100",
     });
-    for (const char* state :
-         {"alert: rating", "menu", "menu, bar open", "facebook", "info", "match", "paused",
-          "alert: achievement", "won", "lost", "timesup", "extreme tutorial", "alert: okay"})
+    // A documents folder that cannot be made: the alert that progress will not be saved, its
+    // message naming a long path.
+    std::ofstream(mTemp.Path() / "file") << "x";
+    engine::StorageHealth::Reset();
+    Run({"start", "wait 500", "@check alert: not saved", "alert 1"}, true,
+        mTemp.Path() / "file" / "a-rather-long-folder-name" / "quillomat-documents");
+    engine::StorageHealth::Reset();
+    for (const char* state : {"alert: rating", "menu", "menu, bar open", "facebook", "info", "match",
+                              "paused", "alert: achievement", "won", "lost", "timesup", "extreme tutorial",
+                              "alert: okay", "alert: not saved"})
         EXPECT_NE(std::find(mSeen.begin(), mSeen.end(), state), mSeen.end()) << state << " was never reached";
 }
 

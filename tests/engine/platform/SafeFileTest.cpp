@@ -1,16 +1,21 @@
 #include "engine/platform/SafeFile.h"
+#include "engine/platform/StorageHealth.h"
 
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,5 +235,82 @@ TEST_F(SafeFileTest, WhenEveryAsideNameIsTakenTheNewestTakesTheLastOne)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile(mVictim), "precious");
     EXPECT_FALSE(fs::is_symlink(name(1000)));
+}
+} // namespace
+
+namespace
+{
+// Something that looks readable but has nothing to give (a kernel log, a file of a user-space
+// file system answers EAGAIN as a pipe with a silent writer does): the read waits a bounded
+// time and gives up, never spinning; what does come is read whole.
+TEST_F(SafeFileTest, ADescriptorWithNothingToGiveIsWaitedForThenUnreadable)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+    const auto silent = SafeFile::ReadDescriptor(fds[0], 1024, 50);
+    EXPECT_EQ(silent.status, SafeFile::Status::Unreadable);
+    EXPECT_EQ(silent.error, EAGAIN);
+
+    ASSERT_EQ(::write(fds[1], "abc", 3), 3);
+    const auto partial = SafeFile::ReadDescriptor(fds[0], 1024, 50);
+    EXPECT_EQ(partial.status, SafeFile::Status::Unreadable) << "a part is not the whole";
+
+    ASSERT_EQ(::write(fds[1], "def", 3), 3);
+    ::close(fds[1]);
+    const auto whole = SafeFile::ReadDescriptor(fds[0], 1024, 50);
+    EXPECT_EQ(whole.status, SafeFile::Status::Ok);
+    EXPECT_EQ(whole.text, "def");
+    ::close(fds[0]);
+}
+
+// A write that the storage does not keep tells StorageHealth why, in words naming the
+// place; a write refused for the file's own sake (a folder at its name) does not.
+TEST_F(SafeFileTest, WritesTheStorageDoesNotKeepAreReported)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> write;
+        const char* words; // empty: not reported
+    };
+    std::ofstream(mDir.Path() / "file") << "x";
+    fs::create_directories(mDir.Path() / "folder-at-name.json");
+    const Case cases[] = {
+        {"a folder that is gone", [&] { return SafeFile::Replace(mDir.Path() / "file" / "save.json", "{}"); },
+         "is gone (Not a directory)"},
+        {"a file size limit",
+         [&]
+         {
+             // As a full disk does, the write of the bytes fails; the limit applies to this
+             // process only and is lifted at once.
+             rlimit old = {};
+             ::getrlimit(RLIMIT_FSIZE, &old);
+             const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+             rlimit tiny = old;
+             tiny.rlim_cur = 1;
+             ::setrlimit(RLIMIT_FSIZE, &tiny);
+             const bool ok = SafeFile::Append(mDir.Path() / "queue.jsonl", "a line\n");
+             ::setrlimit(RLIMIT_FSIZE, &old);
+             std::signal(SIGXFSZ, oldHandler);
+             return ok;
+         },
+         "cannot be written to (File too large)"},
+        {"a folder at the name", [&] { return SafeFile::Replace(mDir.Path() / "folder-at-name.json", "{}"); },
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        engine::StorageHealth::Reset();
+        EXPECT_FALSE(c.write());
+        EXPECT_EQ(engine::StorageHealth::Unkept(), *c.words != 0);
+        if (*c.words)
+        {
+            EXPECT_EQ(engine::StorageHealth::Reason().rfind("Your progress will not be saved: ", 0), 0u);
+            EXPECT_NE(engine::StorageHealth::Reason().find(c.words), std::string::npos)
+                << engine::StorageHealth::Reason();
+        }
+    }
+    engine::StorageHealth::Reset();
 }
 } // namespace
