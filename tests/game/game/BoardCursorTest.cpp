@@ -72,9 +72,9 @@ TEST_F(BoardCursorTest, CursorShowsTheHoverImageWithoutTouchingTheBoard)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     BoardCursor cursor(*view, eng->Root());
     cursor.Step(CursorStep::Up);
-    EXPECT_EQ(view->HoveredMove(), nullptr);
+    EXPECT_EQ(view->HoveredMoveId(), std::nullopt);
     EXPECT_EQ(view->Layer2()->NumChildren(), 0u);
-    EXPECT_EQ(b.LinesString(), std::string(49, '.'));
+    EXPECT_EQ(LinesString(b), std::string(49, '.'));
 }
 
 // Press is a press and a release on the cursor's line: it draws on the player's turn and
@@ -87,22 +87,22 @@ TEST_F(BoardCursorTest, PressDrawsThroughTheTouchPath)
 
     cursor.Step(CursorStep::Up);
     EXPECT_TRUE(cursor.Press());
-    EXPECT_EQ(b.MoveAt(27)->UsedBy(), Human());
+    EXPECT_EQ(b.Model().DrawnBy(27), Seat::Player);
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerMove"});
     EXPECT_EQ(b.Turn(), Computer());
 
     // The computer's turn: the board takes no touch, so the press draws nothing.
     cursor.Step(CursorStep::Right);
     cursor.Press();
-    EXPECT_FALSE(b.MoveAt(38)->IsUsed());
-    EXPECT_EQ(view->HoveredMove(), nullptr);
+    EXPECT_FALSE(b.Model().IsDrawn(38));
+    EXPECT_EQ(view->HoveredMoveId(), std::nullopt);
 
     Frames(60); // the computer moves, the turn comes back
     ASSERT_EQ(b.Turn(), Human());
-    const std::string before = b.LinesString();
+    const std::string before = LinesString(b);
     cursor.Step(CursorStep::Left); // back on the drawn line 27
     cursor.Press();
-    EXPECT_EQ(b.LinesString(), before);
+    EXPECT_EQ(LinesString(b), before);
     EXPECT_EQ(b.Turn(), Human());
 }
 } // namespace
