@@ -1,4 +1,5 @@
 #include "game/game/BoardCursor.h"
+#include "game/game/LinePreview.h"
 
 #include "BoardTestSupport.h"
 
@@ -104,6 +105,38 @@ TEST_F(BoardCursorTest, PressDrawsThroughTheTouchPath)
     cursor.Press();
     EXPECT_EQ(LinesString(b), before);
     EXPECT_EQ(b.Turn(), Human());
+}
+// The cursor and the preview hold the view and their groups weakly: once the view is off the
+// stage (or their own group is) they show nothing, press nothing and read nothing of it.
+TEST_F(BoardCursorTest, CursorAndPreviewOutliveTheView)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
+    BoardCursor cursor(*view, eng->Root());
+    LinePreview preview(*view, eng->Root());
+    const auto centre = view->LineTouchCentre(20);
+    ASSERT_TRUE(centre.has_value());
+    eng->QueuePointer(engine::Point{centre->x, centre->y});
+    Frames();
+    EXPECT_EQ(preview.MoveId(), 20);
+    cursor.Step(CursorStep::Up);
+    ASSERT_EQ(cursor.MoveId(), 27);
+
+    view->RemoveSelf();
+    view = nullptr;
+    Frames();
+    EXPECT_EQ(preview.MoveId(), std::nullopt);
+    cursor.Step(CursorStep::Right);
+    EXPECT_EQ(cursor.MoveId(), 27) << "no view to step over";
+    EXPECT_TRUE(cursor.Press());
+    EXPECT_FALSE(b.Model().IsDrawn(27));
+
+    // Their groups may go first too.
+    for (size_t i = eng->Root().NumChildren(); i-- > 0;)
+        if (eng->Root().Child(i) != container)
+            eng->Root().Child(i)->RemoveSelf();
+    Frames();
+    cursor.Step(CursorStep::Left);
+    EXPECT_EQ(preview.MoveId(), std::nullopt);
 }
 } // namespace
 } // namespace boardtest

@@ -93,6 +93,43 @@ TEST_F(GameBoardTest, PositionDrawsLinesAndBoxesBeforeTheFirstMove)
     EXPECT_FALSE(b.ApplyPosition(lines, boxes)) << "a second position after lines are drawn";
 }
 
+// The box text goes row by row while the model numbers boxes column by column; reading and
+// writing share the one conversion, so any position reads back as it was written, and a line
+// or box given to neither player shows as 'N', not as the computer's.
+TEST_F(GameBoardTest, PositionTextKeepsEveryBoxInItsPlace)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
+    const BoardModel& model = b.Model();
+    EXPECT_EQ(position::BoxTextIndex(model, model.BoxIndex(2, 1)), 1);
+    EXPECT_EQ(position::BoxTextIndex(model, model.BoxIndex(1, 2)), 4);
+    EXPECT_EQ(position::BoxTextIndex(model, model.BoxIndex(4, 5)), 19);
+
+    // Boxes (2, 1) for the player and (1, 2) for the computer, each with its four sides.
+    std::string lines(49, '.');
+    for (int side : BoxSides(b, 2, 1))
+        lines[static_cast<size_t>(side - 1)] = 'P';
+    for (int side : BoxSides(b, 1, 2))
+        lines[static_cast<size_t>(side - 1)] = 'C';
+    std::string boxes(20, '.');
+    boxes[1] = 'P';
+    boxes[4] = 'C';
+    ASSERT_TRUE(b.ApplyPosition(lines, boxes));
+    EXPECT_EQ(model.HeldBy(model.BoxIndex(2, 1)), Seat::Player);
+    EXPECT_EQ(model.HeldBy(model.BoxIndex(1, 2)), Seat::Computer);
+    EXPECT_EQ(BoxesString(b), boxes);
+    EXPECT_EQ(LinesString(b), lines);
+
+    GameBoard& hand = Make(4, 5, DIFFICULTY_HARD);
+    Draw(hand, {3}, Seat::Nobody);
+    hand.TakeBox(hand.Model().BoxIndex(3, 1), Seat::Nobody);
+    EXPECT_EQ(LinesString(hand)[2], 'N');
+    EXPECT_EQ(BoxesString(hand)[2], 'N');
+    EXPECT_EQ(LinesString(hand).find('C'), std::string::npos);
+    GameBoard& fresh = Make(4, 5, DIFFICULTY_HARD);
+    EXPECT_FALSE(fresh.ApplyPosition(std::string(48, '.') + "N", std::string(20, '.')))
+        << "'N' is written, never read";
+}
+
 TEST_F(GameBoardTest, PositionRefusesWhatCannotBe)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
