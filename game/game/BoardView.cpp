@@ -152,11 +152,12 @@ void BoardView::Refresh()
     {
         engine::Image*& drawn = mLines[static_cast<size_t>(id - 1)];
         // A line drawn for neither player has no colour to be drawn in.
-        const std::string by = Player::SeatName(model.DrawnBy(id));
-        if (drawn || by.empty())
+        const char* by = Player::SeatName(model.DrawnBy(id));
+        if (drawn || !*by)
             continue;
         const Line line(model, id);
-        drawn = AddSegmentImage(*mLayer1, line, "images/" + by + "Line-" + AlignName(line.Align()) + ".png");
+        drawn = AddSegmentImage(*mLayer1, line,
+                                std::string("images/") + by + "Line-" + AlignName(line.Align()) + ".png");
     }
     for (int index = 0; index < model.BoxCount(); ++index)
     {
@@ -164,10 +165,11 @@ void BoardView::Refresh()
         if (mBoxSeen[static_cast<size_t>(index)] || !box.IsCaptured())
             continue;
         mBoxSeen[static_cast<size_t>(index)] = true;
-        const std::string by = Player::SeatName(box.CapturedBy());
-        if (by.empty())
+        const char* by = Player::SeatName(box.CapturedBy());
+        if (!*by)
             continue;
-        auto* image = mLayer1->New<engine::Image>("images/" + by + "Box.png", BOX_WIDTH, BOX_HEIGHT);
+        auto* image =
+            mLayer1->New<engine::Image>(std::string("images/") + by + "Box.png", BOX_WIDTH, BOX_HEIGHT);
         image->SetPosition((box.X() - 0.5) * SEGMENT_WIDTH, (box.Y() - 0.5) * SEGMENT_HEIGHT);
         mBoxes[static_cast<size_t>(index)] = image;
     }
