@@ -14,7 +14,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <exception>
 #include <memory>
 #include <ostream>
 
@@ -41,7 +40,7 @@ engine::EngineConfig EngineConfigNow(const Config& config)
 class Session
 {
   public:
-    explicit Session(const engine::EngineConfig& cfg) : mEngine(std::make_unique<engine::Engine>(cfg))
+    explicit Session(std::unique_ptr<engine::Engine> engine) : mEngine(std::move(engine))
     {
         engine::SetCurrent(mEngine.get());
     }
@@ -167,7 +166,13 @@ int RunHeadless(const Config& config, std::istream& script, std::ostream& out, s
     const StopSignals signals;
     auto cfg = EngineConfigNow(config);
     cfg.headless = true;
-    Session session(cfg);
+    auto made = engine::Engine::Create(cfg);
+    if (!made)
+    {
+        err << "quillomat: " << made.Message() << "\n";
+        return 1;
+    }
+    Session session(std::move(made).Value());
     if (const engine::Status prepared = PreparePlatform(config.settings); !prepared)
     {
         err << "quillomat: " << prepared.Message() << "\n";
@@ -211,16 +216,13 @@ int RunWindow(const Config& config, std::ostream& err)
         return 1;
     auto cfg = EngineConfigNow(config);
     cfg.headless = false;
-    std::unique_ptr<Session> session;
-    try
+    auto made = engine::Engine::Create(cfg);
+    if (!made)
     {
-        session = std::make_unique<Session>(cfg);
-    }
-    catch (const std::exception& e)
-    {
-        NoDisplay(err, e.what());
+        NoDisplay(err, made.Message());
         return 1;
     }
+    auto session = std::make_unique<Session>(std::move(made).Value());
     if (const engine::Status prepared = PreparePlatform(config.settings); !prepared)
     {
         err << "quillomat: " << prepared.Message() << "\n";

@@ -134,16 +134,14 @@ int main(int argc, char** argv)
                                      static_cast<uint64_t>(now.time_since_epoch().count()));
     cfg.headless = false;
     engine::BrowserStorage::Install();
-    try
+    auto made = engine::Engine::Create(cfg);
+    if (!made)
     {
-        // The page lives as long as the tab: the engine and the services are never torn down.
-        gEngine = new engine::Engine(cfg);
-    }
-    catch (const std::exception& e)
-    {
-        std::cerr << "quillomat: " << e.what() << "\n";
+        std::cerr << "quillomat: " << made.Message() << "\n";
         return 1;
     }
+    // The page lives as long as the tab: the engine and the services are never torn down.
+    gEngine = std::move(made).Value().release();
     engine::SetCurrent(gEngine);
     if (const auto prepared = app::PreparePlatform(config->settings); !prepared)
     {
