@@ -166,7 +166,12 @@ void DesktopGameNetworkClient::FinishSignIn(std::optional<std::string> alias)
 {
     bool ok = false;
     if (alias && !alias->empty() && EnsureOpen())
-        ok = mStore.SignIn(GameNetworkStore::Player{RandomHex32(), *alias});
+    {
+        const engine::Status kept = mStore.SignIn(GameNetworkStore::Player{RandomHex32(), *alias});
+        ok = kept.IsOk();
+        if (!kept && engine::HasCurrent())
+            engine::Current().Console("gamenet: " + kept.Message());
+    }
     auto waiters = std::move(mSignInWaiters);
     mSignInWaiters.clear();
     for (auto& done : waiters)
