@@ -228,7 +228,7 @@ Driver::LineResult Driver::Command(const std::string& command, const std::vector
 Driver::LineResult Driver::Start(const Call& call)
 {
     if (const engine::Status usage = Arity(call, 0, "start"); !usage)
-        return Refuse(usage.Message());
+        return usage.Failure();
     if (mStarted)
         return Refuse("start: the game has already started");
     mStarted = true;
@@ -241,7 +241,7 @@ Driver::LineResult Driver::Start(const Call& call)
 Driver::LineResult Driver::Wait(const Call& call)
 {
     if (const engine::Status usage = Arity(call, 1, "wait MS"); !usage)
-        return Refuse(usage.Message());
+        return usage.Failure();
     const auto ms = Number(call.args[0]);
     if (!ms || *ms < 0)
         return Refuse("wait wants a number of milliseconds, 0 or more");
@@ -252,10 +252,10 @@ Driver::LineResult Driver::Wait(const Call& call)
 Driver::LineResult Driver::TouchPhase(const Call& call)
 {
     if (const engine::Status usage = Arity(call, 2, "down|move|up X Y"); !usage)
-        return Refuse(usage.Message());
+        return usage.Failure();
     const auto at = PointOf(call);
     if (!at)
-        return Refuse(at.Message());
+        return at.Failure();
     const auto phase = call.command == "down"   ? engine::Phase::Began
                        : call.command == "move" ? engine::Phase::Moved
                                                 : engine::Phase::Ended;
@@ -266,10 +266,10 @@ Driver::LineResult Driver::TouchPhase(const Call& call)
 Driver::LineResult Driver::TapPoint(const Call& call)
 {
     if (const engine::Status usage = Arity(call, 2, "tap X Y"); !usage)
-        return Refuse(usage.Message());
+        return usage.Failure();
     const auto at = PointOf(call);
     if (!at)
-        return Refuse(at.Message());
+        return at.Failure();
     Tap(at->x, at->y);
     return Outcome::Next;
 }
@@ -277,7 +277,7 @@ Driver::LineResult Driver::TapPoint(const Call& call)
 Driver::LineResult Driver::TapLine(const Call& call)
 {
     if (const engine::Status usage = Arity(call, 1, "tap-line ID"); !usage)
-        return Refuse(usage.Message());
+        return usage.Failure();
     const auto id = Whole(call.args[0]);
     if (!id || *id < 1)
         return Refuse("tap-line wants a line id, 1 or more");
@@ -294,7 +294,7 @@ Driver::LineResult Driver::TapLine(const Call& call)
 Driver::LineResult Driver::TapButton(const Call& call)
 {
     if (const engine::Status usage = Arity(call, 1, "tap-button NAME"); !usage)
-        return Refuse(usage.Message());
+        return usage.Failure();
     auto* button = FindNamedObject(mEngine.GetStage(), call.args[0]);
     if (!button)
         return Refuse("tap-button: no button \"" + Excerpt(call.args[0]) + "\" on screen");
@@ -321,7 +321,7 @@ Driver::LineResult Driver::TapButton(const Call& call)
 Driver::LineResult Driver::PressAlert(const Call& call)
 {
     if (const engine::Status usage = Arity(call, 1, "alert N"); !usage)
-        return Refuse(usage.Message());
+        return usage.Failure();
     const auto n = Whole(call.args[0]);
     if (!n || *n < 1)
         return Refuse("alert wants a button number, 1 for the first");
@@ -335,7 +335,7 @@ Driver::LineResult Driver::PressAlert(const Call& call)
 Driver::LineResult Driver::AppEvent(const Call& call)
 {
     if (const engine::Status usage = Arity(call, 0, "suspend | resume"); !usage)
-        return Refuse(usage.Message());
+        return usage.Failure();
     mEngine.GetAppEvents().Emit(call.command == "suspend" ? engine::AppEvent::Suspend
                                                           : engine::AppEvent::Resume);
     OneFrame();
@@ -345,7 +345,7 @@ Driver::LineResult Driver::AppEvent(const Call& call)
 Driver::LineResult Driver::Key(const Call& call)
 {
     if (const engine::Status usage = Arity(call, 1, "key NAME | key Shift+NAME"); !usage)
-        return Refuse(usage.Message());
+        return usage.Failure();
     std::string name = call.args[0];
     bool shift = false;
     if (const std::string prefix = "Shift+"; name.size() > prefix.size() && name.rfind(prefix, 0) == 0)
@@ -370,10 +370,10 @@ Driver::LineResult Driver::Hover(const Call& call)
     else
     {
         if (const engine::Status usage = Arity(call, 2, "hover X Y | hover none"); !usage)
-            return Refuse(usage.Message());
+            return usage.Failure();
         const auto at = PointOf(call);
         if (!at)
-            return Refuse(at.Message());
+            return at.Failure();
         mEngine.QueuePointer(*at);
     }
     OneFrame();
@@ -392,7 +392,7 @@ Driver::LineResult Driver::Service(const Call& call)
 Driver::LineResult Driver::Position(const Call& call)
 {
     if (const engine::Status usage = Arity(call, 2, "position LINES BOXES"); !usage)
-        return Refuse(usage.Message());
+        return usage.Failure();
     const auto& position = DriverHooks::Get().position;
     if (!position)
         return Refuse("position: no match on screen");
@@ -416,7 +416,7 @@ Driver::LineResult Driver::Turn(const Call& call)
 Driver::LineResult Driver::Dump(const Call& call)
 {
     if (const engine::Status usage = Arity(call, 0, "dump"); !usage)
-        return Refuse(usage.Message());
+        return usage.Failure();
     mOut << DumpState(mEngine) << "\n" << std::flush;
     return Outcome::Next;
 }
@@ -433,7 +433,7 @@ Driver::LineResult Driver::Screenshot(const Call& call)
 Driver::LineResult Driver::Quit(const Call& call)
 {
     if (const engine::Status usage = Arity(call, 0, "quit"); !usage)
-        return Refuse(usage.Message());
+        return usage.Failure();
     return Outcome::Quit;
 }
 } // namespace app
