@@ -26,18 +26,18 @@ std::string Why(int error)
 }
 
 // Makes `dir` if needed and says whether it is fit for locks: a real directory (not a link),
-// the caller's own and closed to everyone else. Empty when it is; else why not.
-std::string PrivateDir(const std::filesystem::path& dir)
+// the caller's own and closed to everyone else; fails with why not.
+Status PrivateDir(const std::filesystem::path& dir)
 {
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return "cannot make " + dir.string() + ": " + std::strerror(errno);
+        return Error{"cannot make " + dir.string() + ": " + std::strerror(errno)};
     struct stat info = {};
     if (::lstat(dir.c_str(), &info) != 0)
-        return "cannot look at " + dir.string() + ": " + std::strerror(errno);
+        return Error{"cannot look at " + dir.string() + ": " + std::strerror(errno)};
     if (!S_ISDIR(info.st_mode))
-        return dir.string() + " is not a folder";
+        return Error{dir.string() + " is not a folder"};
     if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
-        return dir.string() + " is not this user's private folder";
+        return Error{dir.string() + " is not this user's private folder"};
     return {};
 }
 } // namespace
@@ -140,8 +140,10 @@ FolderLock::FolderLock(const std::filesystem::path& file, const std::filesystem:
     if (!outsideDir.empty())
     {
         State outside = State::Failed;
-        std::string outsideError = PrivateDir(outsideDir);
-        if (outsideError.empty())
+        std::string outsideError;
+        if (const Status fit = PrivateDir(outsideDir); !fit)
+            outsideError = fit.Message();
+        else
         {
             mOutsidePath = outsideDir / OutsideName(file.parent_path());
             mOutsideFd = Take(mOutsidePath, outside, outsideError);
