@@ -94,7 +94,7 @@ Result<std::unique_ptr<Engine>> Engine::Create(const EngineConfig& config)
 {
     std::unique_ptr<Engine> engine(new Engine(config));
     if (Status opened = engine->Open(); !opened)
-        return Error{opened.Message()};
+        return opened.Failure();
     return engine;
 }
 
