@@ -5,7 +5,11 @@
 (function () {
   var canvas = document.getElementById("canvas");
   var message = document.getElementById("message");
+  // The folder of this version's files on the site (index.html names it; none when the build
+  // folder is served as it is): every file the page fetches is taken from there.
+  var site = window.QUILLO_SITE || "";
   var Module = {
+    locateFile: function (name) { return site + name; },
     canvas: canvas,
     arguments: [],
     print: function (text) { console.log(text); },
@@ -76,7 +80,7 @@
     ["quillomat-common.js", contract.hd ? "quillomat-hd.js" : "quillomat-plain.js", "quillomat.js"]
       .forEach(function (src) {
         var script = document.createElement("script");
-        script.src = src;
+        script.src = site + src;
         script.async = false; // in this order
         document.body.appendChild(script);
       });
