@@ -5,7 +5,8 @@
 //   wholeMatch     everything the phone downloads for a first visit and a whole Easy match
 //                  with music (the service worker's offline copy included)
 //   network10, network1_6   first frame at 10 Mbit/s with 40 ms, 1.6 Mbit/s with 150 ms
-//   secondVisit    bytes the server sends and the first frame, from the offline copy
+//   secondVisit    bytes the server sends (the most of three starts) and the first frame (their
+//                  median), from the offline copy
 //   node tests/web/bench-site.mjs SITE_DIR
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
@@ -108,18 +109,22 @@ try {
   const whole = served(start);
   result.wholeMatch = { bytes: whole.bytes, requests: whole.requests, encodings: whole.encodings };
 
-  // The second visit, from the offline copy.
-  await page.close();
-  const mark = requests().length;
-  page = await phonePage(context, []);
-  await page.goto(url);
-  await waitReady(page, 60000);
-  const readyMs = await page.evaluate(() => window.quillomat.readyMs);
-  await sleep(1500);
-  const second = served(mark);
-  const check = second.list.filter((r) => r.path === "/sw.js");
-  result.secondVisit = { ms: readyMs, bytes: second.bytes - check.reduce((s, r) => s + r.bytes, 0),
-                         workerCheckBytes: check.reduce((s, r) => s + r.bytes, 0), requests: second.requests };
+  // Second visits, from the offline copy (the median of three starts).
+  const visits = [];
+  for (let i = 0; i < 3; i++) {
+    await page.close();
+    const mark = requests().length;
+    page = await phonePage(context, []);
+    await page.goto(url);
+    await waitReady(page, 60000);
+    const ms = await page.evaluate(() => window.quillomat.readyMs);
+    await sleep(1500);
+    const second = served(mark);
+    const check = second.list.filter((r) => r.path === "/sw.js").reduce((s, r) => s + r.bytes, 0);
+    visits.push({ ms, bytes: second.bytes - check, workerCheckBytes: check, requests: second.requests });
+  }
+  visits.sort((a, b) => a.ms - b.ms);
+  result.secondVisit = { ...visits[1], bytes: Math.max(...visits.map((v) => v.bytes)), allMs: visits.map((v) => v.ms) };
   await context.close();
 
   result.network10 = await firstFrameOn(browser, 10000, 40);
