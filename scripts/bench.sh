@@ -126,6 +126,16 @@ rows.append(("web: site a 3x phone downloads (-HD images), raw / gzip", "<= 8 MB
 rows.append(("web: every file of the site (plain and -HD images), raw / gzip", "-",
              " / ".join([fmt(mb(site.get("allRaw")), "MB"), fmt(mb(site.get("allGzip")), "MB")])))
 rows.append(("web: .wasm, gzip", "<= 2 MB", fmt(mb(site.get("wasmGzip")), "MB")))
+phone = web.get("phone", {})
+rows.append(("web: bytes before the first main-screen frame, 3x phone, Brotli", "<= 3 MB",
+             fmt(mb(phone.get("firstFrameBrotli")), "MB")))
+rows.append(("web: everything a 3x phone downloads for a whole match with music, Brotli", "<= 5 MB",
+             fmt(mb(phone.get("wholeMatchBrotli")), "MB")))
+rows.append(("web: .wasm, raw / Brotli", "-",
+             " / ".join([fmt(mb(phone.get("wasmRaw")), "MB"), fmt(mb(phone.get("wasmBrotli")), "MB")])))
+rows.append(("web: -HD images as packed / lossless, lowest PSNR", ">= 40 dB",
+             " / ".join([fmt(mb(phone.get("hdImagesPacked")), "MB"), fmt(mb(phone.get("hdImagesLossless")), "MB")]) +
+             ", " + fmt(phone.get("minPsnrDb"), "dB")))
 seconds = lambda key: None if web.get(key) is None else web[key] / 1000
 seconds_of = lambda d, key: None if d.get(key) is None else d[key] / 1000
 rows.append(("web: navigation to the first main-screen frame", "<= 1.5 s", fmt(seconds("firstFrameMs"), "s")))
@@ -137,9 +147,9 @@ rows.append(("web: a running match at rest, 3 s: frames drawn, work, area", "dra
              drawn(web.get("match"))))
 delivery = json.load(open(sys.argv[4])).get("delivery", {})
 first = delivery.get("firstVisit") or {}
-rows.append(("web: bytes before the first main-screen frame, as served / unpacked", "<= 3 MB",
+rows.append(("web: bytes before the first main-screen frame, measured as served / unpacked", "<= 3 MB",
              " / ".join([fmt(mb(first.get("wire")), "MB"), fmt(mb(first.get("unpacked")), "MB")])))
-rows.append(("web: a 3x phone's downloads for a whole match with music", "<= 5 MB",
+rows.append(("web: a whole match with music, measured as served (offline copy included)", "<= 5 MB",
              fmt(mb((delivery.get("wholeMatch") or {}).get("bytes")), "MB")))
 rows.append(("web: first main-screen frame, 10 Mbit/s with 40 ms", "<= 3 s", fmt(seconds_of(delivery, "network10"), "s")))
 rows.append(("web: first main-screen frame, 1.6 Mbit/s with 150 ms", "<= 15 s",

@@ -32,7 +32,9 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 step "installing the native build's packages (scripts/setup.sh)"
 scripts/setup.sh
 step "looking for the browser build's packages"
-mapfile -t missing < <(missing_packages emscripten dpkg-dev tcl perl chromium brotli)
+# pngquant and imagemagick: the page's quantised images and their measured difference; brotli:
+# the site's compressed copies.
+mapfile -t missing < <(missing_packages emscripten dpkg-dev tcl perl chromium pngquant imagemagick brotli)
 # Node and npm may come from elsewhere than Debian: a node of its own usually ships its npm
 # beside it, which is used as it is; Debian's npm is installed only when there is none.
 command -v node >/dev/null || missing+=(nodejs)
@@ -78,8 +80,8 @@ step "building the page (build/web-cmake)"
 emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=MinSizeRel "${launcher[@]}" \
   -DQUILLO_WEB_PREFIX="$PREFIX" -DQUILLO_WEB_ASSETS="$PWD/build/web-native/assets" \
   -DQUILLO_WEB_SITE="$PWD/$SITE" >/dev/null
-# The assets came in one package before they came in three.
-rm -f "$SITE/quillomat.data"
+# The assets came in one package, then in three, before they came in four.
+rm -f "$SITE/quillomat.data" "$SITE"/quillomat-{common,plain,hd}.{data,js}
 cmake --build build/web-cmake -j"$jobs" --target quillomat_web
 t2=$(date +%s)
 
@@ -137,6 +139,7 @@ case "$mode" in
     if [ "$mode" = --test ]; then
       step "running the browser test"
       node tests/web/page.test.mjs "$url" || status=1
+      node tests/web/load.test.mjs "$url" || status=1
       # The site's delivery: compression, the manifest, the offline copy and updates (on a
       # copy of the site, with a server of its own).
       node tests/web/site.test.mjs "$SERVED" "$SITE" build/web-native/assets/icons/web || status=1
