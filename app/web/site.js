@@ -1,7 +1,9 @@
 // The site around the page (scripts/stamp-site.py puts this into index.html, after the line
-// that names the version's folder): once the game has drawn its first frame, the service
-// worker (sw.js) is registered to keep this version for offline starts. A browser without
-// service workers (or a page not served over https or from this machine) plays online only.
+// that names the version's folder): once the game has drawn its first frame and the rest of
+// its assets are in (so that the copy takes them from the browser's cache, not the network
+// a second time), the service worker (sw.js) is registered to keep this version for offline
+// starts. A browser without service workers (or a page not served over https or from this
+// machine) plays online only.
 (function () {
   if (!("serviceWorker" in navigator)) return;
   var register = function () {
@@ -10,10 +12,19 @@
       console.warn("No offline copy: " + error.message);
     });
   };
-  var waitForFirstFrame = function () {
+  var since = null;
+  var wait = function () {
     var page = window.quillomat;
-    if (page && page.ready) register();
-    else if (!(page && page.blocked)) setTimeout(waitForFirstFrame, 200);
+    if (page && page.blocked) return;
+    if (page && page.ready) {
+      since = since || Date.now();
+      // The rest arrives, or a slow network has had its time.
+      if (page.restArrived || Date.now() - since > 20000) {
+        register();
+        return;
+      }
+    }
+    setTimeout(wait, 200);
   };
-  waitForFirstFrame();
+  wait();
 })();
