@@ -69,6 +69,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def version_string(self):
+        return self.server_version
+
     def record(self, path, status, encoding, sent):
         log = self.server.request_log
         if log is None:

@@ -60,7 +60,8 @@ def compress(path, reuse):
         with gzip.GzipFile(filename="", mode="wb", fileobj=raw, compresslevel=9, mtime=0) as f:
             f.write(data)
     os.replace(path + ".gz.tmp", path + ".gz")
-    subprocess.run(["brotli", "--force", "--best", "--output=" + path + ".br", path], check=True)
+    subprocess.run(["brotli", "--force", "--best", "--output=" + path + ".br.tmp", path], check=True)
+    os.replace(path + ".br.tmp", path + ".br")
 
 
 def main():
@@ -162,6 +163,9 @@ def main():
                        ("manifest.webmanifest", (json.dumps(manifest, indent=2) + "\n").encode()),
                        ("sw.js", worker.encode())):
         path = os.path.join(args.out, name)
+        # Unchanged files keep their dates, so that a browser's revalidation finds them so.
+        if os.path.isfile(path) and read(path) == data and os.path.isfile(path + ".br") and os.path.isfile(path + ".gz"):
+            continue
         write_atomic(path, data)
         compress(path, None)
 
