@@ -108,11 +108,13 @@ void NotificationCenter::CancelAll()
     Arm();
 }
 
-bool NotificationCenter::Schedule(int64_t inSeconds, const LocalNotification& notification)
+engine::Status NotificationCenter::Schedule(int64_t inSeconds, const LocalNotification& notification)
 {
+    if (inSeconds < 0)
+        return engine::Error{"a notification cannot be due in the past"};
     // A platform keeps a bounded number of pending notifications; so does the record.
-    if (inSeconds < 0 || mPending.size() >= MAX_PENDING)
-        return false;
+    if (mPending.size() >= MAX_PENDING)
+        return engine::Error{"already " + std::to_string(MAX_PENDING) + " notifications are pending"};
     const int64_t now = Now();
     // The clock may read before 1970 (a negative now); far ahead saturates at the latest time.
     int64_t due = 0;
@@ -126,7 +128,7 @@ bool NotificationCenter::Schedule(int64_t inSeconds, const LocalNotification& no
     mPending.insert(at, std::move(entry));
     Write();
     Arm();
-    return true;
+    return {};
 }
 
 void NotificationCenter::Poll()
@@ -205,7 +207,7 @@ void NotificationCenter::Write() const
                              {"badge", e.notification.badge},
                              {"sound", e.notification.sound}});
     const nlohmann::json record = {{"badge", mBadge}, {"scheduled", std::move(scheduled)}};
-    engine::RecordFile::Save(mFile, record, FORMAT, 0644);
+    static_cast<void>(engine::RecordFile::Save(mFile, record, FORMAT, 0644));
 }
 
 const engine::RecordFile::Format& NotificationCenter::Format()

@@ -12,7 +12,6 @@
 #include <iostream>
 #include <limits>
 #include <map>
-#include <stdexcept>
 
 namespace engine
 {
@@ -89,11 +88,24 @@ Engine::Engine(const EngineConfig& config)
     if (config.startLocal)
         mClock.SetStartLocal(*config.startLocal);
     mDevice.SetJournal(&mJournal);
+}
 
+Result<std::unique_ptr<Engine>> Engine::Create(const EngineConfig& config)
+{
+    std::unique_ptr<Engine> engine(new Engine(config));
+    if (Status opened = engine->Open(); !opened)
+        return opened.Failure();
+    return engine;
+}
+
+Status Engine::Open()
+{
+    const EngineConfig& config = mConfig;
     const std::filesystem::path fonts = mFiles.Asset("fonts/fonts.json");
     std::error_code ec;
     if (std::filesystem::is_regular_file(fonts, ec))
-        mFonts.RegisterFromFile(fonts);
+        if (const Status registered = mFonts.RegisterFromFile(fonts); !registered)
+            std::cerr << "engine: " << registered.Message() << "\n";
 
     if (!config.headless)
     {
@@ -104,7 +116,7 @@ Engine::Engine(const EngineConfig& config)
         {
             // Audio alone may be missing (no sound card); the window needs video and events.
             if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-                throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+                return Error{std::string("cannot start SDL: ") + SDL_GetError()};
             mSdlSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
         }
         else
@@ -126,19 +138,11 @@ Engine::Engine(const EngineConfig& config)
     {
         auto made = Renderer::CreateWindowed(mConfig, mContent);
         if (!made)
-        {
-            CurrentGuard guard(this);
-            ClearStage();
-            mStage.reset();
-            mAlerts.reset();
-            mMixer.reset();
-            if (mSdlSubsystems)
-                SDL_QuitSubSystem(mSdlSubsystems);
-            throw std::runtime_error(made.Message());
-        }
+            return Error{made.Message()};
         mRenderer = std::move(*made);
         SetWindowIcon();
     }
+    return {};
 }
 
 void Engine::SetWindowIcon()

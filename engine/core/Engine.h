@@ -64,7 +64,9 @@ struct EngineStats
 class Engine
 {
   public:
-    explicit Engine(const EngineConfig& config);
+    // Makes an engine. A headless one always starts; a window one fails, with SDL's reason,
+    // when SDL or its window cannot start. Nothing is left running after a failure.
+    static Result<std::unique_ptr<Engine>> Create(const EngineConfig& config);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -163,6 +165,11 @@ class Engine
     void Console(const std::string& text);
 
   private:
+    explicit Engine(const EngineConfig& config);
+    // Starts what can fail to start: SDL, the mixer and the window. On failure the
+    // destructor undoes what was started.
+    Status Open();
+
     EngineConfig mConfig;
     ContentArea mContent;
     Clock mClock;

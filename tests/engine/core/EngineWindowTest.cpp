@@ -36,14 +36,10 @@ class EngineWindowTest : public ::testing::Test
         cfg.screenHeight = 1136;
         cfg.assetDir = QUILLO_ASSET_DIR;
         cfg.documentsDir = std::filesystem::temp_directory_path();
-        try
-        {
-            mEngine = std::make_unique<engine::Engine>(cfg);
-        }
-        catch (const std::exception& e)
-        {
-            GTEST_SKIP() << "no offscreen window here: " << e.what();
-        }
+        auto made = engine::Engine::Create(cfg);
+        if (!made)
+            GTEST_SKIP() << "no offscreen window here: " << made.Message();
+        mEngine = std::move(made).Value();
         engine::SetCurrent(mEngine.get());
     }
     void TearDown() override
