@@ -56,6 +56,9 @@
   document.addEventListener("visibilitychange", function () { visible(document.visibilityState === "visible"); });
   window.addEventListener("pagehide", function () { visible(false); });
   window.addEventListener("pageshow", function () { visible(document.visibilityState === "visible"); });
+  // A page the browser freezes (a phone's background tab) gets no turn until it resumes.
+  document.addEventListener("freeze", function () { visible(false); });
+  document.addEventListener("resume", function () { visible(document.visibilityState === "visible"); });
 
   // Whether the screen draws the "-HD" images, by the program's content-area rule for the
   // viewport in device pixels held upright (engine ContentArea::ForScreen, app/web/main.cpp).

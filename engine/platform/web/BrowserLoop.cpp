@@ -1,6 +1,7 @@
 #include "engine/platform/web/BrowserLoop.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/LoopTime.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/web/BrowserStorage.h"
 
@@ -24,12 +25,16 @@ constexpr double MOUSE_AFTER_FINGER_MS = 800;
 // The animation frame comes about every 16.7 ms; a step due within this much of the callback
 // runs in it rather than a whole frame later.
 constexpr double STEP_SLACK_MS = 2;
+// A visible page gets an animation frame about every 16.7 ms, or a few a second when the
+// browser is busy; a longer gap is a page that was frozen or hidden without telling, and
+// counts no more than this.
+constexpr double LONGEST_FRAME_MS = 500;
 
 struct LoopState
 {
     Engine* engine = nullptr;
     std::function<void()> onFrameDrawn;
-    double last = 0; // real ms of the last step
+    LoopTime time{LONGEST_FRAME_MS};
     bool redraw = true;
     bool suspended = false;
     bool mouseDown = false;
@@ -124,16 +129,19 @@ void Frame()
 {
     Engine& engine = *gLoop.engine;
     const double now = emscripten_get_now();
+    gLoop.time.Turn(now);
     bool wanted = false;
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
         wanted = Translate(ev, now) || wanted;
-    // The engine's clock moves by the real time since the previous step. A step is due for
-    // queued input, for anything that runs every frame (IdleMs 0) and when a timer comes due.
-    if (wanted || now - gLoop.last + STEP_SLACK_MS >= engine.IdleMs())
+    // The engine's clock moves by the real time since the previous step, less the time the
+    // page was hidden or frozen (LoopTime). A step is due for queued input, for anything that
+    // runs every frame (IdleMs 0) and when a timer comes due.
+    if (wanted || gLoop.time.CountedMs() + STEP_SLACK_MS >= engine.IdleMs())
     {
-        engine.StepTo(engine.GetClock().NowMs() + (now - gLoop.last));
-        gLoop.last = now;
+        const LoopTime::Span span = gLoop.time.Take();
+        engine.GetClock().LeaveOut(span.awayMs);
+        engine.StepTo(engine.GetClock().NowMs() + span.countedMs);
     }
     // A hidden page gets no frames from a browser at all; one that still calls (a test's
     // pretended visibility) steps as a minimised window does, without drawing.
@@ -160,7 +168,7 @@ void BrowserLoop::Start(Engine& engine, std::function<void()> onFrameDrawn)
 {
     gLoop.engine = &engine;
     gLoop.onFrameDrawn = std::move(onFrameDrawn);
-    gLoop.last = emscripten_get_now();
+    gLoop.time.Start(emscripten_get_now());
     // 0 frames a second: the browser's animation frames. The call returns (no simulated
     // infinite loop), and main with it.
     emscripten_set_main_loop(&Frame, 0, 0);
@@ -181,6 +189,11 @@ void BrowserLoop::SetPageVisible(bool visible)
     if (!gLoop.engine || visible != gLoop.suspended)
         return;
     gLoop.suspended = !visible;
+    // From here to the page's return no time passes for the game.
+    if (visible)
+        gLoop.time.Resume(emscripten_get_now());
+    else
+        gLoop.time.Suspend(emscripten_get_now());
     if (!visible)
     {
         // A hidden page gets no more frames (and may be closed): the suspend runs now, and
