@@ -237,6 +237,9 @@ void Engine::StepTo(double nowMs)
     touches.swap(mTouchQueue);
     for (const QueuedTouch& t : touches)
     {
+        // A finger or the mouse takes over from the keys: the ring goes until the next key.
+        if (t.phase == Phase::Began && t.id != FocusRing::KEYBOARD_TOUCH_ID)
+            mFocusRing->SetShown(false);
         TouchEvent event;
         event.phase = t.phase;
         event.x = t.x;
@@ -249,7 +252,11 @@ void Engine::StepTo(double nowMs)
     std::deque<KeyEvent> keys;
     keys.swap(mKeyQueue);
     for (const KeyEvent& key : keys)
+    {
+        if (key.phase == KeyPhase::Pressed)
+            mFocusRing->SetShown(true);
         mKeys.Dispatch(key);
+    }
     if (mQueuedPointer)
     {
         mPointer = *mQueuedPointer;

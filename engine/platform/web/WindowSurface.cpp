@@ -24,4 +24,9 @@ bool KeepWindowPixels()
     }) != 0;
     // clang-format on
 }
+
+bool SoftwareSurfaceAtDevicePixels()
+{
+    return false;
+}
 } // namespace engine

@@ -26,8 +26,8 @@ TEST(SdlInputTest, FingersLandWhereTheLetterboxedContentIsDrawn)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.windowW << "x" << c.windowH);
-        SDL_Window* window =
-            SDL_CreateWindow("fingers", 0, 0, c.windowW, c.windowH, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_Window* window = SDL_CreateWindow("fingers", 0, 0, c.windowW, c.windowH,
+                                              SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
