@@ -39,6 +39,7 @@ struct LoopState
     bool suspended = false;
     bool mouseDown = false;
     std::optional<SDL_FingerID> finger; // the finger that is the game's touch
+    double touchX = -1, touchY = -1;    // where the last touch began, in content units
     double fingerSeenMs = -1e9;         // real ms of the last finger event
     BrowserLoop::Stats stats;
 };
@@ -72,6 +73,8 @@ bool Translate(const SDL_Event& ev, double now)
         if (ev.button.button != SDL_BUTTON_LEFT || MouseFromFinger(ev.button.which, now))
             return false;
         gLoop.mouseDown = true;
+        gLoop.touchX = ev.button.x;
+        gLoop.touchY = ev.button.y;
         engine.QueueTouch(Phase::Began, ev.button.x, ev.button.y, MOUSE_TOUCH_ID);
         return true;
     case SDL_MOUSEMOTION:
@@ -96,6 +99,8 @@ bool Translate(const SDL_Event& ev, double now)
             return false;
         gLoop.finger = ev.tfinger.fingerId;
         const auto [x, y] = FingerPoint(ev.tfinger);
+        gLoop.touchX = x;
+        gLoop.touchY = y;
         engine.QueuePointer(std::nullopt);
         engine.QueueTouch(Phase::Began, x, y, FINGER_TOUCH_ID);
         return true;
@@ -207,7 +212,17 @@ void BrowserLoop::SetPageVisible(bool visible)
 }
 } // namespace engine
 
-extern "C" EMSCRIPTEN_KEEPALIVE void quillomat_page_visible(int visible)
+extern "C"
 {
-    engine::BrowserLoop::SetPageVisible(visible != 0);
+    EMSCRIPTEN_KEEPALIVE void quillomat_page_visible(int visible)
+    {
+        engine::BrowserLoop::SetPageVisible(visible != 0);
+    }
+
+    // Where the last touch (a finger or the mouse) began, in content units: x, then y (the
+    // page's test contract; -1 before any).
+    EMSCRIPTEN_KEEPALIVE double quillomat_last_touch(int coordinate)
+    {
+        return coordinate == 0 ? engine::gLoop.touchX : engine::gLoop.touchY;
+    }
 }
