@@ -4,7 +4,7 @@
 #
 #   scripts/web.sh            build, then serve at http://127.0.0.1:8000/ until Ctrl+C
 #   scripts/web.sh --build    build only
-#   scripts/web.sh --test     build, then the browser test (headless Chromium as a phone)
+#   scripts/web.sh --test     build, then the browser test (Chromium as a phone, Firefox ESR, WebKitGTK)
 #   scripts/web.sh --bench    build, then print the page's benchmark figures (scripts/bench.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +22,9 @@ SUDO=""
 
 # The native build's packages (its asset generator draws the page's art), then the browser's.
 scripts/setup.sh
-WEB_PACKAGES=(emscripten dpkg-dev tcl perl chromium)
+# The browser test's engines: Chromium, Firefox ESR and WebKitGTK, the last two under Xvfb
+# with a PulseAudio null sink (tests/web/run.sh).
+WEB_PACKAGES=(emscripten dpkg-dev tcl perl chromium firefox-esr webkit2gtk-driver xvfb pulseaudio)
 missing=()
 for p in "${WEB_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -123,7 +125,7 @@ case "$mode" in
     trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
     port=$SERVER_PORT
     if [ "$mode" = --test ]; then
-      node tests/web/page.test.mjs "http://127.0.0.1:$port/"
+      tests/web/run.sh "http://127.0.0.1:$port/"
     else
       node tests/web/bench.mjs "http://127.0.0.1:$port/" "$SITE"
     fi

@@ -301,13 +301,18 @@ async function runChecks(engine) {
     const q = can.contexts ? await engine.newPage(PHONE, { context: await engine.newContext() }) : p;
     await q.goto(url);
     await ready(q);
-    const suspended = await q.evaluate(() => Module.SDL2.audioContext.suspend().then(() => Module.SDL2.audioContext.state));
-    assert(suspended === "suspended", `the context is ${suspended}`);
+    // WebKitGTK starts it suspended already, as a phone's browser does.
+    await q.evaluate(() => {
+      if (Module.SDL2.audioContext.state === "running") Module.SDL2.audioContext.suspend();
+    });
+    const audio = () => q.evaluate(() => Module.SDL2.audioContext.state);
+    for (let end = Date.now() + 3000; (await audio()) !== "suspended" && Date.now() < end;) await sleep(50);
+    assert((await audio()) === "suspended", `the context is ${await audio()}`);
     const c = await toClient(q, 20, 20);
     if (can.touch) {
       await q.press(c.x, c.y);
       await sleep(300);
-      const s = await q.evaluate(() => Module.SDL2.audioContext.state);
+      const s = await audio();
       assert(s === "suspended", `a finger coming down resumed the sound (${s})`);
       await q.release();
     } else {
@@ -315,7 +320,7 @@ async function runChecks(engine) {
     }
     const end = Date.now() + 5000;
     let s;
-    while ((s = await q.evaluate(() => Module.SDL2.audioContext.state)) !== "running" && Date.now() < end) await sleep(50);
+    while ((s = await audio()) !== "running" && Date.now() < end) await sleep(50);
     assert(s === "running", `the sound is ${s} after one touch`);
     await waitFor(q, (d) => d.music.playing === "MenuMusic", "the menu music", 5000);
     if (q !== p) await q.close();
