@@ -121,6 +121,16 @@ rows.append(("web: site a 3x phone downloads (-HD images), raw / gzip", "<= 8 MB
 rows.append(("web: every file of the site (plain and -HD images), raw / gzip", "-",
              " / ".join([fmt(mb(site.get("allRaw")), "MB"), fmt(mb(site.get("allGzip")), "MB")])))
 rows.append(("web: .wasm, gzip", "<= 2 MB", fmt(mb(site.get("wasmGzip")), "MB")))
+phone = web.get("phone", {})
+rows.append(("web: bytes before the first main-screen frame, 3x phone, Brotli", "<= 3 MB",
+             fmt(mb(phone.get("firstFrameBrotli")), "MB")))
+rows.append(("web: everything a 3x phone downloads for a whole match with music, Brotli", "<= 5 MB",
+             fmt(mb(phone.get("wholeMatchBrotli")), "MB")))
+rows.append(("web: .wasm, raw / Brotli", "-",
+             " / ".join([fmt(mb(phone.get("wasmRaw")), "MB"), fmt(mb(phone.get("wasmBrotli")), "MB")])))
+rows.append(("web: -HD images as packed / lossless, lowest PSNR", ">= 40 dB",
+             " / ".join([fmt(mb(phone.get("hdImagesPacked")), "MB"), fmt(mb(phone.get("hdImagesLossless")), "MB")]) +
+             ", " + fmt(phone.get("minPsnrDb"), "dB")))
 seconds = lambda key: None if web.get(key) is None else web[key] / 1000
 rows.append(("web: navigation to the first main-screen frame", "<= 1.5 s", fmt(seconds("firstFrameMs"), "s")))
 rows.append(("web: the same, CPU throttled 4x", "<= 4 s", fmt(seconds("firstFrameThrottledMs"), "s")))

@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libvalijson-dev
   clang-16 libclang-rt-16-dev clang-format-16
   xvfb xdotool # the window figures of scripts/bench.sh
+  dpkg-dev lintian appstream desktop-file-utils man-db # scripts/package.sh and its test
 )
 
 missing=()

@@ -22,9 +22,11 @@ SUDO=""
 
 # The native build's packages (its asset generator draws the page's art), then the browser's.
 scripts/setup.sh
-# The browser test's engines: Chromium, Firefox ESR and WebKitGTK, the last two under Xvfb
-# with a PulseAudio null sink (tests/web/run.sh).
-WEB_PACKAGES=(emscripten dpkg-dev tcl perl chromium firefox-esr webkit2gtk-driver xvfb pulseaudio)
+# pngquant and imagemagick: the page's quantised images and their measured difference. The
+# browser test's engines: Chromium, Firefox ESR and WebKitGTK, the last two under Xvfb with a
+# PulseAudio null sink (tests/web/run.sh).
+WEB_PACKAGES=(emscripten dpkg-dev tcl perl chromium pngquant imagemagick firefox-esr webkit2gtk-driver xvfb
+              pulseaudio)
 missing=()
 for p in "${WEB_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -79,8 +81,8 @@ cmake --build build/web-native -j"$jobs" --target app_settings
 emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=MinSizeRel "${launcher[@]}" \
   -DQUILLO_WEB_PREFIX="$PREFIX" -DQUILLO_WEB_ASSETS="$PWD/build/web-native/assets" \
   -DQUILLO_WEB_SITE="$PWD/$SITE" >/dev/null
-# The assets came in one package before they came in three.
-rm -f "$SITE/quillomat.data"
+# The assets came in one package, then in three, before they came in four.
+rm -f "$SITE/quillomat.data" "$SITE"/quillomat-{common,plain,hd}.{data,js}
 cmake --build build/web-cmake -j"$jobs" --target quillomat_web
 t2=$(date +%s)
 echo "web: libraries $((t1 - t0)) s (cached: $PREFIX), page $((t2 - t1)) s; the page is in $SITE/"
@@ -125,7 +127,10 @@ case "$mode" in
     trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
     port=$SERVER_PORT
     if [ "$mode" = --test ]; then
-      tests/web/run.sh "http://127.0.0.1:$port/"
+      status=0
+      tests/web/run.sh "http://127.0.0.1:$port/" || status=1
+      node tests/web/load.test.mjs "http://127.0.0.1:$port/" || status=1
+      exit $status
     else
       node tests/web/bench.mjs "http://127.0.0.1:$port/" "$SITE"
     fi

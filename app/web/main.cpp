@@ -12,6 +12,7 @@
 #include "services/Services.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/web/BrowserAssets.h"
 #include "engine/platform/web/BrowserLoop.h"
 #include "engine/platform/web/BrowserStorage.h"
 
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
                                      static_cast<uint64_t>(now.time_since_epoch().count()));
     cfg.headless = false;
     engine::BrowserStorage::Install();
+    engine::BrowserAssets::Install();
     try
     {
         // The page lives as long as the tab: the engine and the services are never torn down.

@@ -3,12 +3,19 @@
 #include "game/core/PlaceholderScene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/DeferredAssets.h"
 
 #include <iostream>
 
 namespace game
 {
 QUILLO_SINGLETON_IMPL(SceneManager)
+
+namespace
+{
+// A scene switch and a popup of another screen wait as one: the latest request wins.
+constexpr const char* SCREEN_WAIT_KEY = "screen";
+} // namespace
 
 SceneManager::SceneManager() : menuFactory(&PlaceholderScene::Create) {}
 
@@ -29,7 +36,21 @@ void SceneManager::CreateGameScene(Difficulty difficulty)
         std::cerr << "SceneManager: no game scene yet (difficulty " << DifficultyNumber(difficulty) << ")\n";
         return;
     }
-    SwitchTo(gameFactory(difficulty));
+    // A match draws the art that a web page downloads after its first screen: the switch
+    // waits for it (the page shows its loading bar meanwhile), the latest choice winning.
+    engine::DeferredAssets::WhenArrived(SCREEN_WAIT_KEY, engine::DeferredAssets::Wait::Shown,
+                                        [difficulty]
+                                        {
+                                            if (SceneManager::IsLoaded() && SceneManager::Get().gameFactory)
+                                                SceneManager::Get().SwitchTo(
+                                                    SceneManager::Get().gameFactory(difficulty));
+                                        });
+}
+
+void SceneManager::ShowWhenArrived(std::function<void()> show)
+{
+    engine::DeferredAssets::WhenArrived(SCREEN_WAIT_KEY, engine::DeferredAssets::Wait::Shown,
+                                        std::move(show));
 }
 
 void SceneManager::DestoryCurrentScene()

@@ -28,7 +28,12 @@ class SceneManager
     SceneManager();
 
     void CreateMenuScene();
+    // The match waits for the assets a web page downloads after its first screen
+    // (engine::DeferredAssets): the switch happens once they are in place.
     void CreateGameScene(Difficulty difficulty);
+    // Runs `show` (a popup drawn from those later assets) once they are in place; it waits
+    // together with a scene switch, the latest request winning.
+    void ShowWhenArrived(std::function<void()> show);
     // Destroys the current scene if there is one; CurrentScene() is null from then on.
     void DestoryCurrentScene();
 

@@ -1,7 +1,10 @@
 #include "game/media/SoundFactory.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/DeferredAssets.h"
+
 #include "game/save/GameDataHelper.h"
+#include <filesystem>
 
 namespace game
 {
@@ -30,10 +33,35 @@ const char* const MUSIC_NAMES[] = {"MenuMusic", "GameMusic"};
 
 void SoundFactory::LoadSounds()
 {
-    engine::Mixer& mixer = engine::Current().GetMixer();
+    LoadArrivedSounds();
+    // A web page downloads the music and the match's sounds after its first screen: they
+    // load on arrival, and the music asked for meanwhile starts then.
+    if (!engine::DeferredAssets::Arrived())
+        engine::DeferredAssets::WhenArrived("sounds", engine::DeferredAssets::Wait::Quiet,
+                                            []
+                                            {
+                                                if (!SoundFactory::IsLoaded())
+                                                    return;
+                                                SoundFactory& sounds = SoundFactory::Get();
+                                                sounds.LoadArrivedSounds();
+                                                if (!sounds.BackgroundMusic.empty() && !sounds.mMusicSounding)
+                                                    sounds.PlayMusic(sounds.BackgroundMusic);
+                                            });
+}
+
+void SoundFactory::LoadArrivedSounds()
+{
+    engine::Engine& eng = engine::Current();
+    engine::Mixer& mixer = eng.GetMixer();
+    const bool all = engine::DeferredAssets::Arrived();
     std::map<std::string, engine::Mixer::SoundId> byPath;
     for (const SoundFile& sound : SOUND_TABLE)
     {
+        if (mSounds.count(sound.name))
+            continue;
+        std::error_code ec;
+        if (!all && !std::filesystem::is_regular_file(eng.GetFiles().Asset(sound.path), ec))
+            continue; // still on its way
         auto loaded = byPath.find(sound.path);
         if (loaded == byPath.end())
             loaded = byPath.emplace(sound.path, mixer.Load(sound.path)).first;

@@ -19,8 +19,8 @@ class SoundFactory
     static constexpr double MUSIC_VOLUME = 0.5;
     static constexpr double MUSIC_FADE_MS = 500;
 
-    // Loads every sound whole into the engine's mixer and registers the driver's "music"
-    // dump member. Call once at start-up, before the first screen.
+    // Loads every sound into the engine's mixer. Call once at start-up, before the first
+    // screen; sounds still on their way (engine::DeferredAssets) load on their arrival.
     void LoadSounds();
 
     // "Button", "PlayerMove", "ComputerMove", "PlayerCapture", "ComputerCapture". Plays once
@@ -52,5 +52,8 @@ class SoundFactory
     std::map<std::string, int> mSounds; // sound table name -> mixer sound id
     // True from the start of a music until the journal has said it stopped.
     bool mMusicSounding = false;
+
+    // Loads the table's sounds not loaded yet whose files are in place.
+    void LoadArrivedSounds();
 };
 } // namespace game

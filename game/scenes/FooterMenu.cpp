@@ -1,6 +1,7 @@
 #include "game/scenes/FooterMenu.h"
 
 #include "game/core/DeviceHelper.h"
+#include "game/core/SceneManager.h"
 #include "game/media/Sheets.h"
 #include "game/media/SoundFactory.h"
 #include "game/online/GameNetworkHelper.h"
@@ -111,8 +112,10 @@ void FooterMenu::AddRow()
                                      }))
         MoreAppsButton = Add(std::move(moreApps));
 
-    if (auto info = Sheet2Button("InfoButton", ROW_SCALE, "info",
-                                 [](const engine::TouchEvent&) { InfoPopupFactory::Get().Show(); }))
+    if (auto info =
+            Sheet2Button("InfoButton", ROW_SCALE, "info",
+                         [](const engine::TouchEvent&)
+                         { SceneManager::Get().ShowWhenArrived([] { InfoPopupFactory::Get().Show(); }); }))
         InfoButton = Add(std::move(info));
 }
 
@@ -155,8 +158,11 @@ void FooterMenu::AddBar()
                                     }))
         bar->GameCenter = bar->Add(std::move(network));
 
-    if (auto facebook = Sheet2Button("FacebookButton", BAR_SCALE, "facebook",
-                                     [](const engine::TouchEvent&) { FacebookPopupFactory::Get().Show(); }))
+    if (auto facebook =
+            Sheet2Button("FacebookButton", BAR_SCALE, "facebook",
+                         [](const engine::TouchEvent&) {
+                             SceneManager::Get().ShowWhenArrived([] { FacebookPopupFactory::Get().Show(); });
+                         }))
         bar->Facebook = bar->Add(std::move(facebook));
 
     auto setMusic = [this](bool on)

@@ -149,7 +149,7 @@ TEST_F(MainTest, InstallLaysOutAProgramThatRunsFromItsPrefix)
                                 "' 2>&1";
     ASSERT_EQ(std::system(install.c_str()), 0) << Read(mDir / "install.txt");
 
-    const std::string desktop = Read(prefix / "share/applications/quillomat.desktop");
+    const std::string desktop = Read(prefix / "share/applications/example.quillomat.Quillomat.desktop");
     for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nName=Quillomat\n",
                              "\nExec=quillomat\n", "\nIcon=quillomat\n", "\nCategories=Game;BoardGame;\n"})
         EXPECT_NE(desktop.find(line), std::string::npos) << line;

@@ -4,7 +4,7 @@
 //   node tests/web/bench.mjs URL SITE_DIR
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { gzipSync } from "node:zlib";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { launch, phonePage, tapButton, until, waitReady } from "./browser.mjs";
 
 const [base, site] = process.argv.slice(2);
@@ -22,12 +22,45 @@ function siteSize(dir) {
     raw += bytes.length;
     gzip += packed;
     if (name.endsWith(".wasm")) wasmGzip = packed;
-    if (!name.startsWith("quillomat-plain.")) {
+    if (!/^quillomat-(start|rest)-plain\./.test(name)) {
       phoneRaw += bytes.length;
       phoneGzip += packed;
     }
   }
   return { raw: phoneRaw, gzip: phoneGzip, wasmGzip, allRaw: raw, allGzip: gzip };
+}
+
+const brotli = (bytes) =>
+  brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } }).length;
+
+// What a 3x phone downloads, Brotli-compressed: before the first main-screen frame (the page,
+// the program and the start package of "-HD" images) and for a whole match (also the rest
+// package: the match's images, the music, the other screens' art); the program alone; and
+// the images' bytes as packed (quantised where no difference shows) beside their lossless
+// bytes (the build's report, app/web/quantise-images.sh).
+function phoneBytes(dir) {
+  const size = (name) => readFileSync(join(dir, name));
+  const first = ["index.html", "page.js", "quillomat.js", "quillomat.wasm", "quillomat-start-hd.js", "quillomat-start-hd.data"];
+  const rest = ["quillomat-rest-hd.js", "quillomat-rest-hd.data"];
+  const sum = (names) => names.reduce((n, name) => n + brotli(size(name)), 0);
+  const wasm = size("quillomat.wasm");
+  const result = { firstFrameBrotli: sum(first), wholeMatchBrotli: sum(first) + sum(rest),
+                   wasmRaw: wasm.length, wasmBrotli: brotli(wasm) };
+  const report = join(dir, "..", "web-cmake", "app", "web", "image-psnr.txt");
+  try {
+    let lossless = 0, packed = 0, minPsnr = Infinity;
+    for (const line of readFileSync(report, "utf8").split("\n")) {
+      const [path, before, after, psnr] = line.split(" ");
+      if (!path || !/^(start|rest)-hd\//.test(path)) continue;
+      lossless += Number(before);
+      packed += Number(after);
+      if (psnr !== "-") minPsnr = Math.min(minPsnr, Number(psnr));
+    }
+    Object.assign(result, { hdImagesLossless: lossless, hdImagesPacked: packed, minPsnrDb: minPsnr });
+  } catch {
+    // a site built elsewhere: no report beside it
+  }
+  return result;
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -73,7 +106,7 @@ async function resting(browser) {
 
 const browser = await launch();
 try {
-  const result = { site: siteSize(site) };
+  const result = { site: siteSize(site), phone: phoneBytes(site) };
   const plain = [], slow = [];
   for (let i = 0; i < 3; i++) plain.push(await firstFrameMs(browser, 1));
   for (let i = 0; i < 3; i++) slow.push(await firstFrameMs(browser, 4));

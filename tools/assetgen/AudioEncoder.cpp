@@ -30,7 +30,9 @@ std::vector<unsigned char> EncodeMp3(const Stereo& sound)
     lame_set_out_samplerate(lame, SAMPLE_RATE);
     lame_set_num_channels(lame, 2);
     lame_set_mode(lame, JOINT_STEREO);
-    lame_set_brate(lame, 160);
+    // 128 kbit/s joint stereo: the synthesised music sounds the same as at 160, and the two
+    // tracks are most of what a phone downloads for a match.
+    lame_set_brate(lame, 128);
     lame_set_quality(lame, 2);
     // The Info tag records the encoder delay and padding, so decoders that read it can play the
     // exact samples back; that is what lets the music loop without a gap where it is honoured.
