@@ -428,6 +428,40 @@ async function runChecks(engine) {
     }, !can.preload && "no script can run before the page's own");
   }
 
+  await check(engine, "a save the store never answers ends, is told, and the next one goes", async () => {
+    const context = await engine.newContext();
+    const q = await engine.newPage(PHONE, { context });
+    await q.goto(url);
+    await ready(q);
+    // Every transaction from now on neither completes nor fails.
+    await q.evaluate(() => {
+      const storage = Module.quillomatStorage;
+      storage.realDb = storage.db;
+      const silent = { put() {}, delete() {} };
+      storage.db = { transaction: () => ({ objectStore: () => silent, abort() {} }) };
+      FS.writeFile("/documents/probe", "1");
+      storage.flush(false);
+    });
+    const end = Date.now() + 15000;
+    let s;
+    while ((s = await q.evaluate(() => window.quillomat.storage())).failures === 0) {
+      assert(Date.now() < end, `the hung save never ended: ${JSON.stringify(s)}`);
+      await sleep(200);
+    }
+    assert(!s.syncing, "the store stays syncing");
+    assert(/does not answer/.test(await q.evaluate(() => window.quillomat.storageReason())), "not told");
+    const flushes = s.flushes;
+    await q.evaluate(() => {
+      Module.quillomatStorage.db = Module.quillomatStorage.realDb;
+      FS.writeFile("/documents/probe", "2");
+      Module.quillomatStorage.flush(false);
+    });
+    await sleep(300);
+    s = await q.evaluate(() => window.quillomat.storage());
+    assert(s.flushes > flushes && !s.syncing, `the next save did not go: ${JSON.stringify(s)}`);
+    await context.close();
+  }, engine.name !== "chromium" && "the same page script as in Chromium, which waits out the store's 8 s");
+
   for (const when of ["before", "after"]) {
     await check(engine, `a tiny quota ${when} the first visit: told, and what was stored stays`, async () => {
       const context = await engine.newContext();
