@@ -227,7 +227,7 @@ function freePort() {
 // WebKitGTK through WebKitWebDriver: the W3C WebDriver protocol over plain HTTP. Its pointer
 // actions of type "touch" arrive in the page as mouse events, and it reports no console (the
 // page keeps its own record, window.quillomat.lines).
-async function webkitEngine() {
+async function webkitEngine({ args = [] } = {}) {
   const port = await freePort();
   const driver = spawn(process.env.WEBKIT_DRIVER || "WebKitWebDriver", [`--port=${port}`],
                        { stdio: ["ignore", "ignore", "pipe"] });
@@ -253,7 +253,14 @@ async function webkitEngine() {
       await new Promise((r) => setTimeout(r, 100));
     }
   }
-  const session = await call("POST", "/session", { capabilities: { alwaysMatch: { browserName: "MiniBrowser" } } });
+  const capabilities = { browserName: "MiniBrowser" };
+  // MiniBrowser takes WebKit's settings as options (--enable-webgl=false).
+  if (args.length)
+    capabilities["webkitgtk:browserOptions"] = {
+      binary: process.env.MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
+      args: ["--automation", ...args],
+    };
+  const session = await call("POST", "/session", { capabilities: { alwaysMatch: capabilities } });
   const id = session.sessionId;
   const s = (path) => `/session/${id}${path}`;
   const pointer = (type, actions) => call("POST", s("/actions"), {
@@ -300,10 +307,10 @@ async function webkitEngine() {
 
 export const ENGINES = { chromium: chromiumEngine, firefox: firefoxEngine, webkit: webkitEngine };
 
-export function openEngine(name) {
+export function openEngine(name, options) {
   const open = ENGINES[name];
   if (!open) throw new Error(`no engine ${name} (${Object.keys(ENGINES).join(", ")})`);
-  return open();
+  return open(options);
 }
 
 // The same helpers over an engine page (they also take a puppeteer page, through its

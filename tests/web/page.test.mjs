@@ -4,6 +4,7 @@
 // printed as skipped for it, with the reason.
 //   node tests/web/page.test.mjs URL [ENGINE...]     (default: chromium firefox webkit)
 // Firefox and WebKitGTK want a display and Firefox a sound server: tests/web/run.sh gives both.
+import puppeteer from "puppeteer-core";
 import {
   decodePng, distinctColours, launch, openEngine, PHONE, ready, state, toClient, touchAt, touchButton,
   touchLine, waitFor,
@@ -521,14 +522,20 @@ async function runChecks(engine) {
   await p.close();
 }
 
-// No WebGL at all: the page draws in software onto a 2D canvas and plays.
-async function noWebgl() {
-  const engine = { name: "chromium" };
-  await check(engine, "without WebGL the page draws in software and plays", async () => {
-    const browser = await launch(["--disable-webgl", "--disable-3d-apis"]);
+// No WebGL at all: the page draws in software onto a 2D canvas and plays. Chromium with
+// WebGL switched off, Firefox with its pref, WebKitGTK with its setting.
+async function noWebgl(name) {
+  if (name === "webkit") return noWebglWebkit();
+  await check({ name }, "without WebGL the page draws in software and plays", async () => {
+    const browser = name === "chromium" ? await launch(["--disable-webgl", "--disable-3d-apis"])
+                                        : await puppeteer.launch({
+        browser: "firefox", executablePath: process.env.FIREFOX || "/usr/bin/firefox-esr",
+        headless: !process.env.DISPLAY, extraPrefsFirefox: { "webgl.disabled": true },
+      });
     try {
       const page = await browser.newPage();
-      await page.emulate({ viewport: PHONE });
+      if (name === "chromium") await page.emulate({ viewport: PHONE });
+      else await page.setViewport({ width: PHONE.width, height: PHONE.height });
       await page.goto(url);
       const q = { evaluate: (fn, ...a) => page.evaluate(fn, ...a), tap: (x, y) => page.touchscreen.tap(x, y) };
       await ready(q);
@@ -546,6 +553,29 @@ async function noWebgl() {
   });
 }
 
+// MiniBrowser started with WebGL switched off (its --enable-webgl=false).
+async function noWebglWebkit() {
+  await check({ name: "webkit" }, "without WebGL the page draws in software and plays", async () => {
+    const engine = await openEngine("webkit", { args: ["--enable-webgl=false"] });
+    try {
+      const q = await engine.newPage(PHONE);
+      await q.goto(url);
+      await ready(q);
+      assert(!(await q.evaluate(() => !!document.createElement("canvas").getContext("webgl"))), "WebGL is there");
+      const colours = distinctColours(decodePng(await q.screenshot()));
+      assert(colours > 30, `the canvas looks blank (${colours} colours)`);
+      await touchButton(q, "hard");
+      await waitFor(q, playersTurn, "a Hard match");
+      await touchLine(q, 1);
+      await waitFor(q, (d) => d.game.lines[0] === "P", "line 1 drawn");
+      const errors = (await q.evaluate(() => window.quillomat.lines())).filter((l) => l.startsWith("error:"));
+      assert(errors.length === 0, errors.join("\n"));
+    } finally {
+      await engine.close();
+    }
+  });
+}
+
 for (const name of engineNames) {
   let engine;
   try {
@@ -558,7 +588,7 @@ for (const name of engineNames) {
   const t0 = Date.now();
   try {
     await runChecks(engine);
-    if (name === "chromium") await noWebgl();
+    await noWebgl(name);
   } catch (error) {
     failed++;
     console.log(`not ok - ${name}: the checks ran to the end\n  ${String(error && error.stack || error).split("\n").join("\n  ")}`);
