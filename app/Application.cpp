@@ -1,7 +1,9 @@
 #include "app/Application.h"
 
 #include "app/Driver.h"
+#include "app/ScriptInput.h"
 #include "app/Startup.h"
+#include "app/StopSignals.h"
 
 #include "game/save/Settings.h"
 
@@ -9,14 +11,24 @@
 #include "services/Services.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/FolderAccess.h"
 #include "engine/platform/FolderLock.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -82,48 +94,16 @@ class Session
     std::unique_ptr<services::Services> mServices;
 };
 
-volatile std::sig_atomic_t gStopSignal = 0;
-
-extern "C" void OnStopSignal(int signal)
+// The private folder for the lock kept outside the documents folder: the session's runtime
+// folder where there is one, else a folder of this user's own under /tmp.
+std::filesystem::path OutsideLockDir()
 {
-    // Only a flag: the driver finishes its current frame and ends through the normal
-    // teardown, so every file is left whole.
-    gStopSignal = signal;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    if (runtime && *runtime == '/' && std::filesystem::is_directory(runtime, ec))
+        return std::filesystem::path(runtime) / "quillomat";
+    return "/tmp/quillomat-" + std::to_string(::geteuid());
 }
-
-// SIGINT and SIGTERM stop a headless run between two frames for as long as this lives.
-// Installed without SA_RESTART, so that a read of the script from a pipe is interrupted
-// too. (The window's loop gets both as SDL's quit event from SDL's own handlers.)
-class StopSignals
-{
-  public:
-    StopSignals()
-    {
-        gStopSignal = 0;
-        struct sigaction action = {};
-        action.sa_handler = &OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &mOldInt);
-        sigaction(SIGTERM, &action, &mOldTerm);
-        // A signal the caller ignores stays ignored (a shell's background job ignores SIGINT).
-        if (mOldInt.sa_handler == SIG_IGN)
-            sigaction(SIGINT, &mOldInt, nullptr);
-        if (mOldTerm.sa_handler == SIG_IGN)
-            sigaction(SIGTERM, &mOldTerm, nullptr);
-    }
-    ~StopSignals()
-    {
-        sigaction(SIGINT, &mOldInt, nullptr);
-        sigaction(SIGTERM, &mOldTerm, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-    static bool Requested() { return gStopSignal != 0; }
-    static int Signal() { return gStopSignal; }
-
-  private:
-    struct sigaction mOldInt = {}, mOldTerm = {};
-};
 
 // One running copy per documents folder: two copies saving the same file would each write
 // their own progress over the other's. A run that cannot take the lock does not start.
@@ -159,11 +139,16 @@ void NoDisplay(std::ostream& err, const std::string& why)
 }
 } // namespace
 
-int RunHeadless(const Config& config, std::istream& script, std::ostream& out, std::ostream& err)
+namespace
 {
-    const engine::FolderLock lock(config.docs / LOCK_FILE);
+// The headless run on the script `makeInput` gives once the stop signals are in place.
+int RunHeadlessOn(const Config& config, const std::function<std::unique_ptr<ScriptInput>()>& makeInput,
+                  std::ostream& out, std::ostream& err)
+{
+    const engine::FolderLock lock(config.docs / LOCK_FILE, OutsideLockDir());
     if (OtherCopyRunning(config, err, lock))
         return 1;
+    engine::FolderAccess::CheckWritable(config.docs);
     const StopSignals signals;
     auto cfg = EngineConfigNow(config);
     cfg.headless = true;
@@ -177,12 +162,137 @@ int RunHeadless(const Config& config, std::istream& script, std::ostream& out, s
     Driver driver(
         session.Engine(), [] { StartApplication(); }, out, err);
     driver.SetStop(&StopSignals::Requested);
-    const int status = driver.Run(script);
+    const std::unique_ptr<ScriptInput> input = makeInput();
+    const int status = driver.Run(*input);
     if (!StopSignals::Requested())
         return status;
-    err << "quillomat: stopped by " << (StopSignals::Signal() == SIGINT ? "SIGINT" : "SIGTERM") << "\n";
+    err << "quillomat: stopped by " << StopSignals::Name(StopSignals::Signal()) << "\n";
     return 128 + StopSignals::Signal();
 }
+} // namespace
+
+int RunHeadless(const Config& config, std::istream& script, std::ostream& out, std::ostream& err)
+{
+    return RunHeadlessOn(
+        config, [&] { return std::make_unique<StreamScript>(script, Driver::MAX_LINE); }, out, err);
+}
+
+int RunHeadless(const Config& config, int scriptFd, std::ostream& out, std::ostream& err)
+{
+    return RunHeadlessOn(
+        config,
+        [&] { return std::make_unique<DescriptorScript>(scriptFd, StopSignals::WakeFd(), Driver::MAX_LINE); },
+        out, err);
+}
+
+namespace
+{
+// The window's one start of SDL video, held until the engine holds its own: a second start
+// could find the display server gone and land on a driver that draws nowhere.
+class VideoStart
+{
+  public:
+    VideoStart() = default;
+    ~VideoStart() { Release(); }
+    VideoStart(const VideoStart&) = delete;
+    VideoStart& operator=(const VideoStart&) = delete;
+
+    // Empty when a display server answered; else why not.
+    std::string Open()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return std::string("SDL video: ") + SDL_GetError();
+        mHeld = true;
+        const std::string driver = Driver();
+        // Without a display server SDL falls back to a driver that draws nowhere; a window
+        // there would run unseen.
+        if (!IsRealDisplay(driver))
+            return "no display server answered; SDL video driver \"" + driver + "\"";
+        // Every later start of video (the engine's, the renderer's) takes this driver or fails.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        mDriver = driver;
+        return {};
+    }
+    // Empty when video still runs on the driver Open found.
+    std::string Check() const
+    {
+        const std::string driver = Driver();
+        return driver == mDriver
+                   ? std::string()
+                   : "the display went away while the game started; SDL video driver \"" + driver + "\"";
+    }
+    void Release()
+    {
+        if (mHeld)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        mHeld = false;
+    }
+    static bool IsRealDisplay(const std::string& driver)
+    {
+        return !driver.empty() && driver != "offscreen" && driver != "dummy";
+    }
+
+  private:
+    static std::string Driver() { return SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : ""; }
+    bool mHeld = false;
+    std::string mDriver;
+};
+
+// Turns the stop signals into the window's close: SDL's handlers are not installed where
+// ours are, and SIGHUP has none of SDL's. A thread waits on the signals' pipe and sends the
+// quit event, which the loop handles as a closed window (the shutdown writes everything).
+class WindowStopWatch
+{
+  public:
+    WindowStopWatch()
+    {
+        int fds[2] = {-1, -1};
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        mEndRead = fds[0];
+        mEndWrite = fds[1];
+        mThread = std::thread(
+            [this]
+            {
+                pollfd waits[2] = {{StopSignals::WakeFd(), POLLIN, 0}, {mEndRead, POLLIN, 0}};
+                for (;;)
+                {
+                    if (::poll(waits, 2, -1) < 0)
+                        continue;
+                    if (waits[1].revents)
+                        return;
+                    if (waits[0].revents)
+                    {
+                        SDL_Event quit = {};
+                        quit.type = SDL_QUIT;
+                        SDL_PushEvent(&quit);
+                        return;
+                    }
+                }
+            });
+    }
+    ~WindowStopWatch()
+    {
+        if (mEndWrite >= 0)
+        {
+            const char c = 'e';
+            const ssize_t written = ::write(mEndWrite, &c, 1);
+            (void)written;
+        }
+        if (mThread.joinable())
+            mThread.join();
+        for (int fd : {mEndRead, mEndWrite})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    WindowStopWatch(const WindowStopWatch&) = delete;
+    WindowStopWatch& operator=(const WindowStopWatch&) = delete;
+
+  private:
+    int mEndRead = -1, mEndWrite = -1;
+    std::thread mThread;
+};
+} // namespace
 
 int RunWindow(const Config& config, std::ostream& err)
 {
@@ -191,24 +301,19 @@ int RunWindow(const Config& config, std::ostream& err)
         NoDisplay(err, "neither DISPLAY nor WAYLAND_DISPLAY is set");
         return 1;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // Before SDL starts, so that SDL leaves SIGINT and SIGTERM to these.
+    const StopSignals signals;
+    VideoStart video;
+    if (const std::string why = video.Open(); !why.empty())
     {
-        NoDisplay(err, std::string("SDL video: ") + SDL_GetError());
-        return 1;
-    }
-    // When no display server answers, SDL falls back to a driver that draws nowhere; a
-    // window there would run unseen.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (driver == "offscreen" || driver == "dummy" || driver.empty())
-    {
-        NoDisplay(err, "no display server answered; SDL video driver \"" + driver + "\"");
+        NoDisplay(err, why);
         return 1;
     }
 
-    const engine::FolderLock lock(config.docs / LOCK_FILE);
+    const engine::FolderLock lock(config.docs / LOCK_FILE, OutsideLockDir());
     if (OtherCopyRunning(config, err, lock))
         return 1;
+    engine::FolderAccess::CheckWritable(config.docs);
     auto cfg = EngineConfigNow(config);
     cfg.headless = false;
     std::unique_ptr<Session> session;
@@ -221,12 +326,22 @@ int RunWindow(const Config& config, std::ostream& err)
         NoDisplay(err, e.what());
         return 1;
     }
+    if (const std::string why = video.Check(); !why.empty())
+    {
+        session.reset();
+        NoDisplay(err, why);
+        return 1;
+    }
+    // The engine holds video now.
+    video.Release();
     if (const engine::Status prepared = PreparePlatform(config.settings); !prepared)
     {
         err << "quillomat: " << prepared.Message() << "\n";
         return 1;
     }
     session->StartServices();
+    // A signal during the start-up is answered by the loop's first pump.
+    const WindowStopWatch watch;
     StartApplication();
     session->Engine().RunWindowLoop();
     return 0;

@@ -239,10 +239,9 @@ engine::Status ResolvePaths(Config& config, const std::filesystem::path& executa
         if (config.docs.empty())
             return engine::Error{"no documents folder: set HOME or XDG_DATA_HOME, or give --docs DIR"};
     }
+    // A folder that cannot be made is no reason not to play: the game then keeps its progress
+    // in memory and says so (engine::FolderAccess, at the start of the run).
     std::filesystem::create_directories(config.docs, ec);
-    if (!IsDirectory(config.docs))
-        return engine::Error{"cannot make the documents folder " + config.docs.string() +
-                             (ec ? ": " + ec.message() : std::string())};
 
     if (config.assets.empty())
     {

@@ -3,6 +3,7 @@
 #include "app/DriverHooks.h"
 #include "app/Dump.h"
 #include "app/NamedObjects.h"
+#include "app/ScriptInput.h"
 #include "app/ServiceCommand.h"
 
 #include "engine/core/DecimalText.h"
@@ -74,34 +75,6 @@ std::string Excerpt(const std::string& text)
     return text.substr(0, cut) + "...";
 }
 
-// Reads one line (without its '\n') of at most `limit` bytes; the rest of a longer line is
-// skipped without being kept, and `tooLong` says so. False at the end of the input.
-bool ReadLine(std::istream& in, std::string& line, size_t limit, bool& tooLong)
-{
-    line.clear();
-    tooLong = false;
-    std::streambuf* buffer = in.rdbuf();
-    if (!buffer || !in.good())
-        return false;
-    bool any = false;
-    for (;;)
-    {
-        const int c = buffer->sbumpc();
-        if (c == std::char_traits<char>::eof())
-        {
-            in.setstate(std::ios::eofbit);
-            return any;
-        }
-        any = true;
-        if (c == '\n')
-            return true;
-        if (line.size() < limit)
-            line += static_cast<char>(c);
-        else
-            tooLong = true;
-    }
-}
-
 Driver::Outcome Refuse(std::string& error, std::string message)
 {
     error = std::move(message);
@@ -123,12 +96,20 @@ void Driver::SetStop(std::function<bool()> stopRequested)
 
 int Driver::Run(std::istream& script)
 {
+    StreamScript input(script, MAX_LINE);
+    return Run(input);
+}
+
+int Driver::Run(ScriptInput& script)
+{
     std::string line;
-    bool tooLong = false;
-    for (int number = 1; !Stopped() && ReadLine(script, line, MAX_LINE, tooLong); ++number)
+    for (int number = 1; !Stopped(); ++number)
     {
+        const ScriptInput::Got got = script.Next(line);
+        if (got == ScriptInput::Got::End || got == ScriptInput::Got::Stopped)
+            break;
         std::string error;
-        const Outcome outcome = tooLong
+        const Outcome outcome = got == ScriptInput::Got::TooLong
                                     ? Refuse(error, "the line is longer than " + std::to_string(MAX_LINE) +
                                                         " characters: \"" + Excerpt(line) + "\"")
                                     : RunLine(line, error);

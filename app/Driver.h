@@ -13,6 +13,8 @@ class Engine;
 
 namespace app
 {
+class ScriptInput;
+
 // Plays a driver script (docs/driver.md) against the running game: one command a line,
 // each run to its end before the next line is read, so a script can come from a pipe and be
 // answered interactively. Dumps go to `out`, flushed at once; messages to `err`.
@@ -23,7 +25,8 @@ class Driver
     // application's start event.
     Driver(engine::Engine& engine, std::function<void()> start, std::ostream& out, std::ostream& err);
 
-    // A line longer than this is a bad line; what is beyond it is never held in memory.
+    // A line longer than this is a bad line, refused as soon as it passes the cap; what is
+    // beyond it is never read.
     static constexpr size_t MAX_LINE = 64 * 1024;
     // An error message quotes at most this many bytes of the script's text.
     static constexpr size_t MAX_QUOTED = 200;
@@ -32,6 +35,9 @@ class Driver
     // (reported on `err` with its number). Also 0, at once, when `stopRequested` (see
     // SetStop) answers true: the caller tells why.
     int Run(std::istream& script);
+    // The same on any source of lines; a source that stops (a stop signal while it waits)
+    // ends the run as the stop does.
+    int Run(ScriptInput& script);
 
     // Asked between lines and between the frames of a wait: a signal to stop has arrived.
     void SetStop(std::function<bool()> stopRequested);

@@ -159,10 +159,16 @@ nlohmann::json ScheduledNotifications(engine::Engine& engine)
     const int64_t now = engine.GetClock().TimeSeconds();
     nlohmann::json list = nlohmann::json::array();
     for (const auto& pending : client->Pending())
-        list.push_back({{"in_s", pending.dueSeconds - now},
+    {
+        // Saturated: a record may hold any time and the clock may read before 1970.
+        int64_t in = 0;
+        if (__builtin_sub_overflow(pending.dueSeconds, now, &in))
+            in = pending.dueSeconds < 0 ? INT64_MIN : INT64_MAX;
+        list.push_back({{"in_s", in},
                         {"text", pending.notification.alert},
                         {"badge", pending.notification.badge},
                         {"sound", pending.notification.sound}});
+    }
     return list;
 }
 

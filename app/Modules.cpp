@@ -33,6 +33,7 @@
 #include "game/save/GameDataHelper.h"
 #include "game/save/JsonHelper.h"
 #include "game/save/ScoreHelper.h"
+#include "game/save/StorageAlert.h"
 #include "game/scenes/GameContainerFactory.h"
 #include "game/scenes/GameSceneFactory.h"
 #include "game/scenes/MenuSceneFactory.h"
@@ -104,6 +105,7 @@ void LoadModules()
     LoadModule<InfoPopupFactory>();
     LoadModule<ExtremeModeTutPopup>();
     LoadModule<SliderControl>();
+    LoadModule<StorageAlert>();
 }
 
 void UnloadModules()

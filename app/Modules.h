@@ -10,7 +10,7 @@ namespace app
 // CornerFactory, LineFactory, MoveFactory, GameStatusFactory, PlayerFactory,
 // GameContainerFactory, ScoreBoardFactory, TimerFactory, BasePopupFactory, LostPopupFactory,
 // PausedPopupFactory, TimesUpPopupFactory, WonPopupFactory, FacebookPopupFactory,
-// InfoPopupFactory, ExtremeModeTutPopup, SliderControl.
+// InfoPopupFactory, ExtremeModeTutPopup, SliderControl, StorageAlert.
 // Loading only defines the module, except PushNotificationHelper, which starts the push
 // client. Calling it again replaces every module with a fresh one.
 // A module is added as one line, LoadModule<Name>(), at its place in Modules.cpp.

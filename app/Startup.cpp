@@ -14,6 +14,7 @@
 #include "game/online/NotificationHelper.h"
 #include "game/save/AppStatsHelper.h"
 #include "game/save/Settings.h"
+#include "game/save/StorageAlert.h"
 
 #include "engine/core/Engine.h"
 
@@ -80,6 +81,9 @@ void RunStartupRoutine()
 
     // 13.
     game::SceneManager::Get().CreateMenuScene();
+
+    // Progress that cannot be kept is told once there is a screen to tell it on.
+    game::StorageAlert::Get().Init();
 
     // Keyboard play, once there is a screen to play on.
     KeyboardHelper::Get().Init();

@@ -2,12 +2,17 @@
 #include "app/Config.h"
 #include "app/ContactSheet.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -59,19 +64,25 @@ int main(int argc, char** argv)
         return sheet.status;
     }
     if (config->script == "-")
-        return app::RunHeadless(*config, std::cin, std::cout, std::cerr);
-    // A folder opens as a stream that reads nothing, which would run no line and succeed.
-    std::error_code ec;
-    if (std::filesystem::is_directory(config->script, ec))
+        return app::RunHeadless(*config, STDIN_FILENO, std::cout, std::cerr);
+    // Non-blocking: a FIFO with no writer yet opens at once, and its wait for a writer is the
+    // driver's, which a stop signal ends.
+    const int script = ::open(config->script.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (script < 0)
     {
+        std::cerr << "quillomat: cannot read the script " << config->script << " (" << std::strerror(errno)
+                  << ")\n";
+        return 2;
+    }
+    // A folder opens as a stream that reads nothing, which would run no line and succeed.
+    struct stat info = {};
+    if (::fstat(script, &info) == 0 && S_ISDIR(info.st_mode))
+    {
+        ::close(script);
         std::cerr << "quillomat: the script " << config->script << " is a folder, not a file\n";
         return 2;
     }
-    std::ifstream script(config->script);
-    if (!script)
-    {
-        std::cerr << "quillomat: cannot read the script " << config->script << "\n";
-        return 2;
-    }
-    return app::RunHeadless(*config, script, std::cout, std::cerr);
+    const int status = app::RunHeadless(*config, script, std::cout, std::cerr);
+    ::close(script);
+    return status;
 }

@@ -1,6 +1,8 @@
-// The analytics event queue (analytics-queue.jsonl) as the desktop client finds it.
+// The analytics event queue (analytics-queue.jsonl) as the desktop client finds it: only
+// lines of an event's shape are queued, and each goes out as part of a JSON array.
 #include "FuzzSupport.h"
 
+#include "services/desktop/DesktopAnalyticsClient.h"
 #include "services/desktop/EventQueue.h"
 
 #include "engine/platform/RecordFile.h"
@@ -15,17 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzsupport::WriteFile(file, data, size);
     size_t queued = 0;
     {
-        services::EventQueue queue(file);
+        services::EventQueue queue(file, &services::DesktopAnalyticsClient::IsEvent);
         fuzzsupport::Require(queue.Size() <= services::EventQueue::MAX_EVENTS, "at most MAX_EVENTS");
-        // Every queued event goes out as part of a JSON array.
         const std::string batch = queue.FrontBatch(queue.Size());
-        fuzzsupport::Require(nlohmann::json::accept(batch), "a batch is JSON");
-        queue.Push(R"({"event_id":"level:win"})");
+        const nlohmann::json events = nlohmann::json::parse(batch, nullptr, false);
+        fuzzsupport::Require(events.is_array(), "a batch is JSON");
+        for (const auto& event : events)
+            fuzzsupport::Require(services::DesktopAnalyticsClient::IsEvent(event), "only events are queued");
+        queue.Push(R"({"category":"design","user_id":"u","session_id":"s","platform":"linux",)"
+                   R"("client_ts":0,"event_uuid":"e","event_id":"level:win"})");
         if (queue.Size() > 1)
             queue.PopFront(1);
         queued = queue.Size();
     }
-    services::EventQueue again(file);
+    services::EventQueue again(file, &services::DesktopAnalyticsClient::IsEvent);
     fuzzsupport::Require(again.Size() == queued, "the queue survives the run");
     return 0;
 }

@@ -1,5 +1,7 @@
 // The rating record: a database built from the input (the row's eight values, each of any
-// SQLite type, or the input's bytes as the whole file), then a start and a leave of the game.
+// SQLite type, in a table spelled one of several ways the schema check takes, perhaps with
+// an index and something odd at the journal's name; or the input's bytes as the whole
+// file), then a start and a leave of the game.
 #include "FuzzSupport.h"
 
 #include "game/libs/RateHelper.h"
@@ -34,7 +36,28 @@ struct Input
     }
 };
 
-void BuildRow(const std::filesystem::path& file, Input in)
+// The table as the game makes it, and as other tools may spell the same table.
+const char* const CREATES[] = {
+    "CREATE TABLE NSUserDefaults (id INTEGER PRIMARY KEY, kMorvanelFirstUseDate INTEGER, "
+    "kMorvanelUseCount INTEGER, kMorvanelSignificantEventCount INTEGER, kMorvanelCurrentVersion, "
+    "kMorvanelRatedCurrentVersion INTEGER, kMorvanelDeclinedToRate INTEGER, "
+    "kMorvanelReminderRequestDate INTEGER)",
+    "create table nsuserdefaults (id integer primary key, kmorvanelfirstusedate integer, "
+    "kmorvanelusecount integer, kmorvanelsignificanteventcount integer, kmorvanelcurrentversion, "
+    "kmorvanelratedcurrentversion integer, kmorvaneldeclinedtorate integer, "
+    "kmorvanelreminderrequestdate integer)",
+    "CREATE TABLE \"NSUserDefaults\" (\n  \"id\" INTEGER  PRIMARY KEY,\n  [kMorvanelFirstUseDate] INTEGER, "
+    "`kMorvanelUseCount` INTEGER, kMorvanelSignificantEventCount INTEGER, kMorvanelCurrentVersion, "
+    "kMorvanelRatedCurrentVersion INTEGER, kMorvanelDeclinedToRate INTEGER, "
+    "kMorvanelReminderRequestDate INTEGER\n)",
+    // Not the same table: its id is not the row's own.
+    "CREATE TABLE NSUserDefaults (id INT PRIMARY KEY, kMorvanelFirstUseDate INTEGER, "
+    "kMorvanelUseCount INTEGER, kMorvanelSignificantEventCount INTEGER, kMorvanelCurrentVersion, "
+    "kMorvanelRatedCurrentVersion INTEGER, kMorvanelDeclinedToRate INTEGER, "
+    "kMorvanelReminderRequestDate INTEGER)",
+};
+
+void BuildRow(const std::filesystem::path& file, uint8_t form, Input in)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
@@ -42,13 +65,12 @@ void BuildRow(const std::filesystem::path& file, Input in)
         sqlite3_close(db);
         return;
     }
-    sqlite3_exec(
-        db,
-        "CREATE TABLE NSUserDefaults (id INTEGER PRIMARY KEY, kMorvanelFirstUseDate INTEGER, "
-        "kMorvanelUseCount INTEGER, kMorvanelSignificantEventCount INTEGER, kMorvanelCurrentVersion, "
-        "kMorvanelRatedCurrentVersion INTEGER, kMorvanelDeclinedToRate INTEGER, "
-        "kMorvanelReminderRequestDate INTEGER)",
-        nullptr, nullptr, nullptr);
+    sqlite3_exec(db, CREATES[(form >> 1) % 4], nullptr, nullptr, nullptr);
+    if (form & 8)
+        sqlite3_exec(db,
+                     (form & 16) ? "CREATE UNIQUE INDEX byCount ON NSUserDefaults (kMorvanelUseCount)"
+                                 : "CREATE INDEX byCount ON NSUserDefaults (kMorvanelUseCount)",
+                     nullptr, nullptr, nullptr);
     const int rows = 1 + in.Byte() % 3;
     for (int r = 0; r < rows; ++r)
     {
@@ -100,13 +122,39 @@ void BuildRow(const std::filesystem::path& file, Input in)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::filesystem::path docs = fuzzsupport::ScratchFolder("quillo-fuzz-rating");
+    static const std::filesystem::path other = fuzzsupport::ScratchFolder("quillo-fuzz-rating-other");
     fuzzsupport::Clear(docs);
+    fuzzsupport::Clear(other);
     const auto file = docs / game::RateHelper::DATABASE;
-    // The first byte picks the form: an odd one makes the input the file itself.
-    if (size > 0 && data[0] % 2 == 1)
+    // The first byte picks the form: an odd one makes the input the file itself; otherwise
+    // it picks the table's spelling and whether an index (plain or unique) is added.
+    const uint8_t form = size > 0 ? data[0] : 0;
+    if (form % 2 == 1)
         fuzzsupport::WriteFile(file, data + 1, size - 1);
     else
-        BuildRow(file, Input{size ? data + 1 : data, size ? size - 1 : 0});
+        BuildRow(file, form, Input{size ? data + 1 : data, size ? size - 1 : 0});
+    // Its two high bits plant something at the journal's name: a hard link to a file
+    // elsewhere, a link to it, or a folder. None of it may ever be written.
+    const auto precious = other / "precious";
+    const uint8_t precious_bytes[] = {'k', 'e', 'e', 'p'};
+    fuzzsupport::WriteFile(precious, precious_bytes, sizeof precious_bytes);
+    std::filesystem::path journal = file;
+    journal += "-journal";
+    std::error_code ec;
+    switch (form >> 6)
+    {
+    case 1:
+        std::filesystem::create_hard_link(precious, journal, ec);
+        break;
+    case 2:
+        std::filesystem::create_symlink(precious, journal, ec);
+        break;
+    case 3:
+        std::filesystem::create_directory(journal, ec);
+        break;
+    default:
+        break;
+    }
 
     fuzzsupport::Engine engine(docs);
     game::RateHelper::Load();
@@ -129,5 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzsupport::Require(game::RateHelper::Get().State().kMorvanelUseCount == uses,
                          "the record survives the run");
     game::RateHelper::Unload();
+    fuzzsupport::Require(std::filesystem::file_size(precious, ec) == sizeof precious_bytes,
+                         "nothing is written through the journal's name");
     return 0;
 }

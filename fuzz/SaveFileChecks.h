@@ -34,6 +34,13 @@ inline void CheckSaveFile(const std::filesystem::path& docs)
             const int raised = game::GameDataHelper::Increased(game::GameDataHelper::CountOf(value));
             Require(raised >= 1, "a raised counter is positive");
         }
+    // What the readers take in the shapes the writer allows comes out in the writer's own.
+    for (const char* key : {"WinsEasy", "WinsHard", "WinsExtreme", "LastRun", "ContinousPlaying"})
+        Require(!save.Data.contains(key) || save.Data[key].is_number_integer(), "counts are integers");
+    Require(!save.Data.contains("FacebookInvites") || save.Data["FacebookInvites"].is_array(),
+            "the invited friends are a list");
+    Require(!save.Data.contains("Achievements") || save.Data["Achievements"].is_object(),
+            "the achievements are a record");
     auto& scores = game::ScoreHelper::Get();
     Require(scores.GetWins() >= 0, "the total of wins is not negative");
     scores.AddWinHard();

@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 TARGETS=(SaveFileFuzzer SaveFileStructuredFuzzer SettingsFuzzer AtlasFramesFuzzer DriverScriptFuzzer
-  PushRecordFuzzer ReminderRecordFuzzer AnalyticsUserFuzzer AnalyticsQueueFuzzer RatingRowFuzzer)
+  PushRecordFuzzer ReminderRecordFuzzer AnalyticsUserFuzzer AnalyticsQueueFuzzer RatingRowFuzzer
+  ScriptInputFuzzer)
 [ -f game/online/InviteAnswer.cpp ] && TARGETS+=(InviteAnswerFuzzer)
 
 if [ "${1:-}" = "--list" ]; then

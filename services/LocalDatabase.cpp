@@ -4,8 +4,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <limits>
+#include <map>
 #include <set>
 
 #include <fcntl.h>
@@ -29,6 +34,40 @@ bool IsOdd(const std::filesystem::path& file)
 {
     struct stat info = {};
     return ::lstat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+// The size of the regular file at `file`, 0 when there is none.
+uint64_t SizeOf(const std::filesystem::path& file)
+{
+    struct stat info = {};
+    return ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size)
+                                                                      : 0;
+}
+
+// Whether what stands at a journal's name is not one SQLite may write: anything but a
+// regular file, or one with another name elsewhere (a hard link), whose other name SQLite
+// would overwrite.
+bool IsOddSideFile(const std::filesystem::path& file)
+{
+    struct stat info = {};
+    return ::lstat(file.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || info.st_nlink != 1);
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A declared type as SQLite reads it: case and spaces do not matter.
+std::string NormalType(const std::string& type)
+{
+    std::string out;
+    for (char c : Lower(type))
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            out += c;
+    return out;
 }
 
 bool IsDamage(int code)
@@ -56,6 +95,57 @@ std::string Text(sqlite3_stmt* statement, int column)
     return text ? std::string(reinterpret_cast<const char*>(text),
                               static_cast<size_t>(sqlite3_column_bytes(statement, column)))
                 : std::string();
+}
+
+// A table's columns as SQLite reports them: name, declared type, NOT NULL and place in the
+// primary key, so that spelling, spacing and quoting in its CREATE text do not matter.
+std::string Columns(sqlite3* db, const std::string& table)
+{
+    sqlite3_stmt* info = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)", -1, &info,
+                           nullptr) != SQLITE_OK)
+        return "?";
+    sqlite3_bind_text(info, 1, table.c_str(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+    std::string columns;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(info)) == SQLITE_ROW)
+        columns += Lower(Text(info, 0)) + " " + NormalType(Text(info, 1)) + " " + Text(info, 2) + " " +
+                   Text(info, 3) + "\n";
+    sqlite3_finalize(info);
+    return rc == SQLITE_DONE ? columns : "?";
+}
+
+// The columns of one of the program's tables as its CREATE text makes them, found once in a
+// database in memory.
+const std::string& ExpectedColumns(const LocalDatabase::Table& table)
+{
+    static std::map<std::string, std::string> made;
+    auto found = made.find(table.create);
+    if (found != made.end())
+        return found->second;
+    std::string columns = "?";
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, table.create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        columns = Columns(db, table.name);
+    sqlite3_close(db);
+    return made.emplace(table.create, columns).first->second;
+}
+
+// Whether an index another program added only speeds up reads: not unique and not partial,
+// so no write of this program can fail or lose a row for it.
+bool IsPlainIndex(sqlite3* db, const std::string& table, const std::string& index)
+{
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT \"unique\", partial FROM pragma_index_list(?1) WHERE name = ?2", -1,
+                           &list, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(list, 1, table.c_str(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(list, 2, index.c_str(), static_cast<int>(index.size()), SQLITE_TRANSIENT);
+    const bool plain = sqlite3_step(list) == SQLITE_ROW && sqlite3_column_int(list, 0) == 0 &&
+                       sqlite3_column_int(list, 1) == 0;
+    sqlite3_finalize(list);
+    return plain;
 }
 } // namespace
 
@@ -85,18 +175,29 @@ engine::Status LocalDatabase::Check(sqlite3* db, const Schema& schema)
     {
         const std::string type = Text(list, 0), name = Text(list, 1), table = Text(list, 2);
         const bool hasSql = sqlite3_column_type(list, 3) != SQLITE_NULL;
-        const std::string sql = Text(list, 3);
         bool ours = false;
+        bool shaped = true;
         for (const Table& t : schema.tables)
         {
-            if (type == "table" && name == t.name && sql == t.create)
-                ours = seen.insert(name).second;
-            // The index SQLite makes itself for a table's primary key or unique columns.
-            else if (type == "index" && !hasSql && table == t.name &&
-                     name.rfind("sqlite_autoindex_" + t.name + "_", 0) == 0)
+            // Names are compared as SQLite compares them, without case.
+            if (Lower(table) != Lower(t.name))
+                continue;
+            if (type == "table" && Lower(name) == Lower(t.name))
+            {
+                const std::string& expected = ExpectedColumns(t);
+                shaped = expected != "?" && Columns(db, name) == expected;
+                ours = shaped && seen.insert(Lower(name)).second;
+            }
+            // The index SQLite makes itself for a table's primary key or unique columns, or
+            // one added to speed up reads.
+            else if (type == "index" &&
+                     ((!hasSql && Lower(name).rfind("sqlite_autoindex_" + Lower(t.name) + "_", 0) == 0) ||
+                      (hasSql && IsPlainIndex(db, table, name))))
                 ours = true;
         }
-        if (!ours)
+        if (!shaped)
+            why = "its table \"" + name + "\" has other columns than this program makes";
+        else if (!ours)
             why = "it holds a " + type + " \"" + name + "\" this program did not make";
     }
     if (why.empty() && rc != SQLITE_DONE)
@@ -111,13 +212,40 @@ LocalDatabase::Outcome LocalDatabase::TryOpen(const std::filesystem::path& file,
                                               bool create, int busyTimeoutMs, sqlite3** out, std::string& why)
 {
     *out = nullptr;
-    for (const auto& path :
-         {file, SideFile(file, SIDE_FILES[0]), SideFile(file, SIDE_FILES[1]), SideFile(file, SIDE_FILES[2])})
-        if (IsOdd(path))
+    if (IsOdd(file))
+    {
+        why = file.filename().string() + " is not a regular file";
+        return Outcome::Damaged;
+    }
+    // SQLite writes a journal's name through whatever stands there: what it may not write
+    // is moved aside before it opens the database, so no other file ever changes.
+    uint64_t size = SizeOf(file);
+    for (const char* suffix : SIDE_FILES)
+    {
+        const auto side = SideFile(file, suffix);
+        if (IsOddSideFile(side))
         {
-            why = path.filename().string() + " is not a regular file";
-            return Outcome::Damaged;
+            const std::string aside = engine::SafeFile::MoveAside(side);
+            std::cerr << "quillomat: " << side.filename().string()
+                      << " is not a regular file of one name, which SQLite may write; "
+                      << (aside.empty() ? "it could not be moved aside, so the database stays closed"
+                                        : "it is kept as " + aside)
+                      << std::endl;
+            if (aside.empty() || IsOddSideFile(side))
+            {
+                why = side.filename().string() + " is not a regular file of one name";
+                return Outcome::Failed;
+            }
         }
+        size += SizeOf(side);
+    }
+    // The database with its journals, as SQLite reads them: a file far larger than any this
+    // program writes would cost its size in memory to check and read.
+    if (schema.maxBytes > 0 && size > schema.maxBytes)
+    {
+        why = "it is larger than " + std::to_string(schema.maxBytes) + " bytes";
+        return Outcome::Damaged;
+    }
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
@@ -142,6 +270,10 @@ LocalDatabase::Outcome LocalDatabase::TryOpen(const std::filesystem::path& file,
     // Another copy of the game may hold a write lock for a moment; wait for it no longer
     // than this, so a frame never stalls noticeably.
     sqlite3_busy_timeout(db, busyTimeoutMs);
+    // No text or blob longer than the whole database may be: one value never costs more.
+    if (schema.maxBytes > 0)
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH,
+                      static_cast<int>(std::min<uint64_t>(schema.maxBytes, std::numeric_limits<int>::max())));
 
     if (const engine::Status checked = Check(db, schema); !checked)
     {

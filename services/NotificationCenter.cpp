@@ -117,7 +117,11 @@ bool NotificationCenter::Schedule(int64_t inSeconds, const LocalNotification& no
     if (inSeconds < 0 || mPending.size() >= MAX_PENDING)
         return false;
     const int64_t now = Now();
-    ScheduledNotification entry{inSeconds > INT64_MAX - now ? INT64_MAX : now + inSeconds, notification};
+    // The clock may read before 1970 (a negative now); far ahead saturates at the latest time.
+    int64_t due = 0;
+    if (__builtin_add_overflow(now, inSeconds, &due))
+        due = INT64_MAX;
+    ScheduledNotification entry{due, notification};
     // After every entry due at the same time, so equal times keep the order they came in.
     const auto at =
         std::upper_bound(mPending.begin(), mPending.end(), entry.dueSeconds,

@@ -3,6 +3,8 @@
 #include "engine/platform/SafeFile.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -13,6 +15,33 @@
 
 namespace engine
 {
+namespace
+{
+// Tries when the name keeps pointing at another file than the one just locked.
+constexpr int MAX_TAKES = 3;
+
+std::string Why(int error)
+{
+    return error == ENOTSUP ? std::string("something else stands there") : std::strerror(error);
+}
+
+// Makes `dir` if needed and says whether it is fit for locks: a real directory (not a link),
+// the caller's own and closed to everyone else. Empty when it is; else why not.
+std::string PrivateDir(const std::filesystem::path& dir)
+{
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return "cannot make " + dir.string() + ": " + std::strerror(errno);
+    struct stat info = {};
+    if (::lstat(dir.c_str(), &info) != 0)
+        return "cannot look at " + dir.string() + ": " + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode))
+        return dir.string() + " is not a folder";
+    if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return dir.string() + " is not this user's private folder";
+    return {};
+}
+} // namespace
+
 int FolderLock::OpenRegular(const std::filesystem::path& file)
 {
     // Read-only is enough for flock; O_NONBLOCK keeps a FIFO from holding up the open.
@@ -32,36 +61,106 @@ int FolderLock::OpenRegular(const std::filesystem::path& file)
     return fd;
 }
 
-FolderLock::FolderLock(const std::filesystem::path& file)
+int FolderLock::Take(const std::filesystem::path& file, State& state, std::string& error) const
 {
-    mFd = OpenRegular(file);
-    if (mFd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENOTSUP || errno == ENXIO))
+    state = State::Failed;
+    for (int attempt = 0; attempt < MAX_TAKES; ++attempt)
     {
-        // Not a lock file: whoever left it there may want it, so it is kept aside.
-        const std::string aside = SafeFile::MoveAside(file);
-        if (!aside.empty())
+        int fd = OpenRegular(file);
+        if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENOTSUP || errno == ENXIO))
         {
-            std::cerr << "quillomat: " << file.filename().string()
-                      << " was not a regular file; it is kept as " << aside << std::endl;
-            mFd = OpenRegular(file);
+            // Not a lock file: whoever left it there may want it, so it is kept aside.
+            const std::string aside = SafeFile::MoveAside(file);
+            if (!aside.empty())
+            {
+                std::cerr << "quillomat: " << file.filename().string()
+                          << " was not a regular file; it is kept as " << aside << std::endl;
+                fd = OpenRegular(file);
+            }
+            else
+                errno = ENOTSUP;
         }
-        else
-            errno = ENOTSUP;
+        if (fd < 0)
+        {
+            error = "cannot open the lock file " + file.string() + ": " + Why(errno);
+            return -1;
+        }
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            if (errno == EINTR)
+                continue;
+            state = errno == EWOULDBLOCK ? State::HeldElsewhere : State::Failed;
+            error = "cannot lock " + file.string() + ": " + std::strerror(errno);
+            ::close(fd);
+            return -1;
+        }
+        // A lock on a file no longer at the name (removed or replaced between the open and the
+        // lock) keeps nobody out: take the one that is there now.
+        struct stat held = {}, named = {};
+        if (::fstat(fd, &held) == 0 && ::lstat(file.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+        {
+            state = State::Held;
+            return fd;
+        }
+        ::close(fd);
     }
-    if (mFd < 0)
+    error = "the lock file " + file.string() + " keeps being replaced";
+    return -1;
+}
+
+std::string FolderLock::OutsideName(const std::filesystem::path& folder)
+{
+    struct stat info = {};
+    if (::stat(folder.c_str(), &info) == 0)
+        return "dev-" + std::to_string(static_cast<unsigned long long>(info.st_dev)) + "-ino-" +
+               std::to_string(static_cast<unsigned long long>(info.st_ino)) + ".lock";
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    const std::string name = (ec ? folder : absolute).lexically_normal().string();
+    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const unsigned char c : name)
+        hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string("path-") + hex + ".lock";
+}
+
+FolderLock::FolderLock(const std::filesystem::path& file, const std::filesystem::path& outsideDir)
+{
+    State inFolder = State::Failed;
+    std::string inFolderError;
+    mFd = Take(file, inFolder, inFolderError);
+    if (inFolder == State::HeldElsewhere)
     {
-        mError = "cannot open the lock file " + file.string() + ": " +
-                 (errno == ENOTSUP ? std::string("something else stands there") : std::strerror(errno));
+        mState = State::HeldElsewhere;
+        mError = inFolderError;
         return;
     }
-    while (::flock(mFd, LOCK_EX | LOCK_NB) != 0)
+    if (!outsideDir.empty())
     {
-        if (errno == EINTR)
-            continue;
-        mState = errno == EWOULDBLOCK ? State::HeldElsewhere : State::Failed;
-        mError = "cannot lock " + file.string() + ": " + std::strerror(errno);
-        ::close(mFd);
-        mFd = -1;
+        State outside = State::Failed;
+        std::string outsideError = PrivateDir(outsideDir);
+        if (outsideError.empty())
+        {
+            mOutsidePath = outsideDir / OutsideName(file.parent_path());
+            mOutsideFd = Take(mOutsidePath, outside, outsideError);
+        }
+        if (outside == State::HeldElsewhere)
+        {
+            if (mFd >= 0)
+                ::close(mFd);
+            mFd = -1;
+            mState = State::HeldElsewhere;
+            mError = outsideError;
+            return;
+        }
+        if (mFd < 0 && mOutsideFd < 0)
+            inFolderError += "; " + outsideError;
+    }
+    if (mFd < 0 && mOutsideFd < 0)
+    {
+        mError = inFolderError;
         return;
     }
     mState = State::Held;
@@ -71,5 +170,17 @@ FolderLock::~FolderLock()
 {
     if (mFd >= 0)
         ::close(mFd);
+    if (mOutsideFd >= 0)
+    {
+        // The outside folder would otherwise keep a file for every folder ever played on. It
+        // goes while still locked, and only if it is still ours: whoever opened it meanwhile
+        // finds, once it has the lock, that it is no longer the file at the name, and takes
+        // a fresh one.
+        struct stat held = {}, named = {};
+        if (::fstat(mOutsideFd, &held) == 0 && ::lstat(mOutsidePath.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            ::unlink(mOutsidePath.c_str());
+        ::close(mOutsideFd);
+    }
 }
 } // namespace engine

@@ -68,12 +68,15 @@ size_t Utf8Length(const std::string& text, size_t at)
 // Rewrites the raw text so that the decoder takes it: inside strings, every byte that does
 // not start well-formed UTF-8 and every unpaired surrogate escape becomes U+FFFD (what the
 // encoder writes for the same faults). Outside strings nothing changes, so a text that is
-// not JSON stays not JSON. False when containers nest deeper than `maxDepth`.
-bool Prepare(const std::string& text, int maxDepth, std::string& out)
+// not JSON stays not JSON. False when containers nest deeper than `maxDepth` or hold more
+// than `maxElements` values in all: each decoded value costs tens of bytes however short its
+// text ("[]," is three), so the count, not the text's length, bounds the memory decoding takes.
+bool Prepare(const std::string& text, int maxDepth, size_t maxElements, std::string& out)
 {
     out.clear();
     out.reserve(text.size());
     int depth = 0;
+    size_t elements = 0; // containers and separators: at least the values less one
     bool inString = false;
     for (size_t i = 0; i < text.size();)
     {
@@ -82,11 +85,13 @@ bool Prepare(const std::string& text, int maxDepth, std::string& out)
         {
             if (c == '[' || c == '{')
             {
-                if (++depth > maxDepth)
+                if (++depth > maxDepth || ++elements > maxElements)
                     return false;
             }
             else if (c == ']' || c == '}')
                 --depth;
+            else if (c == ',' && ++elements > maxElements)
+                return false;
             else if (c == '"')
                 inString = true;
             out += c;
@@ -146,6 +151,39 @@ bool Prepare(const std::string& text, int maxDepth, std::string& out)
         }
         out.append(text, i, length);
         i += length;
+    }
+    return true;
+}
+
+// The limits of Prepare on a text alone, without a copy of it: true when its containers
+// nest at most `maxDepth` deep and it holds at most `maxElements` values.
+bool WithinLimits(const std::string& text, int maxDepth, size_t maxElements)
+{
+    int depth = 0;
+    size_t elements = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maxDepth || ++elements > maxElements)
+                return false;
+        }
+        else if (c == ']' || c == '}')
+            --depth;
+        else if (c == ',' && ++elements > maxElements)
+            return false;
     }
     return true;
 }
@@ -216,10 +254,11 @@ RecordFile::Loaded RecordFile::Load(const std::filesystem::path& file, const For
     const auto read = ReadRecord(file, format, loaded);
     if (!read)
         return loaded;
-    nlohmann::json decoded = Decode(read->text, format.maxDepth);
+    nlohmann::json decoded = Decode(read->text, format.maxDepth, format.maxElements);
     std::string why;
     if (decoded.is_discarded())
-        why = "is not a JSON object of at most " + std::to_string(format.maxDepth) + " levels";
+        why = "is not a JSON object of at most " + std::to_string(format.maxDepth) + " levels and " +
+              std::to_string(format.maxElements) + " values";
     else if (check && !check(decoded))
         why = "does not hold what it should";
     if (!why.empty())
@@ -252,10 +291,10 @@ RecordFile::Loaded RecordFile::LoadText(const std::filesystem::path& file, const
     return loaded;
 }
 
-nlohmann::json RecordFile::Decode(const std::string& text, int maxDepth)
+nlohmann::json RecordFile::Decode(const std::string& text, int maxDepth, size_t maxElements)
 {
     std::string prepared;
-    if (!Prepare(text, maxDepth, prepared))
+    if (!Prepare(text, maxDepth, maxElements, prepared))
         return nlohmann::json(nlohmann::json::value_t::discarded);
     nlohmann::json decoded = nlohmann::json::parse(prepared, nullptr, false);
     if (!decoded.is_object())
@@ -263,12 +302,16 @@ nlohmann::json RecordFile::Decode(const std::string& text, int maxDepth)
     return decoded;
 }
 
-std::optional<std::string> RecordFile::Encode(const nlohmann::json& data, int maxDepth, size_t maxBytes)
+std::optional<std::string> RecordFile::Encode(const nlohmann::json& data, int maxDepth, size_t maxBytes,
+                                              size_t maxElements)
 {
     if (DepthOf(data, maxDepth) > maxDepth)
         return std::nullopt;
     std::string text = data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (text.size() > maxBytes)
+        return std::nullopt;
+    // Counted as the reader counts, so that nothing is written that the next run refuses.
+    if (!WithinLimits(text, maxDepth, maxElements))
         return std::nullopt;
     return text;
 }
@@ -278,7 +321,7 @@ bool RecordFile::Save(const std::filesystem::path& file, const nlohmann::json& d
 {
     if (file.empty())
         return false;
-    const auto text = Encode(data, format.maxDepth, format.maxBytes);
+    const auto text = Encode(data, format.maxDepth, format.maxBytes, format.maxElements);
     return text && SafeFile::Replace(file, *text, mode);
 }
 } // namespace engine

@@ -1,11 +1,16 @@
 #include "engine/platform/SafeFile.h"
 
+#include "engine/platform/FolderAccess.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <iostream>
 #include <string>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +57,14 @@ std::filesystem::path AsideName(const std::filesystem::path& file, int n)
 
 constexpr int MAX_ASIDE = 1000;
 
+// Said when every earlier name is taken and the last one is given to the newest copy.
+void SayLastNameReused(const std::filesystem::path& file, const std::filesystem::path& last)
+{
+    std::cerr << "quillomat: every name for keeping " << file.filename().string()
+              << " aside is taken; the newest copy replaces " << last.filename().string()
+              << " (the earlier copies stay)" << std::endl;
+}
+
 // Makes a rename durable. Failing here does not undo the write, so it is not an error.
 void SyncFolder(const std::filesystem::path& folder)
 {
@@ -61,6 +74,13 @@ void SyncFolder(const std::filesystem::path& folder)
     ::fsync(fd);
     ::close(fd);
 }
+double MonotonicMs()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 std::function<void()>& WriteListener()
 {
     static std::function<void()> listener;
@@ -107,33 +127,54 @@ SafeFile::ReadResult SafeFile::Read(const std::filesystem::path& file, size_t ma
         result.status = Status::NotRegular;
         return result;
     }
+    result = ReadDescriptor(fd, maxBytes);
+    ::close(fd);
+    return result;
+}
+
+SafeFile::ReadResult SafeFile::ReadDescriptor(int fd, size_t maxBytes, int waitMs)
+{
     // The size from fstat is only a hint (the file may grow while it is read); the cap is
     // enforced on what is actually read.
+    ReadResult result;
     std::string text;
     char buffer[65536];
+    double deadline = -1; // monotonic ms, set at the first wait
     for (;;)
     {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0)
         {
-            if (errno == EINTR || errno == EAGAIN)
+            if (errno == EINTR)
                 continue;
-            result.error = errno;
+            // Something that looks like a file but has nothing to give yet (a kernel log, a
+            // file of a user-space file system): wait for it, but never past the deadline,
+            // and give up at once when a signal comes, so a stop request is heard.
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+            {
+                if (deadline < 0)
+                    deadline = MonotonicMs() + waitMs;
+                const double left = deadline - MonotonicMs();
+                pollfd wait = {fd, POLLIN, 0};
+                const int ready = left > 0 ? ::poll(&wait, 1, static_cast<int>(left) + 1) : 0;
+                if (ready > 0 && MonotonicMs() < deadline)
+                    continue;
+                result.error = ready < 0 ? errno : EAGAIN;
+            }
+            else
+                result.error = errno;
             result.status = Status::Unreadable;
-            ::close(fd);
             return result;
         }
         if (n == 0)
             break;
         if (text.size() + static_cast<size_t>(n) > maxBytes)
         {
-            ::close(fd);
             result.status = Status::TooBig;
             return result;
         }
         text.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);
     result.status = Status::Ok;
     result.text = std::move(text);
     return result;
@@ -164,12 +205,21 @@ bool SafeFile::Replace(const std::filesystem::path& file, const std::string& tex
         }
     }
     if (fd < 0)
+    {
+        FolderAccess::ReportWriteFailure(file, errno);
         return false;
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), file.c_str()) != 0)
+    }
+    int error = 0;
+    if (!WriteAll(fd, text) || ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && std::rename(temp.c_str(), file.c_str()) != 0)
+        error = errno;
+    if (error != 0)
     {
         ::unlink(temp.c_str());
+        FolderAccess::ReportWriteFailure(file, error);
         return false;
     }
     SyncFolder(file.parent_path());
@@ -182,11 +232,20 @@ bool SafeFile::Append(const std::filesystem::path& file, const std::string& text
     const int fd =
         ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0)
+    {
+        FolderAccess::ReportWriteFailure(file, errno);
         return false;
+    }
     struct stat info = {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ok = ok && WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    int error = 0;
+    if (ok && (!WriteAll(fd, text) || ::fsync(fd) != 0))
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    ok = ok && error == 0;
+    if (error != 0)
+        FolderAccess::ReportWriteFailure(file, error);
     if (ok)
         NoteWritten();
     return ok;
@@ -207,7 +266,7 @@ bool SafeFile::RenameNoReplace(const std::filesystem::path& from, const std::fil
 
 std::string SafeFile::MoveAside(const std::filesystem::path& file)
 {
-    for (int n = 1; n <= MAX_ASIDE; ++n)
+    for (int n = 1; n < MAX_ASIDE; ++n)
     {
         const std::filesystem::path target = AsideName(file, n);
         // RENAME_NOREPLACE: an earlier copy made meanwhile is never lost to a race.
@@ -231,12 +290,24 @@ std::string SafeFile::MoveAside(const std::filesystem::path& file)
         NoteWritten();
         return target.filename().string();
     }
-    return "";
+    // Every earlier name is taken: the first copies, the likeliest to hold what was lost,
+    // stay, and the last name goes to the newest, so a record that keeps breaking never
+    // stops its owner from starting afresh.
+    struct stat info = {};
+    if (::lstat(file.c_str(), &info) != 0)
+        return "";
+    const std::filesystem::path last = AsideName(file, MAX_ASIDE);
+    if (std::rename(file.c_str(), last.c_str()) != 0)
+        return "";
+    SyncFolder(file.parent_path());
+    NoteWritten();
+    SayLastNameReused(file, last);
+    return last.filename().string();
 }
 
 std::string SafeFile::KeepCopy(const std::filesystem::path& file, const std::string& text)
 {
-    for (int n = 1; n <= MAX_ASIDE; ++n)
+    for (int n = 1; n < MAX_ASIDE; ++n)
     {
         const std::filesystem::path target = AsideName(file, n);
         const int fd = CreateNew(target, 0600);
@@ -257,7 +328,26 @@ std::string SafeFile::KeepCopy(const std::filesystem::path& file, const std::str
         NoteWritten();
         return target.filename().string();
     }
-    return "";
+    // Every earlier name is taken: the copy is written whole beside the last name and then
+    // renamed over it (never through a link there), as MoveAside gives the last name away.
+    const std::filesystem::path last = AsideName(file, MAX_ASIDE);
+    std::filesystem::path temp = last;
+    temp += ".tmp";
+    ::unlink(temp.c_str());
+    const int fd = CreateNew(temp, 0600);
+    if (fd < 0)
+        return "";
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(temp.c_str(), last.c_str()) != 0)
+    {
+        ::unlink(temp.c_str());
+        return "";
+    }
+    SyncFolder(file.parent_path());
+    NoteWritten();
+    SayLastNameReused(file, last);
+    return last.filename().string();
 }
 
 const char* SafeFile::Describe(Status status)

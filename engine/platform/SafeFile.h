@@ -37,6 +37,14 @@ class SafeFile
     };
     static ReadResult Read(const std::filesystem::path& file, size_t maxBytes, Links links = Links::Follow);
 
+    // How long a read waits, in all, for a file that answers "try again" (EAGAIN).
+    static constexpr int READ_WAIT_MS = 1000;
+    // The reading step of Read on an open, non-blocking descriptor: everything up to its end,
+    // or TooBig past `maxBytes`. A descriptor that has nothing to give yet is waited for with
+    // poll, at most `waitMs` in all and never past a signal's arrival; then it is Unreadable
+    // (error EAGAIN, or EINTR), never spun on.
+    static ReadResult ReadDescriptor(int fd, size_t maxBytes, int waitMs = READ_WAIT_MS);
+
     // Writes `text` into "<file>.tmp" (created new: a stale one is removed first, and a link
     // or file that appears in its place meanwhile is never followed), flushes it to the disk
     // and renames it over `file`. Something at the temporary name that cannot be removed (a

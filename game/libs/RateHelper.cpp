@@ -37,6 +37,7 @@ const services::LocalDatabase::Schema& Schema()
                              "kMorvanelRatedCurrentVersion INTEGER, "
                              "kMorvanelDeclinedToRate INTEGER, "
                              "kMorvanelReminderRequestDate INTEGER)"}},
+        RateHelper::MAX_DATABASE_BYTES,
     };
     return schema;
 }

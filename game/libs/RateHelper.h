@@ -31,6 +31,8 @@ class RateHelper
   public:
     static constexpr const char* DATABASE = "dataBase.db";
     static constexpr const char* TABLE = "NSUserDefaults";
+    // The database with its journal is a few pages; a larger one is damage.
+    static constexpr uint64_t MAX_DATABASE_BYTES = 1024 * 1024;
 
     static constexpr const char* APPLICATION_NAME = "Quillomat";
     static constexpr const char* TITLE = "Rate";

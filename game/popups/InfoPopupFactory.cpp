@@ -16,8 +16,7 @@ QUILLO_SINGLETON_IMPL(InfoPopupFactory)
 namespace
 {
 constexpr double HEADING_W = 785, HEADING_H = 256;
-constexpr double HEADING_LINK_W = 640; // clear of the close button at either side
-constexpr double TITLE_GAP = 20;       // from the heading's bottom edge to the title's centre
+constexpr double TITLE_GAP = 20; // from the heading's bottom edge to the title's centre
 constexpr double TITLE_HALF_HEIGHT = 23;
 constexpr double CAROUSEL_HEIGHT_DIVISOR = 1.4;
 
@@ -47,10 +46,10 @@ void InfoPopupFactory::Show()
 
     engine::Image* heading = popup.SetHeading("images/info_popup/Heading.png", HEADING_W, HEADING_H);
     heading->SetY(-height / 2 + HEADING_TOP_GAP + HEADING_H / 2);
-    // The link is the heading's middle, the wordmark and its pictures: the heading's full
-    // width would reach under the close button in the window's corner and take the lower part
-    // of its touches.
-    auto* link = popup.Add(std::make_unique<engine::Rect>(HEADING_LINK_W, HEADING_H));
+    // The whole heading is the link. It reaches under the close button in the window's
+    // corner, which is lifted above it below, so that where the two meet the button's own
+    // area takes the touch.
+    auto* link = popup.Add(std::make_unique<engine::Rect>(HEADING_W, HEADING_H));
     link->SetPosition(heading->X(), heading->Y());
     // Clear, not hidden: it is on screen for the focus ring and the driver's named buttons.
     link->SetFillColor(0, 0, 0, 0);
@@ -64,6 +63,8 @@ void InfoPopupFactory::Show()
                 OpenHomePage();
             return true;
         });
+    if (engine::Button* close = popup.CloseButton())
+        popup.Window()->Adopt(close);
 
     auto title = Sheet1Sprite("HowToPlayText");
     title->SetScale(SCALE, SCALE);

@@ -1,6 +1,7 @@
 #include "game/save/GameDataHelper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -53,8 +54,10 @@ const KeySpec KEYS[] = {
     {"EnableSFX", Kind::Boolean},
 };
 
-// A count in the file is an integer; one outside the range of a count is clamped into it
-// (in place). False for anything else, including a number with a fraction or an exponent.
+// A count is a whole number; the writer puts it down as an integer, but one written with a
+// fraction of zero or an exponent (3.0, 3e0) is the same count. One outside the range of a
+// count is clamped into it (in place, as an integer). False for anything else, including a
+// number with a fraction.
 bool FitCount(nlohmann::json& value)
 {
     if (value.is_number_unsigned())
@@ -72,7 +75,22 @@ bool FitCount(nlohmann::json& value)
             value = GameDataHelper::MAX_COUNT;
         return true;
     }
+    if (value.is_number_float())
+    {
+        const double n = value.get<double>();
+        if (std::isnan(n) || (std::isfinite(n) && std::floor(n) != n))
+            return false;
+        value = static_cast<int>(std::clamp(n, 0.0, static_cast<double>(GameDataHelper::MAX_COUNT)));
+        return true;
+    }
     return false;
+}
+
+// The writer puts an empty map down as an empty array; either is the same empty record.
+void EmptyArrayAsObject(nlohmann::json& value)
+{
+    if (value.is_array() && value.empty())
+        value = nlohmann::json::object();
 }
 
 // Repairs a Stats tree in place; false when something in it had the wrong type. Missing
@@ -85,6 +103,7 @@ bool RepairStats(nlohmann::json& stats)
         auto it = stats.find(mode);
         if (it == stats.end())
             continue;
+        EmptyArrayAsObject(*it);
         if (!it->is_object())
         {
             *it = nlohmann::json::object();
@@ -139,16 +158,19 @@ std::vector<std::string> RepairKnownKeys(nlohmann::json& data)
             fits = it->is_string();
             break;
         case Kind::Strings:
+            // An empty list written as an empty map is the same empty list.
+            if (it->is_object() && it->empty())
+                *it = nlohmann::json::array();
             fits = it->is_array();
             for (const auto& element : *it)
                 fits = fits && element.is_string();
             break;
         case Kind::Record:
-            if (it->is_array() && it->empty())
-                *it = nlohmann::json::object();
+            EmptyArrayAsObject(*it);
             fits = it->is_object();
             break;
         case Kind::Stats:
+            EmptyArrayAsObject(*it);
             fits = it->is_object();
             if (fits && !RepairStats(*it))
                 repaired.push_back(spec.key);
@@ -209,11 +231,10 @@ DataObject& GameDataHelper::GetData()
 
 int GameDataHelper::CountOf(const nlohmann::json& value)
 {
-    if (value.is_number_unsigned())
-        return static_cast<int>(std::min<uint64_t>(value.get<uint64_t>(), MAX_COUNT));
-    if (value.is_number_integer())
-        return static_cast<int>(std::clamp<int64_t>(value.get<int64_t>(), 0, MAX_COUNT));
-    return 0;
+    if (!value.is_number())
+        return 0;
+    nlohmann::json count = value;
+    return FitCount(count) ? count.get<int>() : 0;
 }
 
 int GameDataHelper::Increased(int count)

@@ -28,13 +28,14 @@ class GameDataHelper
     DataObject& GetData();
 
     // Counts (wins, losses, the streak, the day of the last run) are whole numbers in
-    // 0 ... MAX_COUNT. Loading clamps a count outside that range into it; a count written
-    // with a fraction or an exponent is of the wrong type and takes its default.
+    // 0 ... MAX_COUNT. Loading clamps a count outside that range into it and takes a whole
+    // number written as a float (3.0, 3e0, 1e12) as that count; a count with a fraction is
+    // of the wrong type and takes its default.
     static constexpr int MAX_COUNT = 2147483647;
     // A best time is more than 0 and at most the match clock (ms); any other is of the wrong
     // type and taken as none.
     static constexpr double MAX_TIME_MS = 120000;
-    // The count that `value` holds (clamped); 0 for a missing or non-integer value.
+    // The count that `value` holds (clamped); 0 for a missing value or one with a fraction.
     static int CountOf(const nlohmann::json& value);
     // `count` plus one, stopping at MAX_COUNT.
     static int Increased(int count);

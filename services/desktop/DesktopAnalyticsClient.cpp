@@ -50,8 +50,26 @@ bool DesktopAnalyticsClient::IsUserId(const std::string& text)
     return IsUserIdRecord(text);
 }
 
+bool DesktopAnalyticsClient::IsEvent(const nlohmann::json& event)
+{
+    if (!event.is_object())
+        return false;
+    const auto string = [&](const char* key)
+    {
+        const auto it = event.find(key);
+        return it != event.end() && it->is_string();
+    };
+    for (const char* key : {"category", "user_id", "session_id", "platform", "event_uuid"})
+        if (!string(key))
+            return false;
+    const auto time = event.find("client_ts");
+    const auto build = event.find("build");
+    return time != event.end() && time->is_number() &&
+           (build == event.end() || build->is_string() || build->is_null());
+}
+
 DesktopAnalyticsClient::DesktopAnalyticsClient(Options options)
-    : mOptions(std::move(options)), mQueue(mOptions.queueFile)
+    : mOptions(std::move(options)), mQueue(mOptions.queueFile, &IsEvent)
 {
     mUserId = LoadOrMakeUserId(mOptions.userIdFile);
     mSessionId = RandomHex32();

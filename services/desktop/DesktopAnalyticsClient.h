@@ -48,6 +48,10 @@ class DesktopAnalyticsClient : public AnalyticsClient
     // The user id record: 32 hex digits and a line break; anything else is damage.
     static const engine::RecordFile::Format& UserIdFormat();
     static bool IsUserId(const std::string& text);
+    // Whether a queued line is an event this client made: what Event adds to every one (the
+    // category, the user's and session's ids, the platform, the client's time and the
+    // event's id) with its type.
+    static bool IsEvent(const nlohmann::json& event);
     const std::string& UserId() const { return mUserId; }
 
     // One poll of the delivery; the timer calls it, tests may too.

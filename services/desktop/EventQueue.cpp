@@ -21,7 +21,8 @@ engine::RecordFile::Format FormatOf(const std::filesystem::path& file)
 }
 } // namespace
 
-EventQueue::EventQueue(std::filesystem::path file) : mFile(std::move(file))
+EventQueue::EventQueue(std::filesystem::path file, EventCheck isEvent)
+    : mFile(std::move(file)), mIsEvent(std::move(isEvent))
 {
     LoadFile();
 }
@@ -49,6 +50,14 @@ void EventQueue::LoadFile()
             // The last line cut short by a crash mid-append is expected and simply lost; a
             // damaged line anywhere else means someone else wrote here.
             damaged = damaged || endsWithNewline;
+            mNeedsRewrite = true;
+            continue;
+        }
+        if (mIsEvent && !mIsEvent(event))
+        {
+            // Whole, so no crash cut it short: someone else wrote it. It is kept aside with
+            // the file, never sent.
+            damaged = true;
             mNeedsRewrite = true;
             continue;
         }

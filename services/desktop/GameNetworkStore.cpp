@@ -76,6 +76,7 @@ const LocalDatabase::Schema& Schema()
                              " percent REAL NOT NULL, reported_at INTEGER NOT NULL,"
                              " PRIMARY KEY (player_id, achievement))"},
         },
+        GameNetworkStore::MAX_DATABASE_BYTES,
     };
     return schema;
 }

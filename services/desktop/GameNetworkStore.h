@@ -43,6 +43,9 @@ class GameNetworkStore
 
     // How long a statement waits for a lock held by another process before it gives up.
     static constexpr int BUSY_TIMEOUT_MS = 200;
+    // The database with its write-ahead log (which grows to about 4 MB between checkpoints);
+    // a larger one is damage.
+    static constexpr uint64_t MAX_DATABASE_BYTES = 16 * 1024 * 1024;
 
     // Opens (creating if needed) the database and its tables through LocalDatabase. A link or
     // an odd file at the name, a file that does not open as a database, fails the integrity

@@ -8,13 +8,16 @@
 #include "support/TestEngine.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/StorageHealth.h"
 #include "engine/ui/Carousel.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,6 +103,36 @@ engine::Bounds Shrunk(const engine::Bounds& b, double by)
     return engine::Bounds{b.left + by, b.top + by, b.width - 2 * by, b.height - 2 * by};
 }
 
+// Whether `upper` takes every touch where it overlaps `lower`: the one it lies over is a wide
+// touch area (the Info popup's heading, a link) that gives up a small corner of itself, at
+// most a tenth, to a button drawn above it, and at each point of the overlap a touch is
+// offered to the button (or inside it) before the area below.
+bool WinsWhereTheyMeet(const engine::DisplayObject* upper, const engine::DisplayObject* lower)
+{
+    const engine::Bounds a = upper->ContentBounds(), b = lower->ContentBounds();
+    const double left = std::max(a.left, b.left), right = std::min(a.Right(), b.Right());
+    const double top = std::max(a.top, b.top), bottom = std::min(a.Bottom(), b.Bottom());
+    if (right <= left || bottom <= top || (right - left) * (bottom - top) > b.width * b.height / 10)
+        return false;
+    const auto within = [](const engine::DisplayObject* o, const engine::DisplayObject* root)
+    { return o == root || testsupport::IsAncestor(root, o); };
+    constexpr int STEPS = 8;
+    for (int i = 0; i <= STEPS; ++i)
+        for (int j = 0; j <= STEPS; ++j)
+        {
+            const double x = left + 0.01 + (right - left - 0.02) * i / STEPS;
+            const double y = top + 0.01 + (bottom - top - 0.02) * j / STEPS;
+            for (const engine::DisplayObject* o : engine::Current().GetStage().HitList(x, y))
+            {
+                if (within(o, upper))
+                    break;
+                if (within(o, lower))
+                    return false;
+            }
+        }
+    return true;
+}
+
 class LayoutTest : public ::testing::TestWithParam<Screen>
 {
   protected:
@@ -122,7 +155,8 @@ class LayoutTest : public ::testing::TestWithParam<Screen>
                 << Describe(*t.object) << " is not wholly on screen";
             for (const Piece& u : touchables)
             {
-                if (t.order >= u.order || testsupport::Related(t.object, u.object))
+                if (t.order >= u.order || testsupport::Related(t.object, u.object) ||
+                    WinsWhereTheyMeet(u.object, t.object))
                     continue;
                 EXPECT_FALSE(Shrunk(b, SLACK).Overlaps(u.object->ContentBounds()))
                     << Describe(*t.object) << " overlaps " << Describe(*u.object);
@@ -261,9 +295,9 @@ class LayoutTest : public ::testing::TestWithParam<Screen>
         }
     }
 
-    int Run(const std::vector<std::string>& lines, bool check = true)
+    int Run(const std::vector<std::string>& lines, bool check = true, const fs::path& docs = {})
     {
-        app::Config config = ScriptedRunConfig(mTemp.Path());
+        app::Config config = ScriptedRunConfig(docs.empty() ? mTemp.Path() : docs);
         config.screenWidth = GetParam().width;
         config.screenHeight = GetParam().height;
         // Both device families' footer icons are checked: the popups show them on Android.
@@ -369,9 +403,16 @@ TEST_P(LayoutTest, EveryScreenIsClean)
         "alert 1",
         "wait 100",
     });
-    for (const char* state :
-         {"alert: rating", "menu", "menu, bar open", "facebook", "info", "match", "paused",
-          "alert: achievement", "won", "lost", "timesup", "extreme tutorial", "alert: okay"})
+    // A documents folder that cannot be made: the alert that progress will not be saved, its
+    // message naming a long path.
+    std::ofstream(mTemp.Path() / "file") << "x";
+    engine::StorageHealth::Reset();
+    Run({"start", "wait 500", "@check alert: not saved", "alert 1"}, true,
+        mTemp.Path() / "file" / "a-rather-long-folder-name" / "quillomat-documents");
+    engine::StorageHealth::Reset();
+    for (const char* state : {"alert: rating", "menu", "menu, bar open", "facebook", "info", "match",
+                              "paused", "alert: achievement", "won", "lost", "timesup", "extreme tutorial",
+                              "alert: okay", "alert: not saved"})
         EXPECT_NE(std::find(mSeen.begin(), mSeen.end(), state), mSeen.end()) << state << " was never reached";
 }
 

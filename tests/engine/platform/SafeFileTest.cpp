@@ -1,14 +1,21 @@
 #include "engine/platform/SafeFile.h"
+#include "engine/platform/StorageHealth.h"
 
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,6 +148,8 @@ TEST_F(SafeFileTest, AnOddThingAtTheTemporaryNameNeverStopsAReplace)
     fs::create_directories(temp / "inside");
     for (int n = 2; n <= 1000; ++n)
         fs::create_directory(mDir.Path() / ("save.txt.tmp.damaged-" + std::to_string(n)));
+    // The last name, which a new aside would take over, holds a directory with something in it.
+    fs::create_directory(mDir.Path() / "save.txt.tmp.damaged-1000" / "kept");
     ASSERT_TRUE(SafeFile::Replace(file, "two"));
     EXPECT_EQ(ReadFile(file), "two");
     EXPECT_TRUE(fs::is_directory(temp / "inside"));
@@ -170,5 +179,138 @@ TEST_F(SafeFileTest, MoveAsideRenamesWhateverIsThereAndNeverReplacesAnEarlierOne
     EXPECT_EQ(SafeFile::KeepCopy(file, "text"), "record.json.damaged-5");
     EXPECT_EQ(ReadFile(mDir.Path() / "record.json.damaged-5"), "text");
     EXPECT_EQ(ReadFile(mVictim), "precious");
+}
+
+TEST_F(SafeFileTest, WhenEveryAsideNameIsTakenTheNewestTakesTheLastOne)
+{
+    const fs::path file = mDir.Path() / "record.json";
+    const auto name = [&](int n)
+    { return mDir.Path() / ("record.json.damaged" + (n == 1 ? std::string() : "-" + std::to_string(n))); };
+    for (int n = 1; n <= 1000; ++n)
+        std::ofstream(name(n)) << "copy " << n;
+
+    struct Case
+    {
+        const char* what;
+        std::function<std::string()> keep;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"moved",
+         [&]
+         {
+             std::ofstream(file) << "moved";
+             return SafeFile::MoveAside(file);
+         },
+         "moved"},
+        {"copied", [&] { return SafeFile::KeepCopy(file, "copied"); }, "copied"},
+        {"moved again",
+         [&]
+         {
+             std::ofstream(file) << "again";
+             return SafeFile::MoveAside(file);
+         },
+         "again"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.keep(), "record.json.damaged-1000");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ReadFile(name(1000)), c.kept);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("record.json.damaged-1000"), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_FALSE(fs::exists(mDir.Path() / "record.json.damaged-1000.tmp"));
+    }
+    // The first copies, the likeliest to hold what was lost, all stay.
+    for (int n = 1; n < 1000; ++n)
+        ASSERT_EQ(ReadFile(name(n)), "copy " + std::to_string(n)) << n;
+    // Still never through a link at the last name.
+    fs::remove(name(1000));
+    fs::create_symlink(mVictim, name(1000));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SafeFile::KeepCopy(file, "text"), "record.json.damaged-1000");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile(mVictim), "precious");
+    EXPECT_FALSE(fs::is_symlink(name(1000)));
+}
+} // namespace
+
+namespace
+{
+// Something that looks readable but has nothing to give (a kernel log, a file of a user-space
+// file system answers EAGAIN as a pipe with a silent writer does): the read waits a bounded
+// time and gives up, never spinning; what does come is read whole.
+TEST_F(SafeFileTest, ADescriptorWithNothingToGiveIsWaitedForThenUnreadable)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+    const auto silent = SafeFile::ReadDescriptor(fds[0], 1024, 50);
+    EXPECT_EQ(silent.status, SafeFile::Status::Unreadable);
+    EXPECT_EQ(silent.error, EAGAIN);
+
+    ASSERT_EQ(::write(fds[1], "abc", 3), 3);
+    const auto partial = SafeFile::ReadDescriptor(fds[0], 1024, 50);
+    EXPECT_EQ(partial.status, SafeFile::Status::Unreadable) << "a part is not the whole";
+
+    ASSERT_EQ(::write(fds[1], "def", 3), 3);
+    ::close(fds[1]);
+    const auto whole = SafeFile::ReadDescriptor(fds[0], 1024, 50);
+    EXPECT_EQ(whole.status, SafeFile::Status::Ok);
+    EXPECT_EQ(whole.text, "def");
+    ::close(fds[0]);
+}
+
+// A write that the storage does not keep tells StorageHealth why, in words naming the
+// place; a write refused for the file's own sake (a folder at its name) does not.
+TEST_F(SafeFileTest, WritesTheStorageDoesNotKeepAreReported)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> write;
+        const char* words; // empty: not reported
+    };
+    std::ofstream(mDir.Path() / "file") << "x";
+    fs::create_directories(mDir.Path() / "folder-at-name.json");
+    const Case cases[] = {
+        {"a folder that is gone", [&] { return SafeFile::Replace(mDir.Path() / "file" / "save.json", "{}"); },
+         "is gone (Not a directory)"},
+        {"a file size limit",
+         [&]
+         {
+             // As a full disk does, the write of the bytes fails; the limit applies to this
+             // process only and is lifted at once.
+             rlimit old = {};
+             ::getrlimit(RLIMIT_FSIZE, &old);
+             const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+             rlimit tiny = old;
+             tiny.rlim_cur = 1;
+             ::setrlimit(RLIMIT_FSIZE, &tiny);
+             const bool ok = SafeFile::Append(mDir.Path() / "queue.jsonl", "a line\n");
+             ::setrlimit(RLIMIT_FSIZE, &old);
+             std::signal(SIGXFSZ, oldHandler);
+             return ok;
+         },
+         "cannot be written to (File too large)"},
+        {"a folder at the name", [&] { return SafeFile::Replace(mDir.Path() / "folder-at-name.json", "{}"); },
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        engine::StorageHealth::Reset();
+        EXPECT_FALSE(c.write());
+        EXPECT_EQ(engine::StorageHealth::Unkept(), *c.words != 0);
+        if (*c.words)
+        {
+            EXPECT_EQ(engine::StorageHealth::Reason().rfind("Your progress will not be saved: ", 0), 0u);
+            EXPECT_NE(engine::StorageHealth::Reason().find(c.words), std::string::npos)
+                << engine::StorageHealth::Reason();
+        }
+    }
+    engine::StorageHealth::Reset();
 }
 } // namespace

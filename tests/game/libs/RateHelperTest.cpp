@@ -371,6 +371,22 @@ TEST_F(RateHelperTest, AForeignOrDamagedDatabaseIsMovedAsideAndAFreshOneCountsFr
         {"a dangling link", [&] { fs::create_symlink(elsewhere.Path() / "none", Database()); }},
         {"a table of another shape",
          [this] { Exec("CREATE TABLE NSUserDefaults (id INTEGER PRIMARY KEY, note TEXT)"); }},
+        {"an id that is not the row's own",
+         [this]
+         {
+             Exec("CREATE TABLE NSUserDefaults (id INT PRIMARY KEY, kMorvanelFirstUseDate INTEGER, "
+                  "kMorvanelUseCount INTEGER, kMorvanelSignificantEventCount INTEGER, "
+                  "kMorvanelCurrentVersion, "
+                  "kMorvanelRatedCurrentVersion INTEGER, kMorvanelDeclinedToRate INTEGER, "
+                  "kMorvanelReminderRequestDate INTEGER)");
+         }},
+        {"larger than its cap",
+         [this]
+         {
+             SeedRecord(2);
+             Exec("UPDATE NSUserDefaults SET kMorvanelCurrentVersion = hex(zeroblob(" +
+                  std::to_string(RateHelper::MAX_DATABASE_BYTES / 2 + 1) + "))");
+         }},
         {"a trigger of someone else's",
          [this]
          {
@@ -444,6 +460,43 @@ TEST_F(RateHelperTest, AForeignOrDamagedDatabaseIsMovedAsideAndAFreshOneCountsFr
         StartAt(EPOCH + 4 * 3600);
         Wait(1100);
         EXPECT_TRUE(Prompting());
+    }
+}
+
+TEST_F(RateHelperTest, TheSameTableSpelledOtherwiseKeepsTheAnswer)
+{
+    const std::string columns = "kMorvanelFirstUseDate INTEGER, kMorvanelUseCount INTEGER, "
+                                "kMorvanelSignificantEventCount INTEGER, kMorvanelCurrentVersion, "
+                                "kMorvanelRatedCurrentVersion INTEGER, kMorvanelDeclinedToRate INTEGER, "
+                                "kMorvanelReminderRequestDate INTEGER";
+    const std::string cases[] = {
+        "create table NSUserDefaults (id integer primary key, kMorvanelFirstUseDate integer, "
+        "kMorvanelUseCount integer, kMorvanelSignificantEventCount integer, kMorvanelCurrentVersion, "
+        "kMorvanelRatedCurrentVersion integer, kMorvanelDeclinedToRate integer, "
+        "kMorvanelReminderRequestDate integer)",
+        "CREATE TABLE \"NSUserDefaults\" (\"id\" INTEGER PRIMARY KEY, " + columns + ")",
+        "CREATE TABLE NSUserDefaults(\n    id   INTEGER   PRIMARY KEY,\n    " + columns + "\n)",
+        "CREATE TABLE nsuserdefaults ([ID] Integer Primary Key, " + columns + ")",
+        "CREATE TABLE NSUserDefaults (id INTEGER PRIMARY KEY, " + columns +
+            "); CREATE INDEX byCount ON NSUserDefaults (kMorvanelUseCount)",
+    };
+    for (const std::string& create : cases)
+    {
+        SCOPED_TRACE(create);
+        Stop();
+        mEngine.NewFolder();
+        // A player who answered "No, Thanks" long ago.
+        Exec(create + "; INSERT INTO NSUserDefaults VALUES (1, " + std::to_string(EPOCH - 86400) +
+             ", 9, 0, '', 0, 1, 0);");
+        ::testing::internal::CaptureStderr();
+        StartAt(EPOCH);
+        Wait(2000);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(Prompting()) << "asked again";
+        EXPECT_EQ(said, "");
+        Suspend();
+        EXPECT_FALSE(std::filesystem::exists(mEngine.Docs() / "dataBase.db.damaged"));
+        EXPECT_EQ(Row(), (std::vector<json>{1, EPOCH - 86400, 10, 0, "", 0, 1, 0}));
     }
 }
 

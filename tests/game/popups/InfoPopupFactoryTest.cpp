@@ -2,6 +2,8 @@
 
 #include "engine/display/Sprite.h"
 
+#include <algorithm>
+
 namespace
 {
 using popuptest::PopupTest;
@@ -91,11 +93,13 @@ TEST_F(InfoPopupTest, LaysOutHeadingTitleAndCarousel)
             heading = image;
     ASSERT_NE(heading, nullptr);
     EXPECT_DOUBLE_EQ(heading->Y(), -h / 2 + 58 + 128);
-    // The link lies on the heading, clear of the close button in the window's corner.
+    // The link is the whole heading; the close button in the window's corner lies above it.
     engine::DisplayObject* link = FindNamed(popup->Window(), "heading");
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->Y(), heading->Y());
-    EXPECT_FALSE(link->ContentBounds().Overlaps(popup->CloseButton()->ContentBounds()));
+    EXPECT_EQ(link->X(), heading->X());
+    EXPECT_DOUBLE_EQ(link->Width(), 785);
+    EXPECT_DOUBLE_EQ(link->Height(), 256);
     engine::Sprite* title = nullptr;
     for (const auto& child : popup->Window()->Children())
         if (auto* s = dynamic_cast<engine::Sprite*>(child.get()))
@@ -165,6 +169,31 @@ TEST_F(InfoPopupTest, HeadingOpensTheHomePageAndLeavesThePopupOpen)
     EXPECT_TRUE(popup->IsOpen());
     Wait(500);
     EXPECT_EQ(DumpPopups().size(), 1u);
+}
+
+TEST_F(InfoPopupTest, TheWholeHeadingIsTheLinkAndTheCloseButtonWinsWhereTheyMeet)
+{
+    auto popup = ShowInfo();
+    Open();
+    Log();
+    const engine::Bounds heading = FindNamed(popup->Window(), "heading")->ContentBounds();
+    const engine::Bounds close = popup->CloseButton()->ContentBounds();
+    ASSERT_TRUE(heading.Overlaps(close));
+    // Near each end of the heading, where a narrower link once left it dead.
+    for (const double x : {heading.left + 3, heading.Right() - 3, heading.left + heading.width / 2})
+        for (const double y : {heading.top + heading.height / 2, heading.Bottom() - 3})
+        {
+            SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+            Tap(x, y);
+            EXPECT_TRUE(HasUrl(Log()));
+            EXPECT_TRUE(popup->IsOpen());
+        }
+    // Where the heading and the close button meet, the button takes the touch.
+    const double meetX = std::max(heading.left, close.left) + 2;
+    const double meetY = (std::max(heading.top, close.top) + std::min(heading.Bottom(), close.Bottom())) / 2;
+    Tap(meetX, meetY);
+    EXPECT_FALSE(HasUrl(Log()));
+    EXPECT_FALSE(popup->IsOpen());
 }
 
 TEST_F(InfoPopupTest, EveryOpeningSendsTheInstructionsEvent)

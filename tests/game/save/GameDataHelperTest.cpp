@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
@@ -101,13 +102,44 @@ TEST_F(GameDataHelperTest, SavedFileHoldsOnlyTouchedKeysAndEmptyRecordAsArray)
 
 TEST_F(GameDataHelperTest, EmptyRecordReadsBackFromArrayOrObject)
 {
-    for (const char* text : {R"({"Achievements": []})", R"({"Achievements": {}})"})
+    const nlohmann::json noInvites = nlohmann::json::array();
+    const nlohmann::json allZero = {{"Easy", ZERO}, {"Hard", ZERO}, {"Extreme", ZERO}};
+    const struct
+    {
+        const char* text;
+        const char* key;
+        nlohmann::json read;
+    } cases[] = {
+        {R"({"Achievements": []})", "Achievements", nlohmann::json::object()},
+        {R"({"Achievements": {}})", "Achievements", nlohmann::json::object()},
+        {R"({"Stats": []})", "Stats", allZero},
+        {R"({"Stats": {"Easy": [], "Hard": {"Wins": 2, "Lost": 1}}})",
+         "Stats",
+         {{"Easy", ZERO}, {"Hard", {{"Wins", 2}, {"Lost", 1}}}, {"Extreme", ZERO}}},
+        {R"({"FacebookInvites": {}})", "FacebookInvites", noInvites},
+        {R"({"FacebookInvites": []})", "FacebookInvites", noInvites},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        fs::remove(mDocs / "quillomat.txt.damaged");
+        WriteSave(c.text);
+        StartEngine(mDocs);
+        EXPECT_EQ(Save().Data[c.key], c.read);
+        EXPECT_FALSE(fs::exists(mDocs / "quillomat.txt.damaged"));
+    }
+    // Only empty ones: a record or a list of the other kind that holds something is damage.
+    for (const char* text :
+         {R"({"FacebookInvites": {"1": "2"}})", R"({"Stats": [1]})", R"({"Stats": {"Easy": [0]}})"})
     {
         SCOPED_TRACE(text);
+        fs::remove(mDocs / "quillomat.txt.damaged");
         WriteSave(text);
         StartEngine(mDocs);
-        EXPECT_EQ(Save().Data["Achievements"], nlohmann::json::object());
-        EXPECT_FALSE(fs::exists(mDocs / "quillomat.txt.damaged"));
+        testing::internal::CaptureStderr();
+        Save();
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(fs::exists(mDocs / "quillomat.txt.damaged"));
     }
 }
 
@@ -295,24 +327,64 @@ TEST_F(GameDataHelperTest, AFileOverTheSizeCapIsDamaged)
 
 TEST_F(GameDataHelperTest, CountsAreWholeNumbersClampedIntoRange)
 {
-    WriteSave(R"({"WinsEasy":2147483647,"WinsHard":99999999999999,"WinsExtreme":-4,"LastRun":1e18,
-        "ContinousPlaying":18446744073709551615,"BestTimeEasy":23444.5,
-        "Stats":{"Easy":{"Wins":1e308,"Lost":2147483648},"Hard":{"Wins":3.5,"Lost":-1}}})");
-    const nlohmann::json& data = Save().Data;
-    EXPECT_EQ(data["WinsEasy"], 2147483647);
-    EXPECT_EQ(data["WinsHard"], 2147483647);
-    EXPECT_EQ(data["WinsExtreme"], 0);
-    EXPECT_EQ(data["ContinousPlaying"], 2147483647);
-    EXPECT_FALSE(data.contains("LastRun")) << "an exponent where a count belongs is the wrong type";
-    EXPECT_EQ(data["BestTimeEasy"], 23444.5) << "a best time may carry a fraction";
-    EXPECT_EQ(data["Stats"]["Easy"], (nlohmann::json{{"Wins", 0}, {"Lost", 2147483647}}));
-    EXPECT_EQ(data["Stats"]["Hard"], (nlohmann::json{{"Wins", 0}, {"Lost", 0}}));
-    EXPECT_TRUE(fs::exists(mDocs / "quillomat.txt.damaged"));
+    constexpr int MAX = game::GameDataHelper::MAX_COUNT;
+    // A count as the file may hold it, and what it reads as (none: of the wrong type).
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"7", 7},
+        {"3.0", 3},
+        {"3e0", 3},
+        {"3E+0", 3},
+        {"300e-2", 3},
+        {"-0.0", 0},
+        {"2147483647", MAX},
+        {"3000000000", MAX},
+        {"1e12", MAX},
+        {"99999999999999", MAX},
+        {"18446744073709551615", MAX},
+        {"1e18", MAX},
+        {"1e308", MAX},
+        {"-4", 0},
+        {"-1e12", 0},
+        {"3.5", std::nullopt},
+        {"0.1", std::nullopt},
+        {"1e-3", std::nullopt},
+        {"\"3\"", std::nullopt},
+        {"true", std::nullopt},
+    };
+    for (const auto& [text, count] : cases)
+    {
+        SCOPED_TRACE(text);
+        fs::remove(mDocs / "quillomat.txt.damaged");
+        const std::string value = text;
+        WriteSave(R"({"WinsEasy":)" + value + R"(,"LastRun":)" + value + R"(,"ContinousPlaying":)" + value +
+                  R"(,"Stats":{"Hard":{"Wins":)" + value + "}}}");
+        StartEngine(mDocs);
+        testing::internal::CaptureStderr();
+        const nlohmann::json& data = Save().Data;
+        testing::internal::GetCapturedStderr();
+        for (const char* key : {"WinsEasy", "LastRun", "ContinousPlaying"})
+        {
+            ASSERT_EQ(data.contains(key), count.has_value()) << key;
+            if (count)
+            {
+                EXPECT_TRUE(data[key].is_number_integer()) << key << " is written back as an integer";
+                EXPECT_EQ(data[key], *count) << key;
+            }
+        }
+        EXPECT_EQ(data["Stats"]["Hard"]["Wins"], count.value_or(0));
+        EXPECT_EQ(fs::exists(mDocs / "quillomat.txt.damaged"), !count.has_value())
+            << "only a value of the wrong type is damage";
+        EXPECT_EQ(game::GameDataHelper::CountOf(nlohmann::json::parse(text)), count.value_or(0));
+    }
+    WriteSave(R"({"BestTimeEasy":23444.5})");
+    StartEngine(mDocs);
+    EXPECT_EQ(Save().Data["BestTimeEasy"], 23444.5) << "a best time may carry a fraction";
 
     using game::GameDataHelper;
     EXPECT_EQ(GameDataHelper::Increased(GameDataHelper::MAX_COUNT), GameDataHelper::MAX_COUNT);
     EXPECT_EQ(GameDataHelper::Increased(41), 42);
     EXPECT_EQ(GameDataHelper::CountOf(nlohmann::json(7.5)), 0);
     EXPECT_EQ(GameDataHelper::CountOf(nlohmann::json(-7)), 0);
+    EXPECT_EQ(GameDataHelper::CountOf(nlohmann::json::array()), 0);
 }
 } // namespace

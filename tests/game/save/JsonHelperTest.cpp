@@ -119,6 +119,28 @@ TEST_F(JsonHelperTest, DamagedFilesAreMovedAsideWithoutReplacingEarlierOnes)
     EXPECT_EQ(ReadFile(mDocs / "file.txt.damaged-2"), "{\"Stats\": {\"Easy\"");
 }
 
+TEST_F(JsonHelperTest, ADamagedFileStillGivesWayWhenEveryAsideNameIsTaken)
+{
+    // A thousand starts on a file that was damaged each time have taken the names up to -999.
+    WriteFile(mDocs / "file.txt.damaged", "copy 1");
+    for (int n = 2; n < 1000; ++n)
+        WriteFile(mDocs / ("file.txt.damaged-" + std::to_string(n)), "copy " + std::to_string(n));
+    for (int start = 1000; start <= 1005; ++start)
+    {
+        WriteFile(mDocs / "file.txt", "{\"WinsEasy\": " + std::to_string(start));
+        testing::internal::CaptureStderr();
+        game::DataObject loaded = Json().Load("file.txt");
+        testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(loaded.ReadOnly) << start;
+        loaded.Data["WinsEasy"] = start;
+        loaded.Save();
+        ASSERT_EQ(ReadFile(mDocs / "file.txt"), "{\"WinsEasy\":" + std::to_string(start) + "}") << start;
+        EXPECT_EQ(ReadFile(mDocs / "file.txt.damaged-1000"), "{\"WinsEasy\": " + std::to_string(start));
+    }
+    EXPECT_EQ(ReadFile(mDocs / "file.txt.damaged"), "copy 1");
+    EXPECT_EQ(ReadFile(mDocs / "file.txt.damaged-999"), "copy 999");
+}
+
 TEST_F(JsonHelperTest, FailedWriteLeavesThePreviousFileWhole)
 {
     const std::string previous = "{\"WinsEasy\":7,\"BestTimeEasy\":23450}";
@@ -210,6 +232,59 @@ TEST_F(JsonHelperTest, NestingBeyondTheLimitIsDamageOnLoadAndRefusedOnSave)
     EXPECT_FALSE(Json().Save(deep, "file.txt"));
     EXPECT_EQ(ReadFile(mDocs / "file.txt"), "{}");
     EXPECT_TRUE(Json().Save(deep["k"], "file.txt"));
+}
+
+// `count` copies of `value` in an array under "a", the whole file under the size cap.
+std::string Repeated(const std::string& value, size_t count)
+{
+    std::string text = "{\"a\":[";
+    text.reserve(count * (value.size() + 1) + 8);
+    for (size_t i = 0; i < count; ++i)
+        text += (i ? "," : "") + value;
+    return text + "]}";
+}
+
+TEST_F(JsonHelperTest, MoreValuesThanTheBudgetAreDamageWhateverTheirSize)
+{
+    constexpr size_t BUDGET = engine::RecordFile::MAX_ELEMENTS;
+    // Each of these costs tens of bytes decoded for its two or three bytes of text: a file
+    // under the size cap made of them once took 259 MB to read.
+    const std::pair<const char*, std::string> overBudget[] = {
+        {"empty arrays, 4 MB", Repeated("[]", (game::JsonHelper::MAX_BYTES - 16) / 3)},
+        {"empty objects", Repeated("{}", BUDGET)},
+        {"numbers", Repeated("1", BUDGET + 1)},
+        {"nested arrays", Repeated("[[],[]]", BUDGET / 2)},
+    };
+    int n = 0;
+    for (const auto& [what, text] : overBudget)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_LE(text.size(), game::JsonHelper::MAX_BYTES);
+        EXPECT_TRUE(game::JsonHelper::Decode(text).is_discarded());
+        WriteFile(mDocs / "file.txt", text);
+        testing::internal::CaptureStderr();
+        const game::DataObject loaded = Json().Load("file.txt");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded.Data, nlohmann::json::object());
+        EXPECT_NE(said.find("values"), std::string::npos) << said;
+        ++n;
+        EXPECT_EQ(
+            fs::file_size(mDocs / ("file.txt.damaged" + (n == 1 ? std::string() : "-" + std::to_string(n)))),
+            text.size())
+            << "kept whole";
+    }
+    // Within the budget a record reads, and separators inside strings are text.
+    EXPECT_EQ(game::JsonHelper::Decode(Repeated("1", BUDGET - 1))["a"].size(), BUDGET - 1);
+    EXPECT_TRUE(game::JsonHelper::Decode("{\"a\":\"" + std::string(2 * BUDGET, ',') + "\"}").is_object());
+
+    // Nothing is written that the next run would refuse.
+    WriteFile(mDocs / "file.txt", "{}");
+    EXPECT_FALSE(Json().Save(nlohmann::json{{"a", std::vector<int>(BUDGET + 1, 1)}}, "file.txt"));
+    EXPECT_EQ(ReadFile(mDocs / "file.txt"), "{}");
+    EXPECT_TRUE(Json().Save(nlohmann::json{{"a", std::vector<int>(BUDGET - 1, 1)}}, "file.txt"));
+    const std::string text = "\\\"" + std::string(2 * BUDGET, ',') + "[{\"";
+    ASSERT_TRUE(Json().Save(nlohmann::json{{"PlayerName", text}}, "file.txt"));
+    EXPECT_EQ(Json().Load("file.txt").Data["PlayerName"], text);
 }
 
 TEST_F(JsonHelperTest, BadCharactersInStringsDecodeAsReplacementKeepingTheFile)

@@ -177,6 +177,81 @@ TEST_F(DesktopAnalyticsClientTest, NothingIsLostAcrossARestart)
     EXPECT_EQ(delivered, uuids);
 }
 
+TEST_F(DesktopAnalyticsClientTest, OnlyEventsOfTheClientsShapeLeaveTheQueueFile)
+{
+    {
+        auto client = MakeClient("");
+        client->Start(GAME_KEY, SECRET, "");
+        Send(*client, "level:win");
+    }
+    const std::string good = QueueText();
+    json event = json::parse(good);
+    // Events an earlier version wrote (another session counter, no build) are still events.
+    json older = event;
+    older.erase("session_event");
+    older["session_num"] = 4;
+    json noBuild = event;
+    noBuild.erase("build");
+    const std::vector<json> planted = {
+        {{"a", 1}},
+        json::object(),
+        [&]
+        {
+            json e = event;
+            e.erase("category");
+            return e;
+        }(),
+        [&]
+        {
+            json e = event;
+            e["user_id"] = 7;
+            return e;
+        }(),
+        [&]
+        {
+            json e = event;
+            e["client_ts"] = "now";
+            return e;
+        }(),
+        [&]
+        {
+            json e = event;
+            e["event_uuid"] = nullptr;
+            return e;
+        }(),
+        [&]
+        {
+            json e = event;
+            e["build"] = json::array();
+            return e;
+        }(),
+    };
+    for (const json& line : planted)
+    {
+        SCOPED_TRACE(line.dump());
+        eng.Restart();
+        std::filesystem::remove(eng.Docs() / "analytics-queue.jsonl.damaged");
+        const std::string text = good + line.dump() + "\n" + older.dump() + "\n" + noBuild.dump() + "\n";
+        std::ofstream(eng.Docs() / "analytics-queue.jsonl", std::ios::binary | std::ios::trunc) << text;
+        servicestest::LoopbackHttpServer collector;
+        testing::internal::CaptureStderr();
+        auto client = MakeClient(collector.Url());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(client->QueuedCount(), 3u);
+        EXPECT_NE(said.find("analytics-queue.jsonl"), std::string::npos) << said;
+        std::ifstream in(eng.Docs() / "analytics-queue.jsonl.damaged", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text)
+            << "the file as it was is kept aside";
+        client->Start(GAME_KEY, SECRET, "");
+        ASSERT_TRUE(FramesUntil([&] { return client->QueuedCount() == 0 && !client->IsDelivering(); }));
+        std::vector<json> delivered;
+        for (const auto& r : collector.Requests())
+            for (const auto& e : json::parse(r.body))
+                delivered.push_back(e);
+        EXPECT_EQ(delivered, (std::vector<json>{event, older, noBuild}));
+    }
+}
+
 TEST_F(DesktopAnalyticsClientTest, TheUserIdIsKeptAndAnythingElseInItsFileIsPutAside)
 {
     const auto file = eng.Docs() / "analytics-user";

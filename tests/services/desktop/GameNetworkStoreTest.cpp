@@ -181,8 +181,6 @@ TEST(GameNetworkStoreFaultTest, PlantedLinksAndForeignSchemasAreMovedAsideNeverU
          "gamenet.db.damaged"},
         {"a link to an empty file", [&] { fs::create_symlink(empty, file); }, "gamenet.db.damaged"},
         {"a folder", [&] { fs::create_directory(file); }, "gamenet.db.damaged"},
-        {"a link at the log's name", [&] { fs::create_symlink(other, temp.Path() / "gamenet.db-wal"); },
-         "gamenet.db-wal.damaged"},
         {"a trigger",
          [&]
          {
@@ -193,6 +191,36 @@ TEST(GameNetworkStoreFaultTest, PlantedLinksAndForeignSchemasAreMovedAsideNeverU
          "gamenet.db.damaged"},
         {"a view", [&] { ExecOn(file, "CREATE VIEW v AS SELECT 1"); }, "gamenet.db.damaged"},
         {"a table of another shape", [&] { ExecOn(file, "CREATE TABLE scores (x)"); }, "gamenet.db.damaged"},
+        {"a column of another type",
+         [&]
+         {
+             ExecOn(file,
+                    "CREATE TABLE player (slot INTEGER PRIMARY KEY, player_id BLOB NOT NULL, alias TEXT "
+                    "NOT NULL)");
+         },
+         "gamenet.db.damaged"},
+        {"a unique index of someone else's",
+         [&]
+         {
+             ASSERT_TRUE(services::GameNetworkStore{}.Open(file));
+             ExecOn(file, "CREATE UNIQUE INDEX one ON scores (alias)");
+         },
+         "gamenet.db.damaged"},
+        {"larger than its cap",
+         [&]
+         {
+             ASSERT_TRUE(services::GameNetworkStore{}.Open(file));
+             fs::resize_file(file, services::GameNetworkStore::MAX_DATABASE_BYTES + 1);
+         },
+         "gamenet.db.damaged"},
+        {"a log that makes it larger than its cap",
+         [&]
+         {
+             ASSERT_TRUE(services::GameNetworkStore{}.Open(file));
+             std::ofstream{temp.Path() / "gamenet.db-wal"};
+             fs::resize_file(temp.Path() / "gamenet.db-wal", services::GameNetworkStore::MAX_DATABASE_BYTES);
+         },
+         "gamenet.db.damaged-wal"},
     };
     for (const Case& c : cases)
     {
@@ -235,6 +263,86 @@ TEST(GameNetworkStoreFaultTest, PlantedLinksAndForeignSchemasAreMovedAsideNeverU
     }
     EXPECT_FALSE(fs::exists(temp.Path() / "gamenet.db.damaged-2"));
     EXPECT_EQ(QueryOn(file, "SELECT sql FROM sqlite_schema WHERE name = 'player'"), made);
+}
+
+// SQLite writes whatever stands at a journal's name: a link, or a hard link to a file
+// elsewhere, there is moved aside before the database opens, and the database is kept.
+TEST(GameNetworkStoreFaultTest, AJournalNameThatIsNotOneRegularFileIsMovedAsideAndTheScoresKept)
+{
+    testsupport::TempDir temp{"quillo-gamenet-side"};
+    testsupport::TempDir elsewhere{"quillo-gamenet-side-other"};
+    const fs::path file = temp.Path() / "gamenet.db", precious = elsewhere.Path() / "precious";
+    using Plant = std::function<void(const fs::path&)>;
+    const std::pair<const char*, Plant> plants[] = {
+        {"a hard link", [&](const fs::path& side) { fs::create_hard_link(precious, side); }},
+        {"a link", [&](const fs::path& side) { fs::create_symlink(precious, side); }},
+        {"a folder", [&](const fs::path& side) { fs::create_directory(side); }},
+    };
+    for (const char* suffix : {"-shm", "-wal", "-journal"})
+        for (const auto& [what, plant] : plants)
+        {
+            SCOPED_TRACE(std::string(what) + " at " + suffix);
+            for (const auto& entry : fs::directory_iterator(temp.Path()))
+                fs::remove_all(entry.path());
+            std::ofstream(precious, std::ios::trunc) << "precious";
+            {
+                services::GameNetworkStore store;
+                ASSERT_TRUE(store.Open(file));
+                ASSERT_TRUE(store.SubmitScore("easy", Player{"id-ann", "ann"}, 4000, 1));
+            }
+            const fs::path side = temp.Path() / ("gamenet.db" + std::string(suffix));
+            ASSERT_FALSE(fs::exists(fs::symlink_status(side)));
+            plant(side);
+            const auto kind = fs::symlink_status(side).type();
+            {
+                ::testing::internal::CaptureStderr();
+                services::GameNetworkStore store;
+                ASSERT_TRUE(store.Open(file));
+                const std::string said = ::testing::internal::GetCapturedStderr();
+                EXPECT_NE(said.find("gamenet.db" + std::string(suffix) + " is not a regular file"),
+                          std::string::npos)
+                    << said;
+                EXPECT_EQ(said.find("is damaged"), std::string::npos) << said;
+                ASSERT_TRUE(store.PlayerScore("easy", "id-ann")) << "the scores are kept";
+                EXPECT_TRUE(store.SubmitScore("easy", Player{"id-bob", "bob"}, 3000, 2));
+            }
+            EXPECT_EQ(ReadAll(precious), "precious");
+            EXPECT_EQ(fs::hard_link_count(precious), std::string(what) == "a hard link" ? 2u : 1u);
+            EXPECT_EQ(
+                fs::symlink_status(temp.Path() / ("gamenet.db" + std::string(suffix) + ".damaged")).type(),
+                kind);
+            EXPECT_FALSE(fs::exists(temp.Path() / "gamenet.db.damaged"));
+            services::GameNetworkStore again;
+            ASSERT_TRUE(again.Open(file));
+            EXPECT_TRUE(again.PlayerScore("easy", "id-bob"));
+        }
+}
+
+// The tables as another tool may have written them: other case, spacing and quoting, with
+// an index added for reading. They are the game's own, and every score in them stays.
+TEST(GameNetworkStoreFaultTest, TheSameTablesSpelledOtherwiseAreKept)
+{
+    testsupport::TempDir temp{"quillo-gamenet-spelled"};
+    const fs::path file = temp.Path() / "gamenet.db";
+    ExecOn(file,
+           "create table \"player\" (\n  slot integer primary key check (slot = 1),\n"
+           "  [player_id] text not null,  `alias` Text Not Null);"
+           "CREATE TABLE Scores (leaderboard text NOT NULL, player_id TEXT NOT NULL, alias TEXT NOT NULL, "
+           "value real NOT NULL, submitted_at INTEGER NOT NULL, primary key (leaderboard, player_id));"
+           "create table achievements (player_id TEXT NOT NULL, achievement TEXT NOT NULL, "
+           "percent REAL NOT NULL, reported_at integer NOT NULL, PRIMARY KEY (player_id, achievement));"
+           "CREATE INDEX by_value ON scores (leaderboard, value);"
+           "INSERT INTO scores VALUES ('easy', 'id-ann', 'ann', 4000, 1);");
+    ::testing::internal::CaptureStderr();
+    services::GameNetworkStore store;
+    ASSERT_TRUE(store.Open(file));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "");
+    EXPECT_FALSE(fs::exists(temp.Path() / "gamenet.db.damaged"));
+    ASSERT_TRUE(store.PlayerScore("easy", "id-ann"));
+    EXPECT_TRUE(store.SubmitScore("easy", Player{"id-ann", "ann"}, 3000, 2));
+    EXPECT_EQ(store.PlayerScore("easy", "id-ann")->value, 3000);
+    EXPECT_TRUE(store.ReportAchievement("id-ann", "first", 100, 3));
 }
 
 TEST(GameNetworkStoreFaultTest, AScoreForALockedDatabaseIsKeptAndWrittenLater)
