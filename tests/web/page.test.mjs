@@ -129,6 +129,21 @@ const STORAGE_FAULTS = {
   },
 };
 
+// The alert in the game's look that tells the player, with the reason, its first button in
+// focus but no ring on a touch screen; a touch on "Okay" closes it.
+async function answerStorageAlert(p, reason) {
+  const d = await waitFor(p, (d) => d.alert, "the storage alert");
+  assert(d.alert.title === "Progress Not Saved", `alert ${JSON.stringify(d.alert)}`);
+  assert(d.alert.message === reason, `message "${d.alert.message}", reason "${reason}"`);
+  assert(JSON.stringify(d.alert.buttons) === '["Okay"]', `buttons ${JSON.stringify(d.alert.buttons)}`);
+  assert(d.keyboard.ring === false, "the focus ring shows on a touch screen");
+  const [l, t, w, h] = d.keyboard.focus.bounds;
+  await touchAt(p, l + w / 2, t + h / 2);
+  await waitFor(p, (d) => !d.alert, "the alert closed by touch");
+  const after = await state(p);
+  assert(!after.alert, "a second storage alert");
+}
+
 async function runChecks(engine) {
   const can = engine.can;
   const p = await engine.newPage(PHONE);
@@ -423,6 +438,7 @@ async function runChecks(engine) {
       assert(why.test(reason), `reason "${reason}"`);
       const lines = await q.evaluate(() => window.quillomat.lines());
       assert(lines.some((l) => /quillomat: the browser's storage/.test(l)), `console: ${lines.join(" | ")}`);
+      await answerStorageAlert(q, reason);
       await touchButton(q, "hard");
       await waitFor(q, playersTurn, "a match from memory");
       await context.close();
@@ -496,6 +512,7 @@ async function runChecks(engine) {
         });
         await sleep(200);
       }
+      await answerStorageAlert(q, await q.evaluate(() => window.quillomat.storageReason()));
       s = await q.evaluate(() => window.quillomat.storage());
       assert(!s.syncing || s.failures > 0, `the store stays syncing: ${JSON.stringify(s)}`);
       await q.evaluate(() => Module.quillomatStorage.flush(false));
