@@ -3,10 +3,8 @@
 #include "game/game/BoardCursor.h"
 #include "game/game/BoardView.h"
 #include "game/game/GameBoard.h"
-#include "game/game/GameStatus.h"
 #include "game/game/LinePreview.h"
-#include "game/game/Move.h"
-#include "game/game/Player.h"
+#include "game/game/PositionText.h"
 #include "game/scenes/GameScene.h"
 
 namespace app
@@ -28,7 +26,8 @@ nlohmann::json BoardAdapter::Dump()
                            {"state", scene->State() == game::MatchState::Paused ? "paused" : "running"}};
     const game::GameBoard* board = scene->GameBoard.get();
     const game::BoardView* view = scene->View();
-    dump["size"] = board ? nlohmann::json::array({board->mXCount, board->mYCount}) : nlohmann::json(nullptr);
+    dump["size"] = board ? nlohmann::json::array({board->Model().XCount(), board->Model().YCount()})
+                         : nlohmann::json(nullptr);
     dump["timer"] = scene->Timer ? nlohmann::json(scene->Timer->Shown()) : nlohmann::json(nullptr);
     dump["cards"] = scene->ScoreBoards ? nlohmann::json::array({scene->ScoreBoards->Card(1).Shown(),
                                                                 scene->ScoreBoards->Card(2).Shown()})
@@ -39,10 +38,9 @@ nlohmann::json BoardAdapter::Dump()
         dump["turn"] = model.Turn() == game::Seat::Computer ? "computer" : "player";
         dump["scores"] = {model.Score(game::Seat::Player), model.Score(game::Seat::Computer)};
         dump["moves_left"] = board->MovesLeft();
-        dump["lines"] = board->LinesString();
-        dump["boxes"] = board->BoxesString();
-        dump["hover"] = IdOrNull(
-            view && view->HoveredMove() ? std::optional<int>(view->HoveredMove()->mMoveID) : std::nullopt);
+        dump["lines"] = game::position::LinesText(model);
+        dump["boxes"] = game::position::BoxesText(model);
+        dump["hover"] = IdOrNull(view ? view->HoveredMoveId() : std::nullopt);
         // The computer's highlight is on the screen only while the view is.
         dump["highlight"] = IdOrNull(view ? board->HighlightedMoveID() : std::nullopt);
         dump["interactive"] = board->IsInteractive();

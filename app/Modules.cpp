@@ -6,13 +6,6 @@
 #include "game/core/DeviceHelper.h"
 #include "game/core/Helper.h"
 #include "game/core/SceneManager.h"
-#include "game/game/BoxFactory.h"
-#include "game/game/CornerFactory.h"
-#include "game/game/GameBoardFactory.h"
-#include "game/game/GameStatusFactory.h"
-#include "game/game/LineFactory.h"
-#include "game/game/MoveFactory.h"
-#include "game/game/PlayerFactory.h"
 #include "game/libs/RateHelper.h"
 #include "game/media/SoundFactory.h"
 #include "game/online/AnalyticsHelper.h"
@@ -86,13 +79,6 @@ void LoadModules()
     LoadModule<PushNotificationHelper>();
     LoadModule<MenuSceneFactory>();
     LoadModule<GameSceneFactory>();
-    LoadModule<GameBoardFactory>();
-    LoadModule<BoxFactory>();
-    LoadModule<CornerFactory>();
-    LoadModule<LineFactory>();
-    LoadModule<MoveFactory>();
-    LoadModule<GameStatusFactory>();
-    LoadModule<PlayerFactory>();
     LoadModule<GameContainerFactory>();
     LoadModule<ScoreBoardFactory>();
     LoadModule<TimerFactory>();

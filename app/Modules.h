@@ -6,9 +6,8 @@ namespace app
 // modules: SceneManager, Helper, AchievementsFactory, AppStatsHelper, GameDataHelper,
 // JsonHelper, DeviceHelper, AnalyticsHelper, GameNetworkHelper, NotificationHelper,
 // FacebookHelper, ScoreHelper, SoundFactory, KeyboardHelper, RateHelper,
-// PushNotificationHelper, MenuSceneFactory, GameSceneFactory, GameBoardFactory, BoxFactory,
-// CornerFactory, LineFactory, MoveFactory, GameStatusFactory, PlayerFactory,
-// GameContainerFactory, ScoreBoardFactory, TimerFactory, BasePopupFactory, LostPopupFactory,
+// PushNotificationHelper, MenuSceneFactory, GameSceneFactory, GameContainerFactory,
+// ScoreBoardFactory, TimerFactory, BasePopupFactory, LostPopupFactory,
 // PausedPopupFactory, TimesUpPopupFactory, WonPopupFactory, FacebookPopupFactory,
 // InfoPopupFactory, ExtremeModeTutPopup, SliderControl, StorageAlert.
 // Loading only defines the module, except PushNotificationHelper, which starts the push

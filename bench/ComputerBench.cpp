@@ -9,16 +9,8 @@
 // microseconds ("median_us", "p90_us") and "ratio", the reference's median over the new
 // one's. BM_Match_<Easy|Hard|Extreme> reports "matches_per_min" on one core.
 #include "game/core/Constants.h"
-#include "game/game/BoxFactory.h"
-#include "game/game/CornerFactory.h"
 #include "game/game/GameBoard.h"
-#include "game/game/GameBoardFactory.h"
-#include "game/game/GameStatusFactory.h"
-#include "game/game/LineFactory.h"
-#include "game/game/Move.h"
-#include "game/game/MoveFactory.h"
-#include "game/game/Player.h"
-#include "game/game/PlayerFactory.h"
+#include "game/game/PositionText.h"
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -44,8 +36,7 @@ using namespace game;
 constexpr int POSITIONS = 200;
 constexpr size_t SAMPLES_PER_POSITION = 64;
 
-// A headless engine for the generator and the search order, as the game has them, and the
-// board modules loaded.
+// A headless engine for the generator and the search order, as the game has them.
 class BenchEngine
 {
   public:
@@ -57,13 +48,6 @@ class BenchEngine
         cfg.documentsDir = std::filesystem::temp_directory_path();
         mEngine = std::make_unique<engine::Engine>(cfg);
         engine::SetCurrent(mEngine.get());
-        GameBoardFactory::Load();
-        CornerFactory::Load();
-        LineFactory::Load();
-        MoveFactory::Load();
-        BoxFactory::Load();
-        GameStatusFactory::Load();
-        PlayerFactory::Load();
     }
     ~BenchEngine() { engine::SetCurrent(nullptr); }
     BenchEngine(const BenchEngine&) = delete;
@@ -71,8 +55,7 @@ class BenchEngine
 
     std::unique_ptr<GameBoard> Board(int across, int down, Difficulty difficulty)
     {
-        auto board = GameBoardFactory::Get().Create(across, down, difficulty);
-        return board;
+        return std::make_unique<GameBoard>(across, down, difficulty);
     }
     // The board's console lines gather in the engine's journal; a long run drops them.
     void DropJournal() { mEngine->GetJournal().Drain(); }
@@ -112,7 +95,7 @@ const std::vector<std::unique_ptr<GameBoard>>& Positions(Kind kind)
             break;
         case Kind::Mid:
             positions::PlaySafeLines(*board, 30, gen);
-            if (board->MovesLeft() != static_cast<int>(board->Moves().size()) - 30)
+            if (board->MovesLeft() != board->Model().LineCount() - 30)
                 continue; // safe lines ran out before 30
             break;
         case Kind::NoSafe:
@@ -125,14 +108,14 @@ const std::vector<std::unique_ptr<GameBoard>>& Positions(Kind kind)
     return boards;
 }
 
-using Choice = Move* (*)(Player&);
-Move* NewChoice(Player& computer)
+using Choice = int (*)(const GameBoard&);
+int NewChoice(const GameBoard& board)
 {
-    return computer.ChooseMove();
+    return board.ChooseLine();
 }
-Move* ReferenceChoice(Player& computer)
+int ReferenceChoice(const GameBoard& board)
 {
-    return reference::ChooseMove(computer);
+    return reference::ChooseMove(board);
 }
 
 struct Figures
@@ -147,9 +130,9 @@ void Sweep(const std::vector<std::unique_ptr<GameBoard>>& boards, Choice choose,
     using Clock = std::chrono::steady_clock;
     for (size_t i = 0; i < boards.size(); ++i)
     {
-        Player& computer = *boards[i]->Players()[2];
+        const GameBoard& board = *boards[i];
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(choose(computer));
+        benchmark::DoNotOptimize(choose(board));
         const auto stop = Clock::now();
         if (samples[i].size() < SAMPLES_PER_POSITION)
             samples[i].push_back(std::chrono::duration<double, std::micro>(stop - start).count());
@@ -250,13 +233,12 @@ void RunMatches(benchmark::State& state, int across, int down, Difficulty diffic
     for (auto _ : state)
     {
         auto board = bench.Board(across, down, difficulty);
-        Player& computer = *board->Players()[2];
         while (board->MovesLeft() > 0)
         {
-            board->UseMove(computer.ChooseMove());
+            board->UseMove(board->ChooseLine());
             ++moves;
         }
-        benchmark::DoNotOptimize(board->BoxesString());
+        benchmark::DoNotOptimize(position::BoxesText(board->Model()));
         bench.DropJournal();
     }
     state.counters["matches_per_min"] =

@@ -2,17 +2,20 @@
 # Sets up, builds and runs every test: the format check, the unit and end-to-end suites in a
 # plain build, then again under AddressSanitizer and UndefinedBehaviorSanitizer, then the web
 # page in three browser engines.
-set -euo pipefail
+source "$(dirname "$0")/lib/on-error.sh"
 cd "$(dirname "$0")/.."
+step "installing what is missing (scripts/setup.sh)"
 scripts/setup.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 # The sources keep the project's .clang-format: a file that strays fails the run at once,
 # before any build.
+step "checking the format"
 scripts/format.sh --check
 
 # Both builds fail on a warning in the project's own code.
+step "building and testing the plain build (build/test)"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_WERROR=ON >/dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
@@ -21,6 +24,7 @@ ctest --test-dir build/test --output-on-failure -j"$jobs"
 # scan has been seen to crash its own tracer when the tests run one per process under ctest.
 # The sanitized build is also the fuzzing build: clang 16 with every library instrumented for
 # libFuzzer, so the fuzz targets cost no build of their own.
+step "building the sanitized build (build/asan)"
 scripts/asan-configure.sh -DQUILLO_WERROR=ON >/dev/null
 cmake --build build/asan -j"$jobs"
 status=0 passed=0 failed=0

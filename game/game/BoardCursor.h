@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/game/Forward.h"
+#include "engine/display/ObjectRef.h"
 
 #include <optional>
 
@@ -12,6 +12,9 @@ class Image;
 
 namespace game
 {
+class BoardModel;
+class BoardView;
+
 enum class CursorStep
 {
     Left,
@@ -31,6 +34,9 @@ enum class CursorStep
 // Press draws the line under the cursor exactly as a touch does: a press and a release on
 // that line (BoardView::OnMoveHovered, then OnMoveTouched), so a drawn line, the computer's
 // turn or a board that is not interactive make it do nothing.
+//
+// The view and the group belong to the display tree; the cursor holds both weakly, and once
+// the view is gone it neither moves nor presses.
 class BoardCursor
 {
   public:
@@ -48,7 +54,8 @@ class BoardCursor
     bool IsShown() const { return mMoveId != 0; }
     // The move id of the line under the cursor, once shown.
     std::optional<int> MoveId() const;
-    // The move id of the line nearest the board's centre (the lowest id among equals).
+    // The move id of the line nearest the board's centre (the lowest id among equals); 0 once
+    // the view is gone.
     int CentreMoveId() const;
 
   private:
@@ -57,18 +64,17 @@ class BoardCursor
         int row = 0; // 0 ... 2 * mYCount: even rows horizontal, odd rows vertical
         int col = 0;
     };
-    Slot SlotOf(int moveId) const;
-    int MoveIdAt(Slot slot) const;
-    int RowLength(int row) const;
+    static Slot SlotOf(const BoardModel& model, int moveId);
+    static int MoveIdAt(const BoardModel& model, Slot slot);
+    static int RowLength(const BoardModel& model, int row);
     // Midpoint of a slot's line across the board, in segments (a vertical line at its column,
     // a horizontal one half a segment right of its first dot).
     static double MidColumn(Slot slot);
-    void Show(int moveId);
+    void Show(const BoardModel& model, int moveId);
 
-    BoardView& mView;
-    GameBoard& mBoard;
-    engine::Group* mGroup = nullptr;
-    engine::Image* mDisplay = nullptr;
+    engine::ObjectRef<BoardView> mView;
+    engine::ObjectRef<engine::Group> mGroup;
+    engine::ObjectRef<engine::Image> mDisplay;
     int mMoveId = 0;        // 0 while hidden
     double mGoalColumn = 0; // segments
 };

@@ -61,6 +61,9 @@ class BoardModel
     int XCount() const { return mXCount; }
     int YCount() const { return mYCount; }
     int LineCount() const { return static_cast<int>(mDrawnBy.size()); }
+    bool HasLine(int id) const { return id >= 1 && id <= LineCount(); }
+    // Whether corner column x, row y (both from 1) is on this board.
+    bool HasCorner(int x, int y) const { return x >= 1 && x <= mXCount + 1 && y >= 1 && y <= mYCount + 1; }
     int BoxCount() const { return static_cast<int>(mHeldBy.size()); }
     int BoxIndex(int x, int y) const { return (x - 1) * mYCount + (y - 1); }
     int BoxX(int box) const { return box / mYCount + 1; }

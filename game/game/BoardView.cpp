@@ -1,8 +1,10 @@
 #include "game/game/BoardView.h"
 
 #include "game/game/BoardModel.h"
+#include "game/game/Box.h"
 #include "game/game/Corner.h"
 #include "game/game/GameBoard.h"
+#include "game/game/Layout.h"
 #include "game/game/Line.h"
 #include "game/game/Move.h"
 #include "game/game/Player.h"
@@ -23,14 +25,15 @@ namespace
 // from the middle of their top edge (vertical) or left edge (horizontal).
 engine::Image* AddSegmentImage(engine::Group& layer, const Line& line, const std::string& path)
 {
-    const bool vertical = line.Align == LineAlign::Vertical;
+    const bool vertical = line.Align() == LineAlign::Vertical;
     auto* image =
         layer.New<engine::Image>(path, vertical ? 17 : SEGMENT_WIDTH, vertical ? SEGMENT_HEIGHT : 19);
     if (vertical)
         image->SetAnchor(0.5, 0);
     else
         image->SetAnchor(0, 0.5);
-    image->SetPosition(line.mFirstCorner->mActualX, line.mFirstCorner->mActualY);
+    const Corner first = line.FirstCorner();
+    image->SetPosition(first.ActualX(), first.ActualY());
     return image;
 }
 
@@ -58,24 +61,25 @@ BoardView::BoardView(GameBoard& board, engine::DisplayObject& container) : mBoar
     // The board's clocks are bound to the view from now on.
     board.Attach(*this);
 
-    const int rows = board.mYCornersCount;
-    mDots.assign(static_cast<size_t>(board.mXCornersCount * rows), nullptr);
-    for (int x = 1; x <= board.mXCornersCount; ++x)
+    const BoardModel& model = board.Model();
+    const int columns = model.XCount() + 1, rows = model.YCount() + 1;
+    mDots.assign(static_cast<size_t>(columns * rows), nullptr);
+    for (int x = 1; x <= columns; ++x)
         for (int y = 1; y <= rows; ++y)
         {
-            const Corner& corner = *board.CornerAt(x, y);
+            const Corner corner(model, x, y);
             auto* dot = mLayer3->New<engine::Image>("images/corner.png", 30, 30);
-            dot->SetPosition(corner.mActualX, corner.mActualY);
+            dot->SetPosition(corner.ActualX(), corner.ActualY());
             mDots[static_cast<size_t>((x - 1) * rows + (y - 1))] = dot;
         }
 
-    const size_t lines = board.Moves().size();
+    const auto lines = static_cast<size_t>(model.LineCount());
     mAreas.assign(lines, nullptr);
     mLines.assign(lines, nullptr);
-    for (const Move* move : board.Moves())
+    for (int id = 1; id <= model.LineCount(); ++id)
     {
-        const Line& line = *move->mLine;
-        const bool vertical = line.Align == LineAlign::Vertical;
+        const Line line(model, id);
+        const bool vertical = line.Align() == LineAlign::Vertical;
         auto area = std::make_unique<engine::Rect>(vertical ? CORNER_WIDTH + 20 : SEGMENT_WIDTH,
                                                    vertical ? SEGMENT_HEIGHT : CORNER_HEIGHT + 20);
         const engine::Point centre = line.TouchAreaCentre();
@@ -83,12 +87,11 @@ BoardView::BoardView(GameBoard& board, engine::DisplayObject& container) : mBoar
         area->SetVisible(false);
         area->SetHitTestable(true);
         // The area is the view's child, so its handler never outlives the view.
-        const int id = move->mMoveID;
         area->SetTouchHandler([this, id](const engine::TouchEvent& e) { return OnLineTouched(id, e); });
         // Added in move-id order, so where two areas overlap at a corner the higher id is on top.
         mAreas[static_cast<size_t>(id - 1)] = mLayer3->Add(std::move(area));
     }
-    mBoxes.assign(static_cast<size_t>(board.mXCount * board.mYCount), nullptr);
+    mBoxes.assign(static_cast<size_t>(model.BoxCount()), nullptr);
     mBoxSeen.assign(mBoxes.size(), false);
 
     FitIntoContainer(container);
@@ -103,9 +106,9 @@ BoardView::~BoardView() = default;
 
 engine::Image* BoardView::Dot(int x, int y) const
 {
-    if (!mBoard.HasCornerOnBoard(x, y))
+    if (!mBoard.Model().HasCorner(x, y))
         return nullptr;
-    return At(mDots, (x - 1) * mBoard.mYCornersCount + (y - 1));
+    return At(mDots, (x - 1) * (mBoard.Model().YCount() + 1) + (y - 1));
 }
 
 engine::Rect* BoardView::TouchArea(int id) const
@@ -120,12 +123,12 @@ engine::Image* BoardView::DrawnLine(int id) const
 
 engine::Image* BoardView::HoverDisplay(int id) const
 {
-    return mHoveredMove && mHoveredMove->mMoveID == id ? mHoverDisplay : nullptr;
+    return mHoveredMove && mHoveredMove == id ? mHoverDisplay : nullptr;
 }
 
 engine::Image* BoardView::HighlightLine(int id) const
 {
-    return mHighlighted == id ? mHighlightDisplay : nullptr;
+    return id && mBoard.HighlightedMoveID() == id ? mHighlightDisplay : nullptr;
 }
 
 engine::Image* BoardView::BoxDisplay(int box) const
@@ -145,82 +148,83 @@ std::optional<engine::Point> BoardView::LineTouchCentre(int id) const
 void BoardView::Refresh()
 {
     const BoardModel& model = mBoard.Model();
-    for (const Move* move : mBoard.Moves())
+    for (int id = 1; id <= model.LineCount(); ++id)
     {
-        const int id = move->mMoveID;
         engine::Image*& drawn = mLines[static_cast<size_t>(id - 1)];
         // A line drawn for neither player has no colour to be drawn in.
-        const Player* by = mBoard.PlayerAt(model.DrawnBy(id));
-        if (drawn || !by)
+        const char* by = Player::SeatName(model.DrawnBy(id));
+        if (drawn || !*by)
             continue;
-        drawn = AddSegmentImage(*mLayer1, *move->mLine,
-                                "images/" + by->mName + "Line-" + AlignName(move->mLine->Align) + ".png");
+        const Line line(model, id);
+        drawn = AddSegmentImage(*mLayer1, line,
+                                std::string("images/") + by + "Line-" + AlignName(line.Align()) + ".png");
     }
-    for (int box = 0; box < model.BoxCount(); ++box)
+    for (int index = 0; index < model.BoxCount(); ++index)
     {
-        if (mBoxSeen[static_cast<size_t>(box)] || !model.IsTaken(box))
+        const Box box(model, index);
+        if (mBoxSeen[static_cast<size_t>(index)] || !box.IsCaptured())
             continue;
-        mBoxSeen[static_cast<size_t>(box)] = true;
-        const Player* by = mBoard.PlayerAt(model.HeldBy(box));
-        if (!by)
+        mBoxSeen[static_cast<size_t>(index)] = true;
+        const char* by = Player::SeatName(box.CapturedBy());
+        if (!*by)
             continue;
-        auto* image = mLayer1->New<engine::Image>("images/" + by->mName + "Box.png", BOX_WIDTH, BOX_HEIGHT);
-        image->SetPosition((model.BoxX(box) - 0.5) * SEGMENT_WIDTH, (model.BoxY(box) - 0.5) * SEGMENT_HEIGHT);
-        mBoxes[static_cast<size_t>(box)] = image;
+        auto* image =
+            mLayer1->New<engine::Image>(std::string("images/") + by + "Box.png", BOX_WIDTH, BOX_HEIGHT);
+        image->SetPosition((box.X() - 0.5) * SEGMENT_WIDTH, (box.Y() - 0.5) * SEGMENT_HEIGHT);
+        mBoxes[static_cast<size_t>(index)] = image;
     }
-    const int highlighted = mBoard.HighlightedMoveID().value_or(0);
-    if (highlighted != mHighlighted)
+    // The highlight is drawn afresh whenever the board names a line, and only then: between
+    // the computer's two steps the board changes nothing else.
+    Remove(mHighlightDisplay);
+    if (const std::optional<int> highlighted = mBoard.HighlightedMoveID();
+        highlighted && model.HasLine(*highlighted))
     {
-        Remove(mHighlightDisplay);
-        mHighlighted = highlighted;
-        if (const Move* move = mBoard.MoveAt(highlighted))
-            mHighlightDisplay = AddSegmentImage(*mLayer2, *move->mLine,
-                                                std::string("images/highlightLine-") +
-                                                    AlignName(move->mLine->Align) + ".png");
+        const Line line(model, *highlighted);
+        mHighlightDisplay = AddSegmentImage(
+            *mLayer2, line, std::string("images/highlightLine-") + AlignName(line.Align()) + ".png");
     }
 }
 
 bool BoardView::OnLineTouched(int id, const engine::TouchEvent& event)
 {
-    Move* move = mBoard.MoveAt(id);
-    if (!move || move->IsUsed())
+    if (!mBoard.Model().HasLine(id) || mBoard.Model().IsDrawn(id))
         return false;
     if (event.phase == engine::Phase::Began)
-        OnMoveHovered(move);
+        OnMoveHovered(id);
     else if (event.phase == engine::Phase::Ended)
-        OnMoveTouched(move);
+        OnMoveTouched(id);
     return true;
 }
 
 void BoardView::HoverOut()
 {
     Remove(mHoverDisplay);
-    mHoveredMove = nullptr;
+    mHoveredMove = 0;
 }
 
-void BoardView::OnMoveHovered(Move* move)
+void BoardView::OnMoveHovered(int id)
 {
-    if (!mBoard.IsInteractive())
+    if (!mBoard.IsInteractive() || !mBoard.Model().HasLine(id))
         return;
     HoverOut();
-    mHoveredMove = move;
-    const Line& line = *move->mLine;
-    const bool vertical = line.Align == LineAlign::Vertical;
+    mHoveredMove = id;
+    const Line line(mBoard.Model(), id);
+    const bool vertical = line.Align() == LineAlign::Vertical;
     // The hover line is longer than the segment and centred on its midpoint, so it reaches
     // past both corners.
     mHoverDisplay = mLayer2->New<engine::Image>(vertical ? "images/hoverLine-Vertical.png"
                                                          : "images/hoverLine-Horizontal.png",
                                                 vertical ? 17 : 210, vertical ? 210 : 17);
-    mHoverDisplay->SetPosition(line.mFirstCorner->mActualX + (vertical ? 0 : SEGMENT_WIDTH / 2),
-                               line.mFirstCorner->mActualY + (vertical ? SEGMENT_HEIGHT / 2 : 0));
+    const engine::Point mid = line.TouchAreaCentre();
+    mHoverDisplay->SetPosition(mid.x, mid.y);
 }
 
-void BoardView::OnMoveTouched(Move* move)
+void BoardView::OnMoveTouched(int id)
 {
-    if (!mBoard.IsInteractive() || move != mHoveredMove)
+    if (!mBoard.IsInteractive() || !mHoveredMove || id != mHoveredMove)
         return;
     HoverOut();
-    mBoard.UseMove(move);
+    mBoard.UseMove(id);
 }
 
 bool BoardView::BoardTouchedOutside(const engine::TouchEvent&)
@@ -243,13 +247,15 @@ void BoardView::FitIntoContainer(const engine::DisplayObject& container)
     // from its centre, so half of 20 put the dots on the frame. Half of 44 keeps them clear.
     const double availableHeight = height - BOARD_FIT_MARGIN;
     const double availableWidth = width;
+    const double boardWidth = SEGMENT_WIDTH * mBoard.Model().XCount();
+    const double boardHeight = SEGMENT_HEIGHT * mBoard.Model().YCount();
     double scale = 1;
-    if (availableHeight < mBoard.mHeight)
-        scale = availableHeight / mBoard.mHeight;
-    if (availableWidth < mBoard.mWidth && availableWidth / mBoard.mWidth < scale)
-        scale = availableWidth / mBoard.mWidth;
+    if (availableHeight < boardHeight)
+        scale = availableHeight / boardHeight;
+    if (availableWidth < boardWidth && availableWidth / boardWidth < scale)
+        scale = availableWidth / boardWidth;
     SetScale(scale, scale);
-    SetPosition(left + width / 2 - SEGMENT_WIDTH * scale * mBoard.mXCount / 2,
-                top + height / 2 - SEGMENT_HEIGHT * scale * mBoard.mYCount / 2);
+    SetPosition(left + width / 2 - SEGMENT_WIDTH * scale * mBoard.Model().XCount() / 2,
+                top + height / 2 - SEGMENT_HEIGHT * scale * mBoard.Model().YCount() / 2);
 }
 } // namespace game

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "game/game/Forward.h"
-
 #include "engine/core/Geometry.h"
 #include "engine/display/Group.h"
 #include "engine/input/Touch.h"
@@ -17,6 +15,8 @@ class Rect;
 
 namespace game
 {
+class GameBoard;
+
 // The board on the screen: a display group owned by the game scene that draws its board's
 // model and reports the line the human chooses to the board (GameBoard::UseMove). It keeps
 // nothing of the rules: what is drawn follows the model whenever Refresh runs, which the
@@ -51,19 +51,22 @@ class BoardView : public engine::Group
     engine::Image* HighlightLine(int id) const;
     engine::Image* BoxDisplay(int box) const;
 
-    // The move whose hover line is shown, or null.
-    Move* HoveredMove() const { return mHoveredMove; }
+    // The line whose hover is shown, if any.
+    std::optional<int> HoveredMoveId() const
+    {
+        return mHoveredMove ? std::optional<int>(mHoveredMove) : std::nullopt;
+    }
     // Centre of line `id`'s touch area in content units; none for an unknown id.
     std::optional<engine::Point> LineTouchCentre(int id) const;
 
     // Draws the lines and boxes the model has and the view does not yet, and shows the
-    // computer's highlight where the board has it.
+    // computer's highlight where the board has it (and only there).
     void Refresh();
 
-    // The human's press and release: a press shows the line's hover (on the human's turn
-    // only), a release on the pressed line uses it.
-    void OnMoveHovered(Move* move);
-    void OnMoveTouched(Move* move);
+    // The human's press and release on line `id`: a press shows the line's hover (on the
+    // human's turn only), a release on the pressed line uses it.
+    void OnMoveHovered(int id);
+    void OnMoveTouched(int id);
     // Every phase of a touch on the container clears the hover, interactive or not.
     bool BoardTouchedOutside(const engine::TouchEvent& event);
 
@@ -83,9 +86,9 @@ class BoardView : public engine::Group
     std::vector<engine::Image*> mLines; // by line id - 1
     std::vector<engine::Image*> mBoxes; // by box index
     std::vector<bool> mBoxSeen;         // by box index: handled by Refresh once held
-    Move* mHoveredMove = nullptr;
+    int mHoveredMove = 0;               // 0 while no hover is shown
     engine::Image* mHoverDisplay = nullptr;
-    int mHighlighted = 0;
+    // The computer's highlight, on the line the board names (GameBoard::HighlightedMoveID).
     engine::Image* mHighlightDisplay = nullptr;
 };
 } // namespace game

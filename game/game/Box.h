@@ -1,30 +1,26 @@
 #pragma once
 
-#include "game/game/Forward.h"
-
-#include <vector>
+#include "game/game/BoardModel.h"
 
 namespace game
 {
-// One cell of the board's status. Box (x, y) lies between corners (x, y) and (x + 1, y + 1).
-// Who holds it is the board's model's answer; the box keeps none of it.
-struct Box
+// Box `index` of a board (the model's numbering), made on demand. Box (x, y) lies between
+// corners (x, y) and (x + 1, y + 1). Who holds it is the model's answer; the box keeps none
+// of it.
+class Box
 {
-    Box(int x, int y, GameStatus* status) : mX(x), mY(y), mGameStatus(status) {}
+  public:
+    Box(const BoardModel& model, int index) : mModel(&model), mIndex(index) {}
 
-    const int mX; // column 1 ... mXCount
-    const int mY; // row 1 ... mYCount
-    GameStatus* const mGameStatus;
+    int Index() const { return mIndex; }
+    int X() const { return mModel->BoxX(mIndex); } // column 1 ... XCount
+    int Y() const { return mModel->BoxY(mIndex); } // row 1 ... YCount
+    bool IsCaptured() const { return mModel->IsTaken(mIndex); }
+    // Nobody while open, Neither when held by no player.
+    Seat CapturedBy() const { return mModel->HeldBy(mIndex); }
 
-    // The box is held by `player` from now on (by neither for null).
-    void Captured(Player* player);
-    bool IsCaptued() const;
-    Player* CapturedBy() const;
-    // The box's index in the board's model.
-    int Index() const;
+  private:
+    const BoardModel* mModel;
+    int mIndex;
 };
-
-// Boxes of one status by column, then row. Stored from 0: the box (x, y) is [x - 1][y - 1];
-// GameStatus::BoxAt takes the 1-based position.
-using BoxTable = std::vector<std::vector<Box>>;
 } // namespace game

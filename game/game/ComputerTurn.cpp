@@ -1,9 +1,5 @@
 #include "game/game/ComputerTurn.h"
 
-#include "game/game/GameBoard.h"
-#include "game/game/Move.h"
-#include "game/game/Player.h"
-
 #include "engine/core/Engine.h"
 
 namespace game
@@ -24,28 +20,26 @@ void ComputerTurn::Cancel()
         mPendingStep.Cancel();
 }
 
-void ComputerTurn::Start(Move& move, const engine::DisplayObject& bound)
+void ComputerTurn::Start(int id, const engine::DisplayObject& bound)
 {
     if (!engine::HasCurrent())
         return;
-    // Both steps are bound to the view, so they end with it; the board, which owns this
-    // object, cancels them when it goes first. Neither can run on a freed board.
-    const int id = move.mMoveID;
+    // Both steps are bound to the view, so they end with it; the owner, which destroys this
+    // object when it goes first, cancels them. Neither can run on a freed owner.
     const engine::DisplayObject* view = &bound;
     mPendingStep = engine::Current().GetTimers().After(
         COMPUTER_STEP_MS,
         [this, id, view]
         {
             mHighlighted = id;
-            mBoard.BoardChanged();
+            mHooks.changed();
             mPendingStep = engine::Current().GetTimers().After(
                 COMPUTER_STEP_MS,
                 [this, id]
                 {
                     mHighlighted = 0;
-                    mBoard.BoardChanged();
-                    mBoard.Console("Player Move " + mBoard.Players()[2]->mName);
-                    mBoard.UseMove(mBoard.MoveAt(id));
+                    mHooks.changed();
+                    mHooks.use(id);
                 },
                 view);
         },

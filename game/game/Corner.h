@@ -1,23 +1,27 @@
 #pragma once
 
-#include "game/game/Forward.h"
+#include "game/game/BoardModel.h"
+#include "game/game/Layout.h"
 
 namespace game
 {
-// One dot of the grid: a position, nothing more. Its image belongs to the board's view.
-struct Corner
+// One dot of a board's grid, made on demand: its column and row and where it lies. Its image
+// belongs to the board's view.
+class Corner
 {
-    Corner(int x, int y, GameBoard* board, double actualX, double actualY)
-        : mX(x), mY(y), mGameBoard(board), mActualX(actualX), mActualY(actualY)
-    {
-    }
+  public:
+    Corner(const BoardModel& model, int x, int y) : mModel(&model), mX(x), mY(y) {}
 
-    const int mX; // column, from 1
-    const int mY; // row, from 1
-    GameBoard* const mGameBoard;
-    const double mActualX; // board units; corner (1, 1) is the origin
-    const double mActualY;
-
+    int X() const { return mX; } // column, from 1
+    int Y() const { return mY; } // row, from 1
+    double ActualX() const { return CornerX(mX); }
+    double ActualY() const { return CornerY(mY); }
+    bool IsOnBoard() const { return mModel->HasCorner(mX, mY); }
     bool Compare(const Corner& other) const { return mX == other.mX && mY == other.mY; }
+
+  private:
+    const BoardModel* mModel;
+    int mX;
+    int mY;
 };
 } // namespace game

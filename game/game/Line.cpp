@@ -1,7 +1,5 @@
 #include "game/game/Line.h"
 
-#include "game/game/GameBoard.h"
-
 namespace game
 {
 const char* AlignName(LineAlign align)
@@ -11,8 +9,9 @@ const char* AlignName(LineAlign align)
 
 engine::Point Line::TouchAreaCentre() const
 {
-    if (Align == LineAlign::Vertical)
-        return {mFirstCorner->mActualX, mFirstCorner->mActualY + SEGMENT_HEIGHT / 2};
-    return {mFirstCorner->mActualX + SEGMENT_WIDTH / 2, mFirstCorner->mActualY};
+    const Corner first = FirstCorner();
+    if (Align() == LineAlign::Vertical)
+        return {first.ActualX(), first.ActualY() + SEGMENT_HEIGHT / 2};
+    return {first.ActualX() + SEGMENT_WIDTH / 2, first.ActualY()};
 }
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/game/BoardModel.h"
 #include "game/game/Corner.h"
-#include "game/game/Forward.h"
 
 #include "engine/core/Geometry.h"
 
@@ -16,36 +16,35 @@ enum class LineAlign
 // "Vertical" or "Horizontal": the word that the line images' file names carry.
 const char* AlignName(LineAlign align);
 
-// The segment between two neighbouring corners: where it lies. Whether it is drawn, and by
-// whom, its move asks the board's model; what is drawn for it belongs to the board's view.
-struct Line
+// Where line `id` of a board lies, made on demand from the board's model: the segment between
+// two neighbouring corners. Whether it is drawn is its move's question; what is drawn for it
+// belongs to the board's view. The id must be one of the model's (1 ... LineCount()).
+class Line
 {
-    // "Vertical" when both corners are in one column, otherwise "Horizontal".
-    Line(Corner* first, Corner* second, GameBoard* board)
-        : mFirstCorner(first), mSecondCorner(second),
-          Align(first->mX == second->mX ? LineAlign::Vertical : LineAlign::Horizontal), mGameBoard(board)
+  public:
+    Line(const BoardModel& model, int id) : mModel(&model), mId(id) {}
+
+    int Id() const { return mId; }
+    LineAlign Align() const
     {
+        return mModel->EndsOf(mId).vertical ? LineAlign::Vertical : LineAlign::Horizontal;
     }
-
     // The upper corner first for a vertical line, the left one for a horizontal line.
-    Corner* const mFirstCorner;
-    Corner* const mSecondCorner;
-    const LineAlign Align;
-    GameBoard* const mGameBoard;
-    // The board's move of this line; set once by SetMove.
-    Move* GetMove() const { return mMove; }
-    void SetMove(Move* move) { mMove = move; }
-
+    Corner FirstCorner() const { return {*mModel, mModel->EndsOf(mId).x, mModel->EndsOf(mId).y}; }
+    Corner SecondCorner() const
+    {
+        const BoardModel::LineEnds& ends = mModel->EndsOf(mId);
+        return ends.vertical ? Corner(*mModel, ends.x, ends.y + 1) : Corner(*mModel, ends.x + 1, ends.y);
+    }
     bool IsBetweenCorners(const Corner& a, const Corner& b) const
     {
-        return (mFirstCorner->Compare(a) && mSecondCorner->Compare(b)) ||
-               (mFirstCorner->Compare(b) && mSecondCorner->Compare(a));
+        return mModel->LineBetween(a.X(), a.Y(), b.X(), b.Y()) == mId;
     }
-
-    // Centre of the line's touch area in board units.
+    // Centre of the line's touch area in board units: the segment's midpoint.
     engine::Point TouchAreaCentre() const;
 
   private:
-    Move* mMove = nullptr;
+    const BoardModel* mModel;
+    int mId;
 };
 } // namespace game

@@ -1,10 +1,9 @@
 #include "game/game/LinePreview.h"
 
 #include "game/game/BoardView.h"
-#include "game/game/Corner.h"
 #include "game/game/GameBoard.h"
+#include "game/game/Layout.h"
 #include "game/game/Line.h"
-#include "game/game/Move.h"
 #include "game/game/Player.h"
 
 #include "engine/core/Engine.h"
@@ -16,14 +15,14 @@
 
 namespace game
 {
-LinePreview::LinePreview(BoardView& view, engine::Group& parent) : mView(view), mBoard(view.Board())
+LinePreview::LinePreview(BoardView& view, engine::Group& parent) : mView(engine::RefTo(view))
 {
-    mGroup = parent.New<engine::Group>();
-    mGroup->SetPosition(view.X(), view.Y());
-    mGroup->SetScale(view.XScale(), view.YScale());
-    // Bound to the group, so the listener ends with the scene; the owner destroys this preview
-    // before the view and the board, and the destructor cancels the listener.
-    mListener = engine::Current().GetFrameListeners().Add([this] { Update(); }, mGroup);
+    auto* group = parent.New<engine::Group>();
+    group->SetPosition(view.X(), view.Y());
+    group->SetScale(view.XScale(), view.YScale());
+    mGroup = engine::RefTo(*group);
+    // Bound to the group, so the listener ends with the scene; the destructor cancels it.
+    mListener = engine::Current().GetFrameListeners().Add([this] { Update(); }, group);
 }
 
 LinePreview::~LinePreview()
@@ -34,66 +33,70 @@ LinePreview::~LinePreview()
 
 std::optional<int> LinePreview::MoveId() const
 {
-    return mShown ? std::optional<int>(mShown->mMoveID) : std::nullopt;
+    return mShown ? std::optional<int>(mShown) : std::nullopt;
 }
 
-Move* LinePreview::Target() const
+int LinePreview::Target(const BoardView& view) const
 {
-    const GameBoard& b = mBoard;
-    if (mView.IsRemoved() || !b.IsInteractive() || b.Turn() != b.Players()[1].get() ||
-        b.State() == MatchState::Paused)
-        return nullptr;
+    const GameBoard& b = view.Board();
+    if (!b.IsInteractive() || b.State() == MatchState::Paused)
+        return 0;
     const auto& pointer = engine::Current().PointerPosition();
     if (!pointer)
-        return nullptr;
+        return 0;
+    const BoardModel& model = b.Model();
     for (engine::DisplayObject* object : engine::Current().GetStage().HitList(pointer->x, pointer->y))
     {
         if (!object->GetTouchHandler())
             continue;
-        Move* area = nullptr;
-        for (Move* move : b.Moves())
-            if (static_cast<const engine::DisplayObject*>(mView.TouchArea(move->mMoveID)) == object)
-                area = move;
+        int area = 0;
+        for (int id = 1; id <= model.LineCount() && !area; ++id)
+            if (static_cast<const engine::DisplayObject*>(view.TouchArea(id)) == object)
+                area = id;
         if (!area)
-            return nullptr; // the container, a backdrop or a button takes the press here
-        if (!area->IsUsed())
+            return 0; // the container, a backdrop or a button takes the press here
+        if (!model.IsDrawn(area))
             // A pressed line already shows its hover; the preview would only sit under it.
-            return area == mView.HoveredMove() ? nullptr : area;
+            return view.HoveredMoveId() == area ? 0 : area;
     }
-    return nullptr;
+    return 0;
 }
 
 void LinePreview::Update()
 {
-    if (!mGroup || mGroup->IsRemoved())
+    const BoardView* view = mView.Get();
+    if (!mGroup)
         return;
-    Move* target = Target();
+    const int target = view ? Target(*view) : 0;
     if (target != mShown)
         Show(target);
 }
 
-void LinePreview::Show(Move* move)
+void LinePreview::Show(int id)
 {
-    if (mDisplay)
+    if (engine::Image* old = mDisplay.Get())
     {
-        engine::Image* old = mDisplay;
-        mDisplay = nullptr;
+        mDisplay.Reset();
         old->RemoveSelf();
     }
-    mShown = move;
-    if (!move)
+    mShown = id;
+    engine::Group* group = mGroup.Get();
+    const BoardView* view = mView.Get();
+    if (!id || !group || !view)
         return;
-    const Line& line = *move->mLine;
-    const bool vertical = line.Align == LineAlign::Vertical;
+    const Line line(view->Board().Model(), id);
+    const bool vertical = line.Align() == LineAlign::Vertical;
     // The line as the player would draw it, faint: anchored on its first dot like a drawn line.
-    mDisplay = mGroup->New<engine::Image>("images/" + mBoard.Players()[1]->mName + "Line-" +
-                                              AlignName(line.Align) + ".png",
-                                          vertical ? 17 : SEGMENT_WIDTH, vertical ? SEGMENT_HEIGHT : 19);
+    auto* display = group->New<engine::Image>(std::string("images/") + Player::SeatName(Seat::Player) +
+                                                  "Line-" + AlignName(line.Align()) + ".png",
+                                              vertical ? 17 : SEGMENT_WIDTH, vertical ? SEGMENT_HEIGHT : 19);
     if (vertical)
-        mDisplay->SetAnchor(0.5, 0);
+        display->SetAnchor(0.5, 0);
     else
-        mDisplay->SetAnchor(0, 0.5);
-    mDisplay->SetPosition(line.mFirstCorner->mActualX, line.mFirstCorner->mActualY);
-    mDisplay->SetAlpha(ALPHA);
+        display->SetAnchor(0, 0.5);
+    const Corner first = line.FirstCorner();
+    display->SetPosition(first.ActualX(), first.ActualY());
+    display->SetAlpha(ALPHA);
+    mDisplay = engine::RefTo(*display);
 }
 } // namespace game

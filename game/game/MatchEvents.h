@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/game/Forward.h"
+#include "game/game/Player.h"
 
 #include <optional>
 #include <string>

@@ -1,24 +1,25 @@
 #pragma once
 
-#include "game/game/Forward.h"
+#include "game/game/BoardModel.h"
+#include "game/game/Line.h"
 
 namespace game
 {
-// One move per line: the line's id on its board. Whether it is used, and by whom, is the
-// board's model's answer; the move keeps none of it.
-struct Move
+// The move of line `id` on a board, made on demand: whether it is used, and by whom, is the
+// model's answer; the move keeps none of it. The id must be one of the model's.
+class Move
 {
-    Move(int id, Line* line, GameBoard* board) : mMoveID(id), mLine(line), mGameBoard(board) {}
+  public:
+    Move(const BoardModel& model, int id) : mModel(&model), mId(id) {}
 
-    const int mMoveID; // the line's id in the board's model, from 1
-    Line* const mLine;
-    GameBoard* const mGameBoard;
+    int MoveID() const { return mId; } // the line's id in the board's model, from 1
+    Line GetLine() const { return {*mModel, mId}; }
+    bool IsUsed() const { return mModel->IsDrawn(mId); }
+    // Whose the line is: Nobody while it is undrawn, Neither when drawn for no player.
+    Seat UsedBy() const { return mModel->DrawnBy(mId); }
 
-    bool IsUsed() const;
-    // The player who drew the line; null while it is undrawn or when it was drawn for neither.
-    Player* UsedBy() const;
-    // Draws the line for `player` (neither for null) without the turn flow, as a position set
-    // up by hand: nothing is captured, scored or played.
-    void Use(Player* player);
+  private:
+    const BoardModel* mModel;
+    int mId;
 };
 } // namespace game

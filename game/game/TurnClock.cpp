@@ -1,8 +1,5 @@
 #include "game/game/TurnClock.h"
 
-#include "game/game/GameBoard.h"
-#include "game/game/Player.h"
-
 #include "engine/core/Engine.h"
 
 namespace game
@@ -34,7 +31,7 @@ void TurnClock::Start()
 void TurnClock::Stop()
 {
     mTurnStartTime.reset();
-    mBoard.ReportTurnClock(false, std::nullopt);
+    mHooks.report(std::nullopt);
 }
 
 void TurnClock::Frame()
@@ -44,18 +41,16 @@ void TurnClock::Frame()
     mTurnLastCheck = now;
     if (!mTurnStartTime)
         return;
-    const bool paused = mBoard.State() == MatchState::Paused;
+    const bool paused = mHooks.paused();
     if (!paused)
     {
         mTurnPassedTime = now - *mTurnStartTime - mTurnPausedTime;
-        mBoard.ReportTurnClock(false, mTurnPassedTime / TURN_LIMIT_MS);
+        mHooks.report(mTurnPassedTime / TURN_LIMIT_MS);
         if (mTurnPassedTime > TURN_LIMIT_MS + CLOCK_ERROR_MS)
         {
-            mBoard.Console("Switching Turn");
-            mBoard.Players()[2]->SetTurnsStack(2);
-            // The computer's Play, run by the switch, has stopped the clock already; the
-            // second stop is harmless and reports the stop once more.
-            mBoard.SwitchTurn();
+            // The owner hands the turn over, which may stop the clock already; the second stop
+            // is harmless and reports the stop once more.
+            mHooks.overrun();
             Stop();
         }
     }
@@ -67,8 +62,8 @@ void TurnClock::Listen(const engine::DisplayObject& bound)
 {
     if (!engine::HasCurrent())
         return;
-    // Bound to the board's view: removing the view ends the clock, and the board, which owns
-    // this clock, cancels it when it goes first.
+    // Bound to the board's view: removing the view ends the clock, and the clock's owner
+    // cancels it (by destroying it) when it goes first.
     mListener = engine::Current().GetFrameListeners().Add([this] { Frame(); }, &bound);
 }
 

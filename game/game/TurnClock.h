@@ -1,10 +1,10 @@
 #pragma once
 
-#include "game/game/Forward.h"
-
 #include "engine/core/Handle.h"
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace engine
 {
@@ -14,14 +14,24 @@ class DisplayObject;
 namespace game
 {
 // The human's Extreme turn clock: 2 s of running time per move, paused time not counted.
-// An overrun hands the computer the turn with a TurnsStack of 2. Readings are ms of the
-// engine clock. It is stopped while TurnStartTime is empty.
+// Readings are ms of the engine clock. It is stopped while TurnStartTime is empty. It knows
+// nothing of the match: its owner tells it whether the match is paused and hears what it
+// measures and when the limit is passed.
 class TurnClock
 {
   public:
     static constexpr double TURN_LIMIT_MS = 2000;
 
-    explicit TurnClock(GameBoard& board) : mBoard(board) {}
+    struct Hooks
+    {
+        std::function<bool()> paused;
+        // The fraction of the turn used, or none once the clock stops.
+        std::function<void(std::optional<double>)> report;
+        // The limit is passed; the clock stops (and reports it) right after.
+        std::function<void()> overrun;
+    };
+
+    explicit TurnClock(Hooks hooks) : mHooks(std::move(hooks)) {}
     ~TurnClock();
     TurnClock(const TurnClock&) = delete;
     TurnClock& operator=(const TurnClock&) = delete;
@@ -42,7 +52,7 @@ class TurnClock
     void Cancel();
 
   private:
-    GameBoard& mBoard;
+    Hooks mHooks;
     std::optional<double> mTurnStartTime;
     double mTurnPausedTime = 0;
     double mTurnPassedTime = 0;

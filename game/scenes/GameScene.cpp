@@ -3,9 +3,6 @@
 #include "game/core/DeviceHelper.h"
 #include "game/core/Helper.h"
 #include "game/core/SceneManager.h"
-#include "game/game/GameBoardFactory.h"
-#include "game/game/GameStatus.h"
-#include "game/game/Move.h"
 #include "game/game/Player.h"
 #include "game/media/SoundFactory.h"
 #include "game/online/AnalyticsHelper.h"
@@ -150,7 +147,7 @@ void GameScene::Reset()
 
 std::unique_ptr<game::GameBoard> GameScene::CreateGame(int across, int down, Difficulty difficulty)
 {
-    auto board = GameBoardFactory::Get().Create(across, down, difficulty);
+    auto board = std::make_unique<game::GameBoard>(across, down, difficulty);
     // The board belongs to this scene, so it may report to the scene.
     board->SetEvents(this);
     return board;
@@ -164,7 +161,7 @@ void GameScene::OnScores(int playerScore, int computerScore, int movesLeft)
 void GameScene::OnTurnSwitched(const Player& turn)
 {
     if (Indicator)
-        Indicator->OnTurnSwitched(turn.mIsComputer);
+        Indicator->OnTurnSwitched(turn.IsComputer());
 }
 
 void GameScene::OnTurnClock(bool isComputer, std::optional<double> fraction)

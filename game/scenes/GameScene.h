@@ -118,8 +118,8 @@ class GameScene : public Scene, private MatchEvents
     std::unique_ptr<MatchTimer> Timer;
     std::unique_ptr<game::GameBoard> GameBoard;
     std::unique_ptr<TurnIndicator> Indicator;
-    // The keyboard's cursor and the mouse-over preview, each in a group over the view.
-    // Declared after GameBoard: they refer to it and go first.
+    // The keyboard's cursor and the mouse-over preview, each in a group over the view; both
+    // hold the view and their group weakly.
     std::unique_ptr<BoardCursor> Cursor;
     std::unique_ptr<LinePreview> Preview;
     // The popup that ended the match: empty during play, and once set never set back (its

@@ -1,4 +1,5 @@
 #include "game/game/BoardCursor.h"
+#include "game/game/LinePreview.h"
 
 #include "BoardTestSupport.h"
 
@@ -72,9 +73,9 @@ TEST_F(BoardCursorTest, CursorShowsTheHoverImageWithoutTouchingTheBoard)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     BoardCursor cursor(*view, eng->Root());
     cursor.Step(CursorStep::Up);
-    EXPECT_EQ(view->HoveredMove(), nullptr);
+    EXPECT_EQ(view->HoveredMoveId(), std::nullopt);
     EXPECT_EQ(view->Layer2()->NumChildren(), 0u);
-    EXPECT_EQ(b.LinesString(), std::string(49, '.'));
+    EXPECT_EQ(LinesString(b), std::string(49, '.'));
 }
 
 // Press is a press and a release on the cursor's line: it draws on the player's turn and
@@ -87,23 +88,55 @@ TEST_F(BoardCursorTest, PressDrawsThroughTheTouchPath)
 
     cursor.Step(CursorStep::Up);
     EXPECT_TRUE(cursor.Press());
-    EXPECT_EQ(b.MoveAt(27)->UsedBy(), Human());
+    EXPECT_EQ(b.Model().DrawnBy(27), Seat::Player);
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerMove"});
     EXPECT_EQ(b.Turn(), Computer());
 
     // The computer's turn: the board takes no touch, so the press draws nothing.
     cursor.Step(CursorStep::Right);
     cursor.Press();
-    EXPECT_FALSE(b.MoveAt(38)->IsUsed());
-    EXPECT_EQ(view->HoveredMove(), nullptr);
+    EXPECT_FALSE(b.Model().IsDrawn(38));
+    EXPECT_EQ(view->HoveredMoveId(), std::nullopt);
 
     Frames(60); // the computer moves, the turn comes back
     ASSERT_EQ(b.Turn(), Human());
-    const std::string before = b.LinesString();
+    const std::string before = LinesString(b);
     cursor.Step(CursorStep::Left); // back on the drawn line 27
     cursor.Press();
-    EXPECT_EQ(b.LinesString(), before);
+    EXPECT_EQ(LinesString(b), before);
     EXPECT_EQ(b.Turn(), Human());
+}
+// The cursor and the preview hold the view and their groups weakly: once the view is off the
+// stage (or their own group is) they show nothing, press nothing and read nothing of it.
+TEST_F(BoardCursorTest, CursorAndPreviewOutliveTheView)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
+    BoardCursor cursor(*view, eng->Root());
+    LinePreview preview(*view, eng->Root());
+    const auto centre = view->LineTouchCentre(20);
+    ASSERT_TRUE(centre.has_value());
+    eng->QueuePointer(engine::Point{centre->x, centre->y});
+    Frames();
+    EXPECT_EQ(preview.MoveId(), 20);
+    cursor.Step(CursorStep::Up);
+    ASSERT_EQ(cursor.MoveId(), 27);
+
+    view->RemoveSelf();
+    view = nullptr;
+    Frames();
+    EXPECT_EQ(preview.MoveId(), std::nullopt);
+    cursor.Step(CursorStep::Right);
+    EXPECT_EQ(cursor.MoveId(), 27) << "no view to step over";
+    EXPECT_TRUE(cursor.Press());
+    EXPECT_FALSE(b.Model().IsDrawn(27));
+
+    // Their groups may go first too.
+    for (size_t i = eng->Root().NumChildren(); i-- > 0;)
+        if (eng->Root().Child(i) != container)
+            eng->Root().Child(i)->RemoveSelf();
+    Frames();
+    cursor.Step(CursorStep::Left);
+    EXPECT_EQ(preview.MoveId(), std::nullopt);
 }
 } // namespace
 } // namespace boardtest

@@ -2,20 +2,15 @@
 
 #include "game/core/Constants.h"
 #include "game/game/BoardView.h"
-#include "game/game/BoxFactory.h"
+#include "game/game/Box.h"
 #include "game/game/Corner.h"
-#include "game/game/CornerFactory.h"
 #include "game/game/GameBoard.h"
-#include "game/game/GameBoardFactory.h"
-#include "game/game/GameStatus.h"
-#include "game/game/GameStatusFactory.h"
+#include "game/game/Layout.h"
 #include "game/game/Line.h"
-#include "game/game/LineFactory.h"
 #include "game/game/MatchEvents.h"
 #include "game/game/Move.h"
-#include "game/game/MoveFactory.h"
 #include "game/game/Player.h"
-#include "game/game/PlayerFactory.h"
+#include "game/game/PositionText.h"
 
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
@@ -41,38 +36,43 @@ namespace boardtest
 {
 using namespace game;
 
-inline void LoadBoardModules()
+// The id of the line joining corners (ax, ay) and (bx, by), found from the lines' corners.
+inline int MoveBetween(const GameBoard& board, int ax, int ay, int bx, int by)
 {
-    GameBoardFactory::Load();
-    CornerFactory::Load();
-    LineFactory::Load();
-    MoveFactory::Load();
-    BoxFactory::Load();
-    GameStatusFactory::Load();
-    PlayerFactory::Load();
-}
-
-// The real move joining corners (ax, ay) and (bx, by).
-inline Move* MoveBetween(const GameBoard& board, int ax, int ay, int bx, int by)
-{
-    Move* move =
-        MoveFactory::Get().SearchMove(board.Moves(), *board.CornerAt(ax, ay), *board.CornerAt(bx, by));
-    EXPECT_NE(move, nullptr) << "no line (" << ax << ", " << ay << ")-(" << bx << ", " << by << ")";
-    return move;
+    const BoardModel& model = board.Model();
+    const Corner a(model, ax, ay), b(model, bx, by);
+    for (int id = 1; id <= model.LineCount(); ++id)
+    {
+        const Line line(model, id);
+        if ((line.FirstCorner().Compare(a) && line.SecondCorner().Compare(b)) ||
+            (line.FirstCorner().Compare(b) && line.SecondCorner().Compare(a)))
+            return id;
+    }
+    ADD_FAILURE() << "no line (" << ax << ", " << ay << ")-(" << bx << ", " << by << ")";
+    return 0;
 }
 
 // Top, bottom, left and right side of box (x, y).
-inline std::array<Move*, 4> BoxSides(const GameBoard& board, int x, int y)
+inline std::array<int, 4> BoxSides(const GameBoard& board, int x, int y)
 {
     return {MoveBetween(board, x, y, x + 1, y), MoveBetween(board, x, y + 1, x + 1, y + 1),
             MoveBetween(board, x, y, x, y + 1), MoveBetween(board, x + 1, y, x + 1, y + 1)};
 }
 
 // Draws lines without any turn flow, as a position set up by hand.
-inline void Draw(GameBoard& board, std::initializer_list<Move*> moves, int player = 1)
+inline void Draw(GameBoard& board, std::initializer_list<int> ids, Seat seat = Seat::Player)
 {
-    for (Move* move : moves)
-        move->Use(board.Players()[static_cast<size_t>(player)].get());
+    for (int id : ids)
+        board.DrawLine(id, seat);
+}
+
+inline std::string LinesString(const GameBoard& board)
+{
+    return position::LinesText(board.Model());
+}
+inline std::string BoxesString(const GameBoard& board)
+{
+    return position::BoxesText(board.Model());
 }
 
 // Brute-force checks of captures and safety, from the lines' corners alone, independent of
@@ -81,12 +81,12 @@ inline void Draw(GameBoard& board, std::initializer_list<Move*> moves, int playe
 // The boxes beside a line (those off the board are left out).
 inline std::vector<std::pair<int, int>> BoxesBeside(const GameBoard& board, const Line& line)
 {
-    const int x = std::min(line.mFirstCorner->mX, line.mSecondCorner->mX);
-    const int y = std::min(line.mFirstCorner->mY, line.mSecondCorner->mY);
+    const int x = std::min(line.FirstCorner().X(), line.SecondCorner().X());
+    const int y = std::min(line.FirstCorner().Y(), line.SecondCorner().Y());
     std::vector<std::pair<int, int>> boxes;
     for (auto [bx, by] :
-         {line.Align == LineAlign::Vertical ? std::pair{x - 1, y} : std::pair{x, y - 1}, std::pair{x, y}})
-        if (bx >= 1 && by >= 1 && bx <= board.mXCount && by <= board.mYCount)
+         {line.Align() == LineAlign::Vertical ? std::pair{x - 1, y} : std::pair{x, y - 1}, std::pair{x, y}})
+        if (bx >= 1 && by >= 1 && bx <= board.Model().XCount() && by <= board.Model().YCount())
             boxes.emplace_back(bx, by);
     return boxes;
 }
@@ -94,20 +94,20 @@ inline std::vector<std::pair<int, int>> BoxesBeside(const GameBoard& board, cons
 // Drawn sides per box, [x - 1][y - 1].
 inline std::vector<std::vector<int>> DrawnSides(const GameBoard& board)
 {
-    std::vector<std::vector<int>> count(static_cast<size_t>(board.mXCount),
-                                        std::vector<int>(static_cast<size_t>(board.mYCount), 0));
-    for (const Move* m : board.Moves())
-        if (m->IsUsed())
-            for (auto [x, y] : BoxesBeside(board, *m->mLine))
+    std::vector<std::vector<int>> count(static_cast<size_t>(board.Model().XCount()),
+                                        std::vector<int>(static_cast<size_t>(board.Model().YCount()), 0));
+    for (int id = 1; id <= board.Model().LineCount(); ++id)
+        if (board.Model().IsDrawn(id))
+            for (auto [x, y] : BoxesBeside(board, Line(board.Model(), id)))
                 ++count[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)];
     return count;
 }
 
-// Whether drawing the undrawn `move` now would close a box.
-inline bool ClosesABox(const GameBoard& board, const Move* move)
+// Whether drawing the undrawn line `id` now would close a box.
+inline bool ClosesABox(const GameBoard& board, int id)
 {
     const auto count = DrawnSides(board);
-    for (auto [x, y] : BoxesBeside(board, *move->mLine))
+    for (auto [x, y] : BoxesBeside(board, Line(board.Model(), id)))
         if (count[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)] == 3)
             return true;
     return false;
@@ -123,11 +123,11 @@ inline bool AnyLineCaptures(const GameBoard& board)
     return false;
 }
 
-// Whether drawing `move` leaves the opponent no capturing reply.
-inline bool IsSafe(const GameBoard& board, const Move* move)
+// Whether drawing line `id` leaves the opponent no capturing reply.
+inline bool IsSafe(const GameBoard& board, int id)
 {
     auto count = DrawnSides(board);
-    for (auto [x, y] : BoxesBeside(board, *move->mLine))
+    for (auto [x, y] : BoxesBeside(board, Line(board.Model(), id)))
         ++count[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)];
     for (const auto& column : count)
         for (int sides : column)
@@ -142,7 +142,7 @@ class RecordingEvents : public MatchEvents
 {
   public:
     void OnScores(int p, int c, int left) override { scoreCalls.emplace_back(p, c, left); }
-    void OnTurnSwitched(const Player& turn) override { switches.push_back(turn.mName); }
+    void OnTurnSwitched(const Player& turn) override { switches.push_back(turn.Name()); }
     void OnTurnClock(bool isComputer, std::optional<double> fraction) override
     {
         clockCalls.emplace_back(isComputer, fraction);
@@ -181,13 +181,11 @@ inline std::vector<int> Ascending(int n)
 class ModelBoardTest : public testing::Test, public RecordingEvents
 {
   protected:
-    void SetUp() override { LoadBoardModules(); }
-
     GameBoard& Make(int across, int down, Difficulty difficulty, engine::DisplayObject* container = nullptr)
     {
         ownedView.reset();
         view = nullptr;
-        board = GameBoardFactory::Get().Create(across, down, difficulty);
+        board = std::make_unique<GameBoard>(across, down, difficulty);
         board->SetEvents(this);
         random = [this](int lo, int hi)
         {
@@ -205,8 +203,8 @@ class ModelBoardTest : public testing::Test, public RecordingEvents
         return *board;
     }
 
-    Player* Human() const { return board->Players()[1].get(); }
-    Player* Computer() const { return board->Players()[2].get(); }
+    Player Human() const { return board->PlayerAt(Seat::Player); }
+    Player Computer() const { return board->PlayerAt(Seat::Computer); }
 
     std::unique_ptr<GameBoard> board;
     std::unique_ptr<BoardView> ownedView;
@@ -221,11 +219,7 @@ class ModelBoardTest : public testing::Test, public RecordingEvents
 class BoardEngineTest : public testing::Test, public RecordingEvents
 {
   protected:
-    void SetUp() override
-    {
-        MakeEngine(1);
-        LoadBoardModules();
-    }
+    void SetUp() override { MakeEngine(1); }
     void TearDown() override
     {
         board.reset();
@@ -246,13 +240,13 @@ class BoardEngineTest : public testing::Test, public RecordingEvents
         if (view)
             view->RemoveSelf();
         view = nullptr;
-        board = GameBoardFactory::Get().Create(across, down, difficulty);
+        board = std::make_unique<GameBoard>(across, down, difficulty);
         board->SetEvents(this);
         view = eng->Root().Add(std::make_unique<BoardView>(*board, *container));
         return *board;
     }
-    Player* Human() const { return board->Players()[1].get(); }
-    Player* Computer() const { return board->Players()[2].get(); }
+    Player Human() const { return board->PlayerAt(Seat::Player); }
+    Player Computer() const { return board->PlayerAt(Seat::Computer); }
     void Frames(int n = 1) { eng.Frames(n); }
     // A touch phase at a point of the board (board units), dispatched on the next frame.
     void TouchBoard(engine::Phase phase, double bx, double by)

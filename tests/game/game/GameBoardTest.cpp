@@ -14,29 +14,29 @@ class GameBoardTest : public ModelBoardTest
 TEST_F(GameBoardTest, MoveWithoutCapturePassesTheTurn)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
-    b.UseMove(b.MoveAt(7));
-    EXPECT_TRUE(b.MoveAt(7)->IsUsed());
-    EXPECT_EQ(b.MoveAt(7)->UsedBy(), Human());
+    b.UseMove(7);
+    EXPECT_TRUE(b.Model().IsDrawn(7));
+    EXPECT_EQ(b.Model().DrawnBy(7), Seat::Player);
     EXPECT_EQ(sounds, std::vector<std::string>{"PlayerMove"});
-    EXPECT_EQ(Human()->TurnsStack(), 0);
+    EXPECT_EQ(Human().TurnsStack(), 0);
     EXPECT_EQ(b.Turn(), Computer());
     EXPECT_FALSE(b.IsInteractive());
     EXPECT_TRUE(scoreCalls.empty());
 
-    b.UseMove(b.MoveAt(8));
-    EXPECT_EQ(b.MoveAt(8)->UsedBy(), Computer());
+    b.UseMove(8);
+    EXPECT_EQ(b.Model().DrawnBy(8), Seat::Computer);
     EXPECT_EQ(sounds.back(), "ComputerMove");
     EXPECT_EQ(b.Turn(), Human());
     EXPECT_TRUE(b.IsInteractive());
-    EXPECT_EQ(b.LinesString().substr(0, 9), "......PC.");
+    EXPECT_EQ(LinesString(b).substr(0, 9), "......PC.");
 }
 
 TEST_F(GameBoardTest, UsedMoveIsNotUsedAgain)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
-    b.UseMove(b.MoveAt(7));
-    b.UseMove(b.MoveAt(7));
-    EXPECT_EQ(b.MoveAt(7)->UsedBy(), Human());
+    b.UseMove(7);
+    b.UseMove(7);
+    EXPECT_EQ(b.Model().DrawnBy(7), Seat::Player);
     EXPECT_EQ(b.Turn(), Computer());
     EXPECT_EQ(sounds.size(), 1u);
 }
@@ -49,17 +49,17 @@ TEST_F(GameBoardTest, StackOfTwoGivesTwoMovesWithoutCapture)
     auto sides = BoxSides(b, 1, 1);
     Draw(b, {sides[0], sides[1]});
     b.SwitchTurn();
-    Computer()->SetTurnsStack(2);
+    b.SetTurnsStack(Seat::Computer, 2);
 
     b.UseMove(sides[2]);
-    EXPECT_EQ(Computer()->TurnsStack(), 1);
+    EXPECT_EQ(Computer().TurnsStack(), 1);
     EXPECT_EQ(b.Turn(), Computer());
     b.UseMove(sides[3]); // closes box (1, 1)
-    EXPECT_EQ(Computer()->TurnsStack(), 1);
+    EXPECT_EQ(Computer().TurnsStack(), 1);
     EXPECT_EQ(b.Turn(), Computer());
-    EXPECT_EQ(b.GameStatus()->GetScore(Computer()), 1);
-    b.UseMove(b.MoveAt(30));
-    EXPECT_EQ(Computer()->TurnsStack(), 0);
+    EXPECT_EQ(b.Model().Score(Seat::Computer), 1);
+    b.UseMove(30);
+    EXPECT_EQ(Computer().TurnsStack(), 0);
     EXPECT_EQ(b.Turn(), Human());
     EXPECT_EQ(sounds, (std::vector<std::string>{"ComputerMove", "ComputerCapture", "ComputerMove"}));
 }
@@ -68,9 +68,9 @@ TEST_F(GameBoardTest, StackOfTwoGivesTwoMovesWithoutCapture)
 TEST_F(GameBoardTest, ListenerFollowsTheBoardsOwnSwitch)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
-    b.UseMove(b.MoveAt(1));
+    b.UseMove(1);
     EXPECT_EQ(b.Turn(), Computer());
-    b.UseMove(b.MoveAt(2));
+    b.UseMove(2);
     EXPECT_EQ(switches, (std::vector<std::string>{"computer", "player"}));
 }
 
@@ -78,14 +78,14 @@ TEST_F(GameBoardTest, PositionDrawsLinesAndBoxesBeforeTheFirstMove)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
     std::string lines(49, '.');
-    for (Move* side : BoxSides(b, 1, 1))
-        lines[static_cast<size_t>(side->mMoveID - 1)] = 'C';
+    for (int side : BoxSides(b, 1, 1))
+        lines[static_cast<size_t>(side - 1)] = 'C';
     lines[48] = 'P';
     std::string boxes(20, '.');
     boxes[0] = 'C';
     EXPECT_TRUE(b.ApplyPosition(lines, boxes));
-    EXPECT_EQ(b.LinesString(), lines);
-    EXPECT_EQ(b.BoxesString(), boxes);
+    EXPECT_EQ(LinesString(b), lines);
+    EXPECT_EQ(BoxesString(b), boxes);
     ASSERT_EQ(scoreCalls.size(), 1u);
     EXPECT_EQ(scoreCalls[0], std::make_tuple(0, 1, 44));
     EXPECT_EQ(b.Turn(), Human());
@@ -93,12 +93,49 @@ TEST_F(GameBoardTest, PositionDrawsLinesAndBoxesBeforeTheFirstMove)
     EXPECT_FALSE(b.ApplyPosition(lines, boxes)) << "a second position after lines are drawn";
 }
 
+// The box text goes row by row while the model numbers boxes column by column; reading and
+// writing share the one conversion, so any position reads back as it was written, and a line
+// or box given to neither player shows as 'N', not as the computer's.
+TEST_F(GameBoardTest, PositionTextKeepsEveryBoxInItsPlace)
+{
+    GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
+    const BoardModel& model = b.Model();
+    EXPECT_EQ(position::BoxTextIndex(model, model.BoxIndex(2, 1)), 1);
+    EXPECT_EQ(position::BoxTextIndex(model, model.BoxIndex(1, 2)), 4);
+    EXPECT_EQ(position::BoxTextIndex(model, model.BoxIndex(4, 5)), 19);
+
+    // Boxes (2, 1) for the player and (1, 2) for the computer, each with its four sides.
+    std::string lines(49, '.');
+    for (int side : BoxSides(b, 2, 1))
+        lines[static_cast<size_t>(side - 1)] = 'P';
+    for (int side : BoxSides(b, 1, 2))
+        lines[static_cast<size_t>(side - 1)] = 'C';
+    std::string boxes(20, '.');
+    boxes[1] = 'P';
+    boxes[4] = 'C';
+    ASSERT_TRUE(b.ApplyPosition(lines, boxes));
+    EXPECT_EQ(model.HeldBy(model.BoxIndex(2, 1)), Seat::Player);
+    EXPECT_EQ(model.HeldBy(model.BoxIndex(1, 2)), Seat::Computer);
+    EXPECT_EQ(BoxesString(b), boxes);
+    EXPECT_EQ(LinesString(b), lines);
+
+    GameBoard& hand = Make(4, 5, DIFFICULTY_HARD);
+    Draw(hand, {3}, Seat::Nobody);
+    hand.TakeBox(hand.Model().BoxIndex(3, 1), Seat::Nobody);
+    EXPECT_EQ(LinesString(hand)[2], 'N');
+    EXPECT_EQ(BoxesString(hand)[2], 'N');
+    EXPECT_EQ(LinesString(hand).find('C'), std::string::npos);
+    GameBoard& fresh = Make(4, 5, DIFFICULTY_HARD);
+    EXPECT_FALSE(fresh.ApplyPosition(std::string(48, '.') + "N", std::string(20, '.')))
+        << "'N' is written, never read";
+}
+
 TEST_F(GameBoardTest, PositionRefusesWhatCannotBe)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
     std::string closed(49, '.');
-    for (Move* side : BoxSides(b, 2, 3))
-        closed[static_cast<size_t>(side->mMoveID - 1)] = 'P';
+    for (int side : BoxSides(b, 2, 3))
+        closed[static_cast<size_t>(side - 1)] = 'P';
     std::string owned(20, '.');
     owned[(3 - 1) * 4 + (2 - 1)] = 'P';
     const std::pair<std::string, std::string> refused[] = {
@@ -145,14 +182,14 @@ TEST_F(BoardTouchTest, PressAndReleaseOnALineDrawsIt)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     Console();
     TouchLine(Phase::Began, 20);
-    EXPECT_EQ(view->HoveredMove(), b.MoveAt(20));
+    EXPECT_EQ(view->HoveredMoveId(), 20);
     ASSERT_NE(view->HoverDisplay(20), nullptr);
     EXPECT_EQ(view->HoverDisplay(20)->Path(), "images/hoverLine-Vertical.png");
-    EXPECT_FALSE(b.MoveAt(20)->IsUsed());
+    EXPECT_FALSE(b.Model().IsDrawn(20));
 
     TouchLine(Phase::Ended, 20);
-    EXPECT_EQ(b.MoveAt(20)->UsedBy(), Human());
-    EXPECT_EQ(view->HoveredMove(), nullptr);
+    EXPECT_EQ(b.Model().DrawnBy(20), Seat::Player);
+    EXPECT_EQ(view->HoveredMoveId(), std::nullopt);
     EXPECT_EQ(view->HoverDisplay(20), nullptr);
     const engine::Image* drawn = view->DrawnLine(20);
     ASSERT_NE(drawn, nullptr);
@@ -172,18 +209,18 @@ TEST_F(BoardTouchTest, ReleaseOnAnotherLineUsesNeither)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     TouchLine(Phase::Began, 20);
     TouchLine(Phase::Ended, 25);
-    EXPECT_FALSE(b.MoveAt(20)->IsUsed());
-    EXPECT_FALSE(b.MoveAt(25)->IsUsed());
-    EXPECT_EQ(view->HoveredMove(), b.MoveAt(20));
+    EXPECT_FALSE(b.Model().IsDrawn(20));
+    EXPECT_FALSE(b.Model().IsDrawn(25));
+    EXPECT_EQ(view->HoveredMoveId(), 20);
     EXPECT_NE(view->HoverDisplay(20), nullptr);
 
     TouchLine(Phase::Began, 25);
-    EXPECT_EQ(view->HoveredMove(), b.MoveAt(25));
+    EXPECT_EQ(view->HoveredMoveId(), 25);
     EXPECT_EQ(view->HoverDisplay(20), nullptr);
     EXPECT_EQ(view->Layer2()->NumChildren(), 1u);
 
     TouchContainer(Phase::Began);
-    EXPECT_EQ(view->HoveredMove(), nullptr);
+    EXPECT_EQ(view->HoveredMoveId(), std::nullopt);
     EXPECT_EQ(view->Layer2()->NumChildren(), 0u);
     EXPECT_EQ(b.MovesLeft(), 49);
     EXPECT_EQ(b.Turn(), Human());
@@ -194,7 +231,7 @@ TEST_F(BoardTouchTest, SlidingOffOntoTheContainerCancels)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     TouchLine(Phase::Began, 20);
     TouchContainer(Phase::Moved);
-    EXPECT_EQ(view->HoveredMove(), nullptr);
+    EXPECT_EQ(view->HoveredMoveId(), std::nullopt);
     TouchContainer(Phase::Ended);
     EXPECT_EQ(b.MovesLeft(), 49);
     EXPECT_EQ(view->Layer2()->NumChildren(), 0u);
@@ -206,8 +243,8 @@ TEST_F(BoardTouchTest, CornerOverlapGoesToTheHigherIdThenToTheLineBelow)
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     TouchBoard(Phase::Began, OVERLAP_X, OVERLAP_Y);
     TouchBoard(Phase::Ended, OVERLAP_X, OVERLAP_Y);
-    EXPECT_EQ(b.MoveAt(15)->UsedBy(), Human());
-    EXPECT_FALSE(b.MoveAt(14)->IsUsed());
+    EXPECT_EQ(b.Model().DrawnBy(15), Seat::Player);
+    EXPECT_FALSE(b.Model().IsDrawn(14));
 
     // With 15 drawn, the same point reaches 14 below it.
     std::string lines(49, '.');
@@ -215,9 +252,9 @@ TEST_F(BoardTouchTest, CornerOverlapGoesToTheHigherIdThenToTheLineBelow)
     GameBoard& next = Make(4, 5, DIFFICULTY_NORMAL);
     ASSERT_TRUE(next.ApplyPosition(lines, std::string(20, '.')));
     TouchBoard(Phase::Began, OVERLAP_X, OVERLAP_Y);
-    EXPECT_EQ(view->HoveredMove(), next.MoveAt(14));
+    EXPECT_EQ(view->HoveredMoveId(), 14);
     TouchBoard(Phase::Ended, OVERLAP_X, OVERLAP_Y);
-    EXPECT_EQ(next.MoveAt(14)->UsedBy(), Human());
+    EXPECT_EQ(next.Model().DrawnBy(14), Seat::Player);
 }
 
 TEST_F(BoardTouchTest, TouchOnADrawnLinePassesToTheContainer)
@@ -228,7 +265,7 @@ TEST_F(BoardTouchTest, TouchOnADrawnLinePassesToTheContainer)
     ASSERT_TRUE(b.ApplyPosition(lines, std::string(20, '.')));
     TouchLine(Phase::Began, 25);
     TouchLine(Phase::Began, 20);
-    EXPECT_EQ(view->HoveredMove(), nullptr);
+    EXPECT_EQ(view->HoveredMoveId(), std::nullopt);
     TouchLine(Phase::Ended, 20);
     EXPECT_EQ(b.MovesLeft(), 48);
     EXPECT_EQ(b.Turn(), Human());
@@ -240,10 +277,10 @@ TEST_F(BoardTouchTest, TouchesDuringTheComputersTurnDoNothing)
     TapLine(20);
     ASSERT_EQ(b.Turn(), Computer());
     TouchLine(Phase::Began, 30);
-    EXPECT_EQ(view->HoveredMove(), nullptr);
+    EXPECT_EQ(view->HoveredMoveId(), std::nullopt);
     EXPECT_EQ(view->Layer2()->NumChildren(), 0u);
     TouchLine(Phase::Ended, 30);
-    EXPECT_NE(b.MoveAt(30)->UsedBy(), Human());
+    EXPECT_NE(b.Model().DrawnBy(30), Seat::Player);
     EXPECT_EQ(b.MovesLeft(), 48);
 }
 
@@ -267,13 +304,13 @@ TEST_F(BoardLifetimeTest, NothingRunsAfterTheGroupIsRemoved)
             Frames(30);
             ASSERT_FALSE(clockCalls.empty());
         }
-        const std::string lines = b.LinesString();
+        const std::string lines = LinesString(b);
         const size_t sounded = sounds.size(), reported = clockCalls.size(), scored = scoreCalls.size();
         view->RemoveSelf();
         view = nullptr;
         EXPECT_FALSE(b.IsGameActive());
         Frames(600);
-        EXPECT_EQ(b.LinesString(), lines);
+        EXPECT_EQ(LinesString(b), lines);
         EXPECT_EQ(sounds.size(), sounded);
         EXPECT_EQ(clockCalls.size(), reported);
         EXPECT_EQ(scoreCalls.size(), scored);
@@ -312,21 +349,21 @@ class MatchTest : public BoardEngineTest
         MakeEngine(seed);
         GameBoard& b = Make(across, down, difficulty);
         std::vector<int> order;
-        std::vector<bool> seen(b.Moves().size() + 1, false);
+        std::vector<bool> seen(b.Model().LineCount() + 1, false);
         // Every use of a move plays exactly one sound: record the move that was just used.
         onSound = [this, &order, &seen](const std::string&)
         {
-            for (const Move* m : board->Moves())
-                if (m->IsUsed() && !seen[static_cast<size_t>(m->mMoveID)])
+            for (int id = 1; id <= board->Model().LineCount(); ++id)
+                if (board->Model().IsDrawn(id) && !seen[static_cast<size_t>(id)])
                 {
-                    seen[static_cast<size_t>(m->mMoveID)] = true;
-                    order.push_back(m->mMoveID);
+                    seen[static_cast<size_t>(id)] = true;
+                    order.push_back(id);
                 }
         };
         for (int guard = 0; b.MovesLeft() > 0 && guard < 200000; ++guard)
         {
             if (b.Turn() == Human() && b.IsInteractive())
-                b.UseMove(Computer()->ChooseMove());
+                b.UseMove(b.ChooseLine());
             else
                 Frames();
         }
@@ -346,20 +383,20 @@ TEST_F(MatchTest, EveryDifficultyPlaysToTheEnd)
                 scoreCalls.clear();
                 const std::vector<int> order = PlayMatch(across, down, difficulty, seed);
                 const GameBoard& b = *board;
-                const int n = static_cast<int>(b.Moves().size());
+                const int n = static_cast<int>(b.Model().LineCount());
                 const std::string label = "difficulty " + std::to_string(DifficultyNumber(difficulty)) +
                                           " seed " + std::to_string(seed);
                 EXPECT_EQ(static_cast<int>(order.size()), n) << label;
                 EXPECT_EQ(static_cast<int>(sounds.size()), n) << label;
-                EXPECT_EQ(b.LinesString().find('.'), std::string::npos) << label;
-                EXPECT_EQ(b.BoxesString().find('.'), std::string::npos) << label;
+                EXPECT_EQ(LinesString(b).find('.'), std::string::npos) << label;
+                EXPECT_EQ(BoxesString(b).find('.'), std::string::npos) << label;
                 // One drawn image per line and per box, nothing drawn twice.
                 EXPECT_EQ(static_cast<int>(view->Layer1()->NumChildren()), n + across * down) << label;
                 ASSERT_FALSE(scoreCalls.empty()) << label;
                 const auto [p, c, left] = scoreCalls.back();
                 EXPECT_EQ(left, 0) << label;
                 EXPECT_EQ(p + c, across * down) << label;
-                EXPECT_EQ(p, b.GameStatus()->GetScore(Human())) << label;
+                EXPECT_EQ(p, b.Model().Score(Seat::Player)) << label;
                 EXPECT_FALSE(b.HighlightedMoveID().has_value()) << label;
             }
 }
@@ -392,24 +429,24 @@ TEST_F(GameBoardTest, TablesMatchTheBoard)
     {
         GameBoard& b = Make(across, down, DIFFICULTY_HARD);
         const BoardModel& model = b.Model();
-        ASSERT_EQ(model.LineCount(), static_cast<int>(b.Moves().size()));
+        ASSERT_EQ(model.LineCount(), static_cast<int>(b.Model().LineCount()));
         ASSERT_EQ(model.BoxCount(), across * down);
-        for (const Move* m : b.Moves())
+        for (int m = 1; m <= model.LineCount(); ++m)
         {
-            const Corner& p = *m->mLine->mFirstCorner;
-            const Corner& q = *m->mLine->mSecondCorner;
-            EXPECT_EQ(model.LineBetween(p.mX, p.mY, q.mX, q.mY), m->mMoveID);
-            EXPECT_EQ(model.LineBetween(q.mX, q.mY, p.mX, p.mY), m->mMoveID);
+            const Corner p = Line(model, m).FirstCorner();
+            const Corner q = Line(model, m).SecondCorner();
+            EXPECT_EQ(model.LineBetween(p.X(), p.Y(), q.X(), q.Y()), m);
+            EXPECT_EQ(model.LineBetween(q.X(), q.Y(), p.X(), p.Y()), m);
             std::vector<int> expected;
-            for (auto [x, y] : BoxesBeside(b, *m->mLine))
+            for (auto [x, y] : BoxesBeside(b, Line(model, m)))
                 expected.push_back(model.BoxIndex(x, y));
             std::vector<int> beside;
-            for (int box : model.BoxesBeside(m->mMoveID))
+            for (int box : model.BoxesBeside(m))
                 if (box != BoardModel::NO_BOX)
                     beside.push_back(box);
             std::sort(expected.begin(), expected.end());
             std::sort(beside.begin(), beside.end());
-            EXPECT_EQ(beside, expected) << "line " << m->mMoveID;
+            EXPECT_EQ(beside, expected) << "line " << m;
         }
         for (int x = 1; x <= across; ++x)
             for (int y = 1; y <= down; ++y)
@@ -417,7 +454,7 @@ TEST_F(GameBoardTest, TablesMatchTheBoard)
                 const auto sides = BoxSides(b, x, y);
                 const auto& ids = model.SidesOf(model.BoxIndex(x, y));
                 for (size_t i = 0; i < 4; ++i)
-                    EXPECT_EQ(ids[i], sides[i]->mMoveID) << "box " << x << ", " << y << " side " << i;
+                    EXPECT_EQ(ids[i], sides[i]) << "box " << x << ", " << y << " side " << i;
             }
     }
 }

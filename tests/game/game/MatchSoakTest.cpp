@@ -80,18 +80,16 @@ struct Tally
 // One match; false at the first broken invariant (with a failure recorded).
 bool PlayCheckedMatch(GameBoard& b, Tally& tally)
 {
-    const int across = b.mXCount, down = b.mYCount;
+    const int across = b.Model().XCount(), down = b.Model().YCount();
     RecordingEvents events;
     b.SetEvents(&events);
-    Player* human = b.Players()[1].get();
-    Player* computer = b.Players()[2].get();
     int drawn = 0;
     while (b.MovesLeft() > 0)
     {
-        Player* mover = b.Turn();
-        const int before = b.GameStatus()->GetScore(mover);
-        Move* move = computer->ChooseMove();
-        if (!move || move->IsUsed())
+        const Seat mover = b.Model().Turn();
+        const int before = b.Model().Score(mover);
+        const int move = b.ChooseLine();
+        if (!move || b.Model().IsDrawn(move))
         {
             ADD_FAILURE() << "the choice is " << (move ? "a drawn line" : "no line") << " with "
                           << b.MovesLeft() << " left";
@@ -100,14 +98,14 @@ bool PlayCheckedMatch(GameBoard& b, Tally& tally)
         b.UseMove(move);
         ++drawn;
         ++tally.moves;
-        const int captured = b.GameStatus()->GetScore(mover) - before;
+        const int captured = b.Model().Score(mover) - before;
         // Lines drawn once, by the mover; the count of undrawn lines falls by one.
-        EXPECT_TRUE(move->IsUsed() && move->UsedBy() == mover);
-        EXPECT_EQ(b.MovesLeft(), static_cast<int>(b.Moves().size()) - drawn);
+        EXPECT_TRUE(b.Model().IsDrawn(move) && b.Model().DrawnBy(move) == mover);
+        EXPECT_EQ(b.MovesLeft(), static_cast<int>(b.Model().LineCount()) - drawn);
         // A line closes at most two boxes; the mover keeps the turn exactly when it captured.
         EXPECT_GE(captured, 0);
         EXPECT_LE(captured, 2);
-        EXPECT_EQ(b.Turn() == mover, captured > 0) << "captured " << captured;
+        EXPECT_EQ(b.Model().Turn() == mover, captured > 0) << "captured " << captured;
         // Scores add up: every box with four sides has exactly one owner, and no other box has.
         const auto sides = DrawnSides(b);
         int closed = 0, misowned = 0;
@@ -116,10 +114,10 @@ bool PlayCheckedMatch(GameBoard& b, Tally& tally)
             {
                 const bool full = sides[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)] == 4;
                 closed += full;
-                misowned += (b.GameStatus()->BoxAt(x, y).CapturedBy() != nullptr) != full;
+                misowned += Box(b.Model(), b.Model().BoxIndex(x, y)).IsCaptured() != full;
             }
         EXPECT_EQ(misowned, 0) << "boxes whose owner does not match their four sides";
-        EXPECT_EQ(b.GameStatus()->GetScore(human) + b.GameStatus()->GetScore(computer), closed);
+        EXPECT_EQ(b.Model().Score(Seat::Player) + b.Model().Score(Seat::Computer), closed);
         if (::testing::Test::HasFailure())
             return false;
     }
@@ -132,7 +130,7 @@ bool PlayCheckedMatch(GameBoard& b, Tally& tally)
         return false;
     const auto [reportedPlayer, reportedComputer, left] = events.scoreCalls.back();
     EXPECT_EQ(reportedPlayer + reportedComputer, across * down);
-    EXPECT_EQ(reportedPlayer, b.GameStatus()->GetScore(human));
+    EXPECT_EQ(reportedPlayer, b.Model().Score(Seat::Player));
     ++tally.matches;
     (reportedPlayer > reportedComputer ? tally.won : tally.lost)++;
     return !::testing::Test::HasFailure();
@@ -172,7 +170,6 @@ TEST_F(MatchSoakTest, EveryMoveOfManyMatchesKeepsTheRules)
         engine::EngineConfig cfg;
         cfg.seed = static_cast<uint64_t>(DifficultyNumber(difficulty)) * 7919;
         mEngine.Start(cfg, mDocs);
-        LoadBoardModules();
         game::JsonHelper::Load();
         game::GameDataHelper::Load();
         game::ScoreHelper::Load();
@@ -180,10 +177,9 @@ TEST_F(MatchSoakTest, EveryMoveOfManyMatchesKeepsTheRules)
         Tally tally;
         for (int m = 0; m < perDifficulty; ++m)
         {
-            auto board = GameBoardFactory::Get().Create(small ? 4 : 5, small ? 5 : 7, difficulty);
+            auto board = std::make_unique<GameBoard>(small ? 4 : 5, small ? 5 : 7, difficulty);
             ASSERT_TRUE(PlayCheckedMatch(*board, tally)) << "match " << m;
-            const bool won = board->GameStatus()->GetScore(board->Players()[1].get()) >
-                             board->GameStatus()->GetScore(board->Players()[2].get());
+            const bool won = board->Model().Score(Seat::Player) > board->Model().Score(Seat::Computer);
             ASSERT_TRUE(RecordAndCheckSave(won, difficulty, mDocs)) << "match " << m;
         }
         // Both seats play the same rules, so both win now and then.

@@ -53,8 +53,8 @@ class ComputerChoiceTest : public ModelBoardTest
         auto a = BoxSides(*board, 3, 3);
         auto b = BoxSides(*board, 4, 3);
         Draw(*board, {a[0], a[1], a[2], b[0], b[1], b[3]});
-        ASSERT_EQ(left[3]->mMoveID, 12);
-        ASSERT_EQ(a[3]->mMoveID, 38);
+        ASSERT_EQ(left[3], 12);
+        ASSERT_EQ(a[3], 38);
     }
     int searches = 0;
 };
@@ -68,14 +68,13 @@ TEST_F(ComputerChoiceTest, TakesOneOfTheCapturesWithEqualChance)
             TwoCapturingLines();
             ScriptRandom({pick});
             ForbidSearch();
-            const std::string before = b.LinesString();
-            Move* chosen = Computer()->ChooseMove();
-            ASSERT_NE(chosen, nullptr);
+            const std::string before = LinesString(b);
+            const int chosen = b.ChooseLine();
             // The one closing two boxes has the same chance as the one closing one.
-            EXPECT_EQ(chosen, b.MoveAt(pick == 1 ? 12 : 38));
+            EXPECT_EQ(chosen, pick == 1 ? 12 : 38);
             EXPECT_EQ(randomCalls.back(), std::make_pair(1, 2));
-            EXPECT_EQ(b.LinesString(), before);
-            EXPECT_EQ(b.BoxesString(), std::string(20, '.'));
+            EXPECT_EQ(LinesString(b), before);
+            EXPECT_EQ(BoxesString(b), std::string(20, '.'));
             EXPECT_TRUE(scoreCalls.empty());
             randomCalls.clear();
         }
@@ -84,12 +83,12 @@ TEST_F(ComputerChoiceTest, TakesOneOfTheCapturesWithEqualChance)
 TEST_F(ComputerChoiceTest, NormalPicksAnyLineWithoutSearching)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
-    Draw(b, {b.MoveAt(2), b.MoveAt(4)}); // box (1, 1) has two sides: no capture anywhere
+    Draw(b, {2, 4}); // box (1, 1) has two sides: no capture anywhere
     ScriptRandom({5});
     ForbidSearch();
-    Move* chosen = Computer()->ChooseMove();
+    const int chosen = b.ChooseLine();
     EXPECT_EQ(randomCalls, (std::vector<std::pair<int, int>>{{1, 47}}));
-    EXPECT_EQ(chosen, MoveFactory::Get().GetAvailableMoves(b.Moves())[4]);
+    EXPECT_EQ(chosen, positions::Undrawn(b)[4]);
 }
 
 TEST_F(ComputerChoiceTest, EasyPicksAnyLineEvenWithACapture)
@@ -98,7 +97,7 @@ TEST_F(ComputerChoiceTest, EasyPicksAnyLineEvenWithACapture)
     TwoCapturingLines();
     ScriptRandom({1});
     ForbidSearch();
-    EXPECT_EQ(Computer()->ChooseMove(), MoveFactory::Get().GetAvailableMoves(b.Moves())[0]);
+    EXPECT_EQ(b.ChooseLine(), positions::Undrawn(b)[0]);
     EXPECT_EQ(randomCalls, (std::vector<std::pair<int, int>>{{1, 40}}));
 }
 
@@ -112,14 +111,14 @@ TEST_F(ComputerChoiceTest, HardPlaysTheFirstSafeLineInSearchOrder)
     std::vector<int> order(49);
     std::iota(order.begin(), order.end(), 1);
     // Unsafe, then drawn, then two safe lines.
-    const int unsafeA = sides[1]->mMoveID, unsafeB = sides[3]->mMoveID, drawn = sides[0]->mMoveID;
+    const int unsafeA = sides[1], unsafeB = sides[3], drawn = sides[0];
     const int safeA = 49, safeB = 1;
     std::vector<int> front = {unsafeA, unsafeB, drawn, safeA, safeB};
     std::erase_if(order, [&](int id) { return std::find(front.begin(), front.end(), id) != front.end(); });
     order.insert(order.begin(), front.begin(), front.end());
     UseOrder(order);
     ScriptRandom({});
-    EXPECT_EQ(Computer()->ChooseMove(), b.MoveAt(safeA));
+    EXPECT_EQ(b.ChooseLine(), safeA);
     EXPECT_EQ(searches, 1);
     EXPECT_TRUE(randomCalls.empty());
 }
@@ -130,16 +129,16 @@ TEST_F(ComputerChoiceTest, NoSafeLineMeansAnyLine)
     {
         GameBoard& b = Make(4, 5, difficulty);
         // Every box has its top and bottom: each vertical line hands a box over.
-        for (Move* move : b.Moves())
-            if (move->mLine->Align == LineAlign::Horizontal)
-                move->Use(Human());
+        for (int id = 1; id <= b.Model().LineCount(); ++id)
+            if (Line(b.Model(), id).Align() == LineAlign::Horizontal)
+                b.DrawLine(id, Seat::Player);
         std::vector<int> order(49);
         std::iota(order.rbegin(), order.rend(), 1);
         UseOrder(order);
         ScriptRandom({25});
-        Move* chosen = Computer()->ChooseMove();
+        const int chosen = b.ChooseLine();
         EXPECT_EQ(randomCalls, (std::vector<std::pair<int, int>>{{1, 25}}));
-        EXPECT_EQ(chosen, b.MoveAt(49));
+        EXPECT_EQ(chosen, 49);
         randomCalls.clear();
     }
 }
@@ -160,38 +159,40 @@ TEST_F(ComputerChoiceTest, HardNeverHandsABoxWhenItNeedNot)
             const int depth = std::uniform_int_distribution<int>(0, 60)(gen);
             for (int step = 0; step < depth; ++step)
             {
-                MoveList safe;
-                for (Move* m : b.Moves())
-                    if (!m->IsUsed() && IsSafe(b, m))
-                        safe.push_back(m);
+                std::vector<int> safe;
+                for (int id : positions::Undrawn(b))
+                    if (IsSafe(b, id))
+                        safe.push_back(id);
                 if (safe.empty())
                     break;
-                safe[std::uniform_int_distribution<size_t>(0, safe.size() - 1)(gen)]->Use(Human());
+                b.DrawLine(safe[std::uniform_int_distribution<size_t>(0, safe.size() - 1)(gen)],
+                           Seat::Player);
             }
             if (gen() % 3 == 0)
             {
-                const MoveList open = MoveFactory::Get().GetAvailableMoves(b.Moves());
-                open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(gen)]->Use(Human());
+                const std::vector<int> open = positions::Undrawn(b);
+                b.DrawLine(open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(gen)],
+                           Seat::Player);
             }
-            std::vector<int> order(b.Moves().size());
+            std::vector<int> order(b.Model().LineCount());
             std::iota(order.begin(), order.end(), 1);
             std::shuffle(order.begin(), order.end(), gen);
             this->order = [order](int) { return order; };
 
-            Move* chosen = Computer()->ChooseMove();
-            ASSERT_NE(chosen, nullptr);
-            ASSERT_FALSE(chosen->IsUsed());
+            const int chosen = b.ChooseLine();
+            ASSERT_NE(chosen, 0);
+            ASSERT_FALSE(b.Model().IsDrawn(chosen));
             if (AnyLineCaptures(b))
             {
                 ++captureSeen;
                 EXPECT_TRUE(ClosesABox(b, chosen)) << "seed " << seed;
                 continue;
             }
-            Move* firstSafe = nullptr;
+            int firstSafe = 0;
             for (int id : order)
-                if (!b.MoveAt(id)->IsUsed() && IsSafe(b, b.MoveAt(id)))
+                if (!b.Model().IsDrawn(id) && IsSafe(b, id))
                 {
-                    firstSafe = b.MoveAt(id);
+                    firstSafe = id;
                     break;
                 }
             if (firstSafe)
@@ -246,7 +247,7 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
     const auto makePosition = [this](int across, int down, Difficulty difficulty, unsigned seed) -> GameBoard&
     {
         GameBoard& b = Make(across, down, difficulty);
-        const int n = static_cast<int>(b.Moves().size());
+        const int n = static_cast<int>(b.Model().LineCount());
         std::mt19937 gen(seed);
         switch (seed % 4)
         {
@@ -261,13 +262,15 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
             positions::PlaySafeLines(b, std::uniform_int_distribution<int>(0, n)(gen), gen);
             break;
         default:
-            for (Move* m : b.Moves())
+            for (int id = 1; id <= n; ++id)
                 if (gen() % 2)
-                    m->Use(gen() % 2 ? Human() : Computer());
+                    b.DrawLine(id, gen() % 2 ? Seat::Player : Seat::Computer);
             for (int k = static_cast<int>(gen() % 3); k > 0; --k)
-                b.GameStatus()->BoxCaptured(static_cast<int>(gen() % static_cast<unsigned>(across)) + 1,
-                                            static_cast<int>(gen() % static_cast<unsigned>(down)) + 1,
-                                            Computer());
+            {
+                const int x = static_cast<int>(gen() % static_cast<unsigned>(across)) + 1;
+                const int y = static_cast<int>(gen() % static_cast<unsigned>(down)) + 1;
+                b.TakeBox(b.Model().BoxIndex(x, y), Seat::Computer);
+            }
         }
         return b;
     };
@@ -277,7 +280,7 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
                  {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_EXTREME})
             {
                 GameBoard& b = makePosition(across, down, difficulty, seed);
-                const std::string lines = b.LinesString(), boxes = b.BoxesString();
+                const std::string lines = LinesString(b), boxes = BoxesString(b);
                 if (difficulty == DIFFICULTY_EASY)
                 {
                     if (b.MovesLeft() == 0)
@@ -290,17 +293,17 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
                 Draws ref{std::mt19937(seed * 7 + static_cast<unsigned>(DifficultyNumber(difficulty))), {}};
                 Draws now{ref.gen, {}};
                 hookUp(ref);
-                Move* expected = reference::ChooseMove(*Computer());
-                ASSERT_EQ(b.LinesString(), lines);
+                const int expected = reference::ChooseMove(b);
+                ASSERT_EQ(LinesString(b), lines);
                 hookUp(now);
-                Move* chosen = Computer()->ChooseMove();
+                const int chosen = b.ChooseLine();
                 const std::string label = std::to_string(across) + " x " + std::to_string(down) + " seed " +
                                           std::to_string(seed) + " difficulty " +
                                           std::to_string(DifficultyNumber(difficulty));
                 ASSERT_EQ(chosen, expected) << label;
                 ASSERT_EQ(now.log, ref.log) << label;
-                ASSERT_EQ(b.LinesString(), lines) << label;
-                ASSERT_EQ(b.BoxesString(), boxes) << label;
+                ASSERT_EQ(LinesString(b), lines) << label;
+                ASSERT_EQ(BoxesString(b), boxes) << label;
             }
     EXPECT_GT(kinds[0], 200);
     EXPECT_GT(kinds[1], 200);
@@ -311,11 +314,11 @@ TEST_F(ComputerChoiceTest, SameChoiceAsTheReference)
 TEST_F(ComputerChoiceTest, NothingToChooseOnAFullBoard)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_HARD);
-    for (Move* move : b.Moves())
-        move->Use(Human());
+    for (int id = 1; id <= b.Model().LineCount(); ++id)
+        b.DrawLine(id, Seat::Player);
     ScriptRandom({});
     ForbidSearch();
-    EXPECT_EQ(Computer()->ChooseMove(), nullptr);
+    EXPECT_EQ(b.ChooseLine(), 0);
 }
 } // namespace
 
@@ -340,16 +343,16 @@ TEST_F(ComputerTurnTest, HighlightsThenMoves)
     Frames(4); // 233 ms
     const auto highlighted = b.HighlightedMoveID();
     ASSERT_TRUE(highlighted.has_value());
-    const Line& line = *b.MoveAt(*highlighted)->mLine;
+    const Line line(b.Model(), *highlighted);
     ASSERT_NE(view->HighlightLine(*highlighted), nullptr);
     EXPECT_EQ(view->HighlightLine(*highlighted)->Parent(), view->Layer2());
     EXPECT_EQ(view->HighlightLine(*highlighted)->Path(),
-              std::string("images/highlightLine-") + AlignName(line.Align) + ".png");
-    EXPECT_FALSE(b.MoveAt(*highlighted)->IsUsed());
+              std::string("images/highlightLine-") + AlignName(line.Align()) + ".png");
+    EXPECT_FALSE(b.Model().IsDrawn(*highlighted));
     Frames(8); // 367 ms
-    EXPECT_FALSE(b.MoveAt(*highlighted)->IsUsed());
+    EXPECT_FALSE(b.Model().IsDrawn(*highlighted));
     Frames(4); // 433 ms
-    EXPECT_EQ(b.MoveAt(*highlighted)->UsedBy(), Computer());
+    EXPECT_EQ(b.Model().DrawnBy(*highlighted), Seat::Computer);
     EXPECT_FALSE(b.HighlightedMoveID().has_value());
     EXPECT_EQ(sounds.back(), "ComputerMove");
     EXPECT_EQ(b.Turn(), Human());
@@ -414,7 +417,7 @@ TEST_F(TurnClockTest, OverrunHandsTheComputerTwoMoves)
     }
     EXPECT_GE(frames, 120); // 2000 ms
     EXPECT_LE(frames, 122);
-    EXPECT_EQ(Computer()->TurnsStack(), 2);
+    EXPECT_EQ(Computer().TurnsStack(), 2);
     EXPECT_FALSE(board->Clock().TurnStartTime().has_value());
     EXPECT_FALSE(b.IsInteractive());
     const auto lines = Console();
@@ -485,10 +488,10 @@ TEST_F(TurnClockTest, MoveInTimeIsAccepted)
     GameBoard& b = Make(5, 7, DIFFICULTY_EXTREME);
     ToSecondHumanTurn();
     Frames(114); // 1.9 s
-    Move* open = MoveFactory::Get().GetAvailableMoves(b.Moves()).back();
-    TapLine(open->mMoveID);
-    EXPECT_EQ(open->UsedBy(), Human());
-    EXPECT_NE(Computer()->TurnsStack(), 2);
+    const int open = positions::Undrawn(b).back();
+    TapLine(open);
+    EXPECT_EQ(b.Model().DrawnBy(open), Seat::Player);
+    EXPECT_NE(Computer().TurnsStack(), 2);
     while (b.Turn() != Human())
         Frames();
     ASSERT_TRUE(board->Clock().TurnStartTime().has_value());

@@ -5,9 +5,6 @@
 
 #include "game/game/BoardModel.h"
 #include "game/game/GameBoard.h"
-#include "game/game/GameStatus.h"
-#include "game/game/Move.h"
-#include "game/game/Player.h"
 
 #include <random>
 #include <vector>
@@ -15,36 +12,34 @@
 namespace positions
 {
 using game::GameBoard;
-using game::Move;
 
-inline std::vector<Move*> Undrawn(const GameBoard& board)
+inline std::vector<int> Undrawn(const GameBoard& board)
 {
-    std::vector<Move*> open;
-    for (Move* move : board.Moves())
-        if (!move->IsUsed())
-            open.push_back(move);
+    std::vector<int> open;
+    for (int id = 1; id <= board.Model().LineCount(); ++id)
+        if (!board.Model().IsDrawn(id))
+            open.push_back(id);
     return open;
 }
 
 // Lines that leave no box with three sides: no box beside them has two sides yet.
-inline std::vector<Move*> SafeLines(const GameBoard& board)
+inline std::vector<int> SafeLines(const GameBoard& board)
 {
-    std::vector<Move*> safe;
-    for (Move* move : board.Moves())
-        if (!move->IsUsed())
-        {
-            bool makesThree = false;
-            for (int box : board.Model().BoxesBeside(move->mMoveID))
-                makesThree |= box != game::BoardModel::NO_BOX && board.Model().DrawnSides(box) >= 2;
-            if (!makesThree)
-                safe.push_back(move);
-        }
+    std::vector<int> safe;
+    for (int id : Undrawn(board))
+    {
+        bool makesThree = false;
+        for (int box : board.Model().BoxesBeside(id))
+            makesThree |= box != game::BoardModel::NO_BOX && board.Model().DrawnSides(box) >= 2;
+        if (!makesThree)
+            safe.push_back(id);
+    }
     return safe;
 }
 
-inline Move* Pick(const std::vector<Move*>& moves, std::mt19937& gen)
+inline int Pick(const std::vector<int>& ids, std::mt19937& gen)
 {
-    return moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(gen)];
+    return ids[std::uniform_int_distribution<size_t>(0, ids.size() - 1)(gen)];
 }
 
 // Draws up to `count` random lines through the turn flow, so that captures are credited to
@@ -61,7 +56,7 @@ inline void PlaySafeLines(GameBoard& board, int count, std::mt19937& gen)
 {
     for (int i = 0; count < 0 || i < count; ++i)
     {
-        const std::vector<Move*> safe = SafeLines(board);
+        const std::vector<int> safe = SafeLines(board);
         if (safe.empty())
             return;
         board.UseMove(Pick(safe, gen));

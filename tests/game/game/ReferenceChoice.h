@@ -10,10 +10,7 @@
 #include "game/game/Box.h"
 #include "game/game/Corner.h"
 #include "game/game/GameBoard.h"
-#include "game/game/GameStatus.h"
 #include "game/game/Line.h"
-#include "game/game/Move.h"
-#include "game/game/Player.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -23,8 +20,7 @@ namespace reference
 {
 using game::Corner;
 using game::GameBoard;
-using game::Move;
-using game::Player;
+using game::Seat;
 
 // The speculative status: who holds each box now, and the snapshot taken when it was made.
 struct Status
@@ -32,16 +28,20 @@ struct Status
     struct Cell
     {
         bool captured = false;
-        Player* by = nullptr;
+        Seat by = Seat::Nobody;
     };
     std::vector<std::vector<Cell>> boxes, snapshot; // [x - 1][y - 1]
 
-    explicit Status(const game::GameStatus& source)
+    explicit Status(const game::BoardModel& model)
     {
-        boxes.resize(source.Boxes().size());
-        for (size_t x = 0; x < source.Boxes().size(); ++x)
-            for (const game::Box& box : source.Boxes()[x])
-                boxes[x].push_back({box.IsCaptued(), box.IsCaptued() ? box.CapturedBy() : nullptr});
+        boxes.resize(static_cast<size_t>(model.XCount()));
+        for (int x = 1; x <= model.XCount(); ++x)
+            for (int y = 1; y <= model.YCount(); ++y)
+            {
+                const game::Box box(model, model.BoxIndex(x, y));
+                boxes[static_cast<size_t>(x - 1)].push_back(
+                    {box.IsCaptured(), box.IsCaptured() ? box.CapturedBy() : Seat::Nobody});
+            }
         snapshot = boxes;
     }
     Cell& At(int x, int y) { return boxes[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)]; }
@@ -61,24 +61,24 @@ struct Status
 struct Copy
 {
     int mMoveID = 0;
-    const game::Line* mLine = nullptr;
+    game::Line mLine;
     bool mUsed = false;
-    Player* mUsedBy = nullptr;
+    Seat mUsedBy = Seat::Nobody;
     bool Speculated = false;
 };
 
 inline bool IsBetweenCorners(const Copy& move, const Corner& a, const Corner& b)
 {
-    const game::Line& line = *move.mLine;
-    return (line.mFirstCorner->Compare(a) && line.mSecondCorner->Compare(b)) ||
-           (line.mFirstCorner->Compare(b) && line.mSecondCorner->Compare(a));
+    const game::Line& line = move.mLine;
+    return (line.FirstCorner().Compare(a) && line.SecondCorner().Compare(b)) ||
+           (line.FirstCorner().Compare(b) && line.SecondCorner().Compare(a));
 }
 
 // A linear scan of the list: the first move between the two corners.
 inline Copy* SearchMove(const std::vector<Copy*>& moves, const Corner& a, const Corner& b)
 {
     for (Copy* move : moves)
-        if (move->mLine && IsBetweenCorners(*move, a, b))
+        if (IsBetweenCorners(*move, a, b))
             return move;
     return nullptr;
 }
@@ -88,8 +88,8 @@ inline bool AllSidesUsed(const std::vector<Copy*>& moves, const GameBoard& board
 {
     for (const auto& [a, b] : sides)
     {
-        const Copy* side =
-            SearchMove(moves, *board.CornerAt(a.first, a.second), *board.CornerAt(b.first, b.second));
+        const Copy* side = SearchMove(moves, Corner(board.Model(), a.first, a.second),
+                                      Corner(board.Model(), b.first, b.second));
         if (!side || !side->mUsed)
             return false;
     }
@@ -99,33 +99,33 @@ inline bool AllSidesUsed(const std::vector<Copy*>& moves, const GameBoard& board
 inline bool CheckBoxCaptured(const Copy& move, Status& status, const GameBoard& board,
                              const std::vector<Copy*>& moves)
 {
-    const game::Line& line = *move.mLine;
-    const int x = std::min(line.mFirstCorner->mX, line.mSecondCorner->mX);
-    const int y = std::min(line.mFirstCorner->mY, line.mSecondCorner->mY);
+    const game::Line& line = move.mLine;
+    const int x = std::min(line.FirstCorner().X(), line.SecondCorner().X());
+    const int y = std::min(line.FirstCorner().Y(), line.SecondCorner().Y());
     bool credited = false;
     const auto credit = [&](int bx, int by)
     {
         status.At(bx, by) = {true, move.mUsedBy};
         credited = true;
     };
-    if (line.Align == game::LineAlign::Vertical)
+    if (line.Align() == game::LineAlign::Vertical)
     {
-        if (board.HasCornerOnBoard(x - 1, y) && !status.At(x - 1, y).captured &&
+        if (board.Model().HasCorner(x - 1, y) && !status.At(x - 1, y).captured &&
             AllSidesUsed(moves, board,
                          {{{x - 1, y}, {x, y}}, {{x - 1, y}, {x - 1, y + 1}}, {{x - 1, y + 1}, {x, y + 1}}}))
             credit(x - 1, y);
-        if (board.HasCornerOnBoard(x + 1, y) && !status.At(x, y).captured &&
+        if (board.Model().HasCorner(x + 1, y) && !status.At(x, y).captured &&
             AllSidesUsed(moves, board,
                          {{{x, y}, {x + 1, y}}, {{x + 1, y}, {x + 1, y + 1}}, {{x, y + 1}, {x + 1, y + 1}}}))
             credit(x, y);
     }
     else
     {
-        if (board.HasCornerOnBoard(x, y - 1) && !status.At(x, y - 1).captured &&
+        if (board.Model().HasCorner(x, y - 1) && !status.At(x, y - 1).captured &&
             AllSidesUsed(moves, board,
                          {{{x, y}, {x, y - 1}}, {{x, y - 1}, {x + 1, y - 1}}, {{x + 1, y - 1}, {x + 1, y}}}))
             credit(x, y - 1);
-        if (board.HasCornerOnBoard(x, y + 1) && !status.At(x, y).captured &&
+        if (board.Model().HasCorner(x, y + 1) && !status.At(x, y).captured &&
             AllSidesUsed(moves, board,
                          {{{x, y}, {x, y + 1}}, {{x, y + 1}, {x + 1, y + 1}}, {{x + 1, y}, {x + 1, y + 1}}}))
             credit(x, y);
@@ -133,7 +133,7 @@ inline bool CheckBoxCaptured(const Copy& move, Status& status, const GameBoard& 
     return credited;
 }
 
-inline bool Speculate(Copy& copy, Player* player, Status& status, const GameBoard& board,
+inline bool Speculate(Copy& copy, Seat player, Status& status, const GameBoard& board,
                       const std::vector<Copy*>& copies)
 {
     copy.mUsed = true;
@@ -145,37 +145,32 @@ inline bool Speculate(Copy& copy, Player* player, Status& status, const GameBoar
 inline void Reset(Copy& copy)
 {
     copy.mUsed = false;
-    copy.mUsedBy = nullptr;
+    copy.mUsedBy = Seat::Nobody;
     copy.Speculated = false;
 }
 
 // The choice of `computer` for its board as it is, drawing from the board's RandomInt and
 // SearchOrder exactly as the game's first version did.
-inline Move* ChooseMove(Player& computer)
+inline int ChooseMove(const GameBoard& board)
 {
-    GameBoard& board = *computer.mGameBoard;
+    const game::BoardModel& model = board.Model();
     const auto pick = [&board](const auto& moves)
     { return moves[static_cast<size_t>(board.RandomInt(1, static_cast<int>(moves.size())) - 1)]; };
-    const auto byId = [](const std::vector<Move*>& moves, int id)
-    {
-        auto it = std::find_if(moves.begin(), moves.end(), [id](const Move* m) { return m->mMoveID == id; });
-        return it == moves.end() ? nullptr : *it;
-    };
 
-    std::vector<Move*> available;
-    for (Move* move : board.Moves())
-        if (!move->IsUsed())
-            available.push_back(move);
+    std::vector<int> available;
+    for (int id = 1; id <= model.LineCount(); ++id)
+        if (!model.IsDrawn(id))
+            available.push_back(id);
     if (available.empty())
-        return nullptr;
-    if (computer.mDifficulty == game::DIFFICULTY_EASY)
+        return 0;
+    if (board.GetDifficulty() == game::DIFFICULTY_EASY)
         return pick(available);
 
-    Status status(*board.GameStatus());
+    Status status(model);
     std::vector<Copy> storage;
-    storage.reserve(board.Moves().size());
-    for (const Move* move : board.Moves())
-        storage.push_back({move->mMoveID, move->mLine, move->IsUsed(), move->UsedBy(), false});
+    storage.reserve(static_cast<size_t>(model.LineCount()));
+    for (int id = 1; id <= model.LineCount(); ++id)
+        storage.push_back({id, game::Line(model, id), model.IsDrawn(id), model.DrawnBy(id), false});
     std::vector<Copy*> copies;
     for (Copy& copy : storage)
         copies.push_back(&copy);
@@ -185,13 +180,13 @@ inline Move* ChooseMove(Player& computer)
     {
         if (copy->mUsed)
             continue;
-        if (Speculate(*copy, &computer, status, board, copies))
+        if (Speculate(*copy, Seat::Computer, status, board, copies))
             capturing.push_back(copy);
         Reset(*copy);
     }
     if (!capturing.empty())
-        return byId(available, pick(capturing)->mMoveID);
-    if (computer.mDifficulty == game::DIFFICULTY_NORMAL)
+        return pick(capturing)->mMoveID;
+    if (board.GetDifficulty() == game::DIFFICULTY_NORMAL)
         return pick(available);
 
     const std::vector<int> order = board.SearchOrder(static_cast<int>(copies.size()));
@@ -200,14 +195,14 @@ inline Move* ChooseMove(Player& computer)
         Copy* candidate = copies[static_cast<size_t>(id - 1)];
         if (candidate->mUsed)
             continue;
-        Speculate(*candidate, &computer, status, board, copies);
+        Speculate(*candidate, Seat::Computer, status, board, copies);
         bool safe = true;
         for (Copy* reply : copies)
         {
             if (reply->mUsed)
                 continue;
             status.RestoreCaptures();
-            const bool captures = Speculate(*reply, computer.Opponent(), status, board, copies);
+            const bool captures = Speculate(*reply, Seat::Player, status, board, copies);
             Reset(*reply);
             if (captures)
             {
@@ -217,7 +212,7 @@ inline Move* ChooseMove(Player& computer)
         }
         Reset(*candidate);
         if (safe)
-            return byId(available, candidate->mMoveID);
+            return candidate->mMoveID;
     }
     return pick(available);
 }

@@ -50,7 +50,7 @@ TEST_F(SceneTest, ANewMatchShowsBlankCardsTwoMinutesAndTheBoardOfItsMode)
         EXPECT_EQ(game["cards"], nlohmann::json({"   ", "   "}));
         EXPECT_EQ(game["turn"], "player");
         EXPECT_EQ(game["interactive"], true);
-        EXPECT_EQ(game["lines"], std::string(scene.GameBoard->Moves().size(), '.'));
+        EXPECT_EQ(game["lines"], std::string(static_cast<size_t>(scene.GameBoard->Model().LineCount()), '.'));
         EXPECT_EQ(game["turn_stack"], nlohmann::json({1, 1}));
         // The player's rest position: the bar under the red indicator, green arrow shown.
         EXPECT_DOUBLE_EQ(scene.Indicator->ProgressBar->X(), 400 + 140.4);
@@ -399,7 +399,7 @@ TEST_F(SceneTest, DriverPositionIsRefusedWhenBoxesAndSidesDisagree)
     ownerless[1] = '.';
     EXPECT_FALSE(app::BoardAdapter::ApplyPosition(full.lines, lonely));
     EXPECT_FALSE(app::BoardAdapter::ApplyPosition(full.lines, ownerless));
-    EXPECT_EQ(Dump()["lines"], std::string(board.Moves().size(), '.'));
+    EXPECT_EQ(Dump()["lines"], std::string(static_cast<size_t>(board.Model().LineCount()), '.'));
 
     ASSERT_TRUE(app::BoardAdapter::ApplyPosition(full.lines, full.boxes));
     EXPECT_EQ(Dump()["turn"], "player");

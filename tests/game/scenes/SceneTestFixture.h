@@ -5,10 +5,7 @@
 #include "game/core/DeviceHelper.h"
 #include "game/core/SceneManager.h"
 #include "game/game/GameBoard.h"
-#include "game/game/GameStatus.h"
-#include "game/game/Move.h"
-#include "game/game/MoveFactory.h"
-#include "game/game/Player.h"
+#include "game/game/Layout.h"
 #include "game/media/Sheets.h"
 #include "game/media/SoundFactory.h"
 #include "game/popups/BasePopupFactory.h"
@@ -173,22 +170,19 @@ class SceneTest : public ::testing::Test
     static Position AllDrawnBut(const GameBoard& board, const std::vector<int>& open, int playerBoxes)
     {
         Position p;
-        p.lines.assign(board.Moves().size(), 'P');
+        p.lines.assign(static_cast<size_t>(board.Model().LineCount()), 'P');
         for (int id : open)
             p.lines[static_cast<size_t>(id - 1)] = '.';
         const auto drawn = [&](int ax, int ay, int bx, int by)
-        {
-            const Move* side = MoveFactory::Get().SearchMove(board.Moves(), *board.CornerAt(ax, ay),
-                                                             *board.CornerAt(bx, by));
-            return p.lines[static_cast<size_t>(side->mMoveID - 1)] != '.';
-        };
-        p.boxes.assign(static_cast<size_t>(board.mXCount * board.mYCount), '.');
+        { return p.lines[static_cast<size_t>(board.Model().LineBetween(ax, ay, bx, by) - 1)] != '.'; };
+        const int across = board.Model().XCount(), down = board.Model().YCount();
+        p.boxes.assign(static_cast<size_t>(across * down), '.');
         int given = 0;
-        for (int y = 1; y <= board.mYCount; ++y)
-            for (int x = 1; x <= board.mXCount; ++x)
+        for (int y = 1; y <= down; ++y)
+            for (int x = 1; x <= across; ++x)
                 if (drawn(x, y, x + 1, y) && drawn(x, y + 1, x + 1, y + 1) && drawn(x, y, x, y + 1) &&
                     drawn(x + 1, y, x + 1, y + 1))
-                    p.boxes[static_cast<size_t>((y - 1) * board.mXCount + (x - 1))] =
+                    p.boxes[static_cast<size_t>((y - 1) * across + (x - 1))] =
                         given++ < playerBoxes ? 'P' : 'C';
         return p;
     }
@@ -197,9 +191,7 @@ class SceneTest : public ::testing::Test
     // The move id of the line between two corners.
     static int LineId(const GameBoard& board, int ax, int ay, int bx, int by)
     {
-        return MoveFactory::Get()
-            .SearchMove(board.Moves(), *board.CornerAt(ax, ay), *board.CornerAt(bx, by))
-            ->mMoveID;
+        return board.Model().LineBetween(ax, ay, bx, by);
     }
 
   protected:

@@ -81,7 +81,6 @@ TEST_F(SceneTest, TheExtremeClockCreepsTheBarAfterItsFirstTenth)
 TEST_F(SceneTest, TheClockLeavesTheBarAloneUpToATenthAndForTheComputer)
 {
     GameScene& scene = StartMatch(DIFFICULTY_EXTREME);
-    game::GameBoard& board = *scene.GameBoard;
     const std::tuple<bool, std::optional<double>, double> cases[] = {
         {false, 0.05, RED_X}, {false, 0.1, RED_X},       {false, std::nullopt, RED_X},
         {true, 0.5, RED_X},   {false, 0.25, RED_X - 72}, {false, 1.0, RED_X - 288},
@@ -89,7 +88,7 @@ TEST_F(SceneTest, TheClockLeavesTheBarAloneUpToATenthAndForTheComputer)
     for (const auto& [isComputer, fraction, x] : cases)
     {
         scene.Indicator->ProgressBar->SetX(RED_X);
-        board.ReportTurnClock(isComputer, fraction);
+        scene.Indicator->OnTurnClock(isComputer, fraction);
         EXPECT_DOUBLE_EQ(BarX(scene), x) << isComputer << " " << fraction.value_or(-1);
     }
 }

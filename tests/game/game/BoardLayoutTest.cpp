@@ -15,11 +15,11 @@ struct Numbered
     int across, down, id, ax, ay, bx, by;
 };
 
-class GameBoardFactoryTest : public ModelBoardTest
+class BoardLayoutTest : public ModelBoardTest
 {
 };
 
-TEST_F(GameBoardFactoryTest, NumbersLinesColumnByColumn)
+TEST_F(BoardLayoutTest, NumbersLinesColumnByColumn)
 {
     const Numbered cases[] = {
         {4, 5, 1, 1, 1, 1, 2},  {4, 5, 2, 1, 1, 2, 1},  {4, 5, 3, 1, 2, 1, 3},  {4, 5, 11, 1, 6, 2, 6},
@@ -29,11 +29,11 @@ TEST_F(GameBoardFactoryTest, NumbersLinesColumnByColumn)
     for (const Numbered& c : cases)
     {
         GameBoard& b = Make(c.across, c.down, DIFFICULTY_HARD);
-        const Line& line = *b.MoveAt(c.id)->mLine;
-        EXPECT_EQ(line.mFirstCorner->mX, c.ax) << "move " << c.id;
-        EXPECT_EQ(line.mFirstCorner->mY, c.ay) << "move " << c.id;
-        EXPECT_EQ(line.mSecondCorner->mX, c.bx) << "move " << c.id;
-        EXPECT_EQ(line.mSecondCorner->mY, c.by) << "move " << c.id;
+        const Line line(b.Model(), c.id);
+        EXPECT_EQ(line.FirstCorner().X(), c.ax) << "move " << c.id;
+        EXPECT_EQ(line.FirstCorner().Y(), c.ay) << "move " << c.id;
+        EXPECT_EQ(line.SecondCorner().X(), c.bx) << "move " << c.id;
+        EXPECT_EQ(line.SecondCorner().Y(), c.by) << "move " << c.id;
     }
 }
 
@@ -41,35 +41,33 @@ TEST_F(GameBoardFactoryTest, NumbersLinesColumnByColumn)
 // after (x - 1) * (2C - 1) ids; there the vertical line below (x, y) is base + 2y - 1 and the
 // horizontal right of it base + 2y (base + 2C - 1 in the last row); the last column holds
 // only vertical lines, base + y.
-TEST_F(GameBoardFactoryTest, EveryIdFollowsTheClosedForm)
+TEST_F(BoardLayoutTest, EveryIdFollowsTheClosedForm)
 {
     for (auto [across, down] : {std::pair{4, 5}, std::pair{5, 7}})
     {
         GameBoard& b = Make(across, down, DIFFICULTY_NORMAL);
         const int n = (across + 1) * down + across * (down + 1);
-        ASSERT_EQ(static_cast<int>(b.Moves().size()), n);
-        ASSERT_EQ(static_cast<int>(b.Lines().size()), n);
-        const int c = b.mYCornersCount;
+        ASSERT_EQ(static_cast<int>(b.Model().LineCount()), n);
+        const int c = down + 1;
         for (int id = 1; id <= n; ++id)
         {
-            const Move& move = *b.MoveAt(id);
-            const Line& line = *move.mLine;
-            EXPECT_EQ(move.mMoveID, id);
-            EXPECT_EQ(b.Lines()[static_cast<size_t>(id - 1)].get(), &line);
-            EXPECT_EQ(line.GetMove(), &move);
-            const int x = line.mFirstCorner->mX, y = line.mFirstCorner->mY;
+            const Move move(b.Model(), id);
+            const Line line = move.GetLine();
+            EXPECT_EQ(move.MoveID(), id);
+            EXPECT_EQ(line.Id(), id);
+            const int x = line.FirstCorner().X(), y = line.FirstCorner().Y();
             const int base = (x - 1) * (2 * c - 1);
             int expected;
-            if (line.Align == LineAlign::Vertical)
+            if (line.Align() == LineAlign::Vertical)
             {
-                EXPECT_EQ(line.mSecondCorner->mX, x);
-                EXPECT_EQ(line.mSecondCorner->mY, y + 1);
-                expected = x == b.mXCornersCount ? base + y : base + 2 * y - 1;
+                EXPECT_EQ(line.SecondCorner().X(), x);
+                EXPECT_EQ(line.SecondCorner().Y(), y + 1);
+                expected = x == across + 1 ? base + y : base + 2 * y - 1;
             }
             else
             {
-                EXPECT_EQ(line.mSecondCorner->mX, x + 1);
-                EXPECT_EQ(line.mSecondCorner->mY, y);
+                EXPECT_EQ(line.SecondCorner().X(), x + 1);
+                EXPECT_EQ(line.SecondCorner().Y(), y);
                 expected = y < c ? base + 2 * y : base + 2 * c - 1;
             }
             EXPECT_EQ(id, expected) << "line from (" << x << ", " << y << ")";
@@ -77,58 +75,52 @@ TEST_F(GameBoardFactoryTest, EveryIdFollowsTheClosedForm)
     }
 }
 
-TEST_F(GameBoardFactoryTest, BuildsCornersBoxesAndPlayers)
+TEST_F(BoardLayoutTest, PlacesCornersAndNamesThePlayers)
 {
     GameBoard& b = Make(5, 7, DIFFICULTY_EXTREME);
-    EXPECT_EQ(b.mXCornersCount, 6);
-    EXPECT_EQ(b.mYCornersCount, 8);
-    EXPECT_DOUBLE_EQ(b.mWidth, 700);
-    EXPECT_DOUBLE_EQ(b.mHeight, 1064);
-    const Corner* corner = b.CornerAt(6, 8);
-    ASSERT_NE(corner, nullptr);
-    EXPECT_DOUBLE_EQ(corner->mActualX, 700);
-    EXPECT_DOUBLE_EQ(corner->mActualY, 1064);
-    EXPECT_EQ(b.GameStatus()->Boxes().size(), 5u);
-    EXPECT_EQ(b.GameStatus()->Boxes()[0].size(), 7u);
-    EXPECT_EQ(b.GameStatus()->GetScore(Human()), 0);
-    EXPECT_EQ(b.GameStatus()->GetScore(Computer()), 0);
+    const Corner corner(b.Model(), 6, 8);
+    EXPECT_DOUBLE_EQ(corner.ActualX(), 700);
+    EXPECT_DOUBLE_EQ(corner.ActualY(), 1064);
+    EXPECT_EQ(b.Model().BoxCount(), 35);
+    EXPECT_EQ(b.Model().Score(Seat::Player), 0);
+    EXPECT_EQ(b.Model().Score(Seat::Computer), 0);
 
-    EXPECT_EQ(Human()->mName, "player");
-    EXPECT_FALSE(Human()->mIsComputer);
-    EXPECT_EQ(Computer()->mName, "computer");
-    EXPECT_TRUE(Computer()->mIsComputer);
-    EXPECT_EQ(Computer()->mDifficulty, DIFFICULTY_EXTREME);
-    EXPECT_FALSE(Human()->mDifficulty.has_value());
-    EXPECT_EQ(Human()->Opponent(), Computer());
-    EXPECT_EQ(Computer()->Opponent(), Human());
+    EXPECT_EQ(b.GetDifficulty(), DIFFICULTY_EXTREME);
+    EXPECT_EQ(Human().Name(), "player");
+    EXPECT_FALSE(Human().IsComputer());
+    EXPECT_EQ(Computer().Name(), "computer");
+    EXPECT_TRUE(Computer().IsComputer());
+    EXPECT_EQ(b.PlayerAt(Seat::Neither).Name(), "");
+    EXPECT_EQ(Human().Opponent(), Computer());
+    EXPECT_EQ(Computer().Opponent(), Human());
     EXPECT_EQ(b.Turn(), Human());
     EXPECT_TRUE(b.IsInteractive());
-    EXPECT_EQ(Human()->TurnsStack(), 1);
+    EXPECT_EQ(Human().TurnsStack(), 1);
     EXPECT_EQ(b.State(), MatchState::Running);
 }
 
-TEST_F(GameBoardFactoryTest, HasCornerOnBoardOnlyInsideTheGrid)
+TEST_F(BoardLayoutTest, HasCornerOnlyInsideTheGrid)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     const std::tuple<int, int, bool> cases[] = {{1, 1, true},  {5, 6, true},  {0, 1, false}, {1, 0, false},
                                                 {6, 1, false}, {1, 7, false}, {0, 0, false}, {-1, 3, false}};
     for (auto [x, y, on] : cases)
-        EXPECT_EQ(b.HasCornerOnBoard(x, y), on) << x << ", " << y;
+        EXPECT_EQ(b.Model().HasCorner(x, y), on) << x << ", " << y;
 }
 
 // A board that no view shows is never active: the rules run, the computer never moves.
-TEST_F(GameBoardFactoryTest, WithoutAViewTheBoardIsNotActive)
+TEST_F(BoardLayoutTest, WithoutAViewTheBoardIsNotActive)
 {
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL);
     EXPECT_FALSE(b.IsGameActive());
-    b.UseMove(b.MoveAt(1));
+    b.UseMove(1);
     EXPECT_EQ(b.Turn(), Computer());
     EXPECT_FALSE(b.HighlightedMoveID().has_value());
 }
 
 // The frame of a 800 x 1200 content area leaves a 760 x 920 container: the 4 x 5 board fits
 // unscaled, the 5 x 7 board to the height less the fit margin; either way the grid is centred.
-TEST_F(GameBoardFactoryTest, FitsAndCentresTheGridInItsContainer)
+TEST_F(BoardLayoutTest, FitsAndCentresTheGridInItsContainer)
 {
     engine::Rect container(760, 920);
     container.SetPosition(400, 650);
@@ -148,7 +140,7 @@ TEST_F(GameBoardFactoryTest, FitsAndCentresTheGridInItsContainer)
     EXPECT_DOUBLE_EQ(view->XScale(), 500.0 / 700);
 }
 
-TEST_F(GameBoardFactoryTest, LaysOutDotsAndTouchAreasInLayers)
+TEST_F(BoardLayoutTest, LaysOutDotsAndTouchAreasInLayers)
 {
     engine::Rect container(760, 920);
     GameBoard& b = Make(4, 5, DIFFICULTY_NORMAL, &container);
@@ -169,16 +161,16 @@ TEST_F(GameBoardFactoryTest, LaysOutDotsAndTouchAreasInLayers)
     EXPECT_DOUBLE_EQ(dot->Y(), 760);
     for (int id = 1; id <= 49; ++id)
     {
-        const Line& line = *b.MoveAt(id)->mLine;
+        const Line line(b.Model(), id);
         EXPECT_EQ(view->Layer3()->Child(static_cast<size_t>(29 + id)), view->TouchArea(id));
         const engine::Rect& area = *view->TouchArea(id);
         EXPECT_FALSE(area.IsVisible());
         EXPECT_TRUE(area.IsHitTestable());
-        const bool vertical = line.Align == LineAlign::Vertical;
+        const bool vertical = line.Align() == LineAlign::Vertical;
         EXPECT_DOUBLE_EQ(area.Width(), vertical ? 52 : 140);
         EXPECT_DOUBLE_EQ(area.Height(), vertical ? 152 : 52);
-        EXPECT_DOUBLE_EQ(area.X(), line.mFirstCorner->mActualX + (vertical ? 0 : 70));
-        EXPECT_DOUBLE_EQ(area.Y(), line.mFirstCorner->mActualY + (vertical ? 76 : 0));
+        EXPECT_DOUBLE_EQ(area.X(), line.FirstCorner().ActualX() + (vertical ? 0 : 70));
+        EXPECT_DOUBLE_EQ(area.Y(), line.FirstCorner().ActualY() + (vertical ? 76 : 0));
     }
 }
 } // namespace

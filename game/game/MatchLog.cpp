@@ -1,0 +1,12 @@
+#include "game/game/MatchLog.h"
+
+#include "engine/core/Engine.h"
+
+namespace game
+{
+void LogMatch(const std::string& text)
+{
+    if (engine::HasCurrent())
+        engine::Current().Console(text);
+}
+} // namespace game
