@@ -7,7 +7,7 @@
 #   scripts/web.sh             build, then serve at http://127.0.0.1:8000/ until Ctrl+C
 #   scripts/web.sh --build     build only
 #   scripts/web.sh --dist DIR  build, then write the site into DIR for any static host
-#   scripts/web.sh --test      build, then the browser tests (headless Chromium as a phone)
+#   scripts/web.sh --test      build, then the browser tests (Chromium as a phone, Firefox ESR, WebKitGTK)
 #   scripts/web.sh --bench     build, then print the page's benchmark figures (scripts/bench.sh)
 source "$(dirname "$0")/lib/on-error.sh"
 source "$(dirname "$0")/lib/packages.sh"
@@ -33,8 +33,10 @@ step "installing the native build's packages (scripts/setup.sh)"
 scripts/setup.sh
 step "looking for the browser build's packages"
 # pngquant and imagemagick: the page's quantised images and their measured difference; brotli:
-# the site's compressed copies.
-mapfile -t missing < <(missing_packages emscripten dpkg-dev tcl perl chromium pngquant imagemagick brotli)
+# the site's compressed copies; Firefox ESR and WebKitGTK's driver, under Xvfb with a
+# PulseAudio null sink: the browser test's other engines (tests/web/run.sh).
+mapfile -t missing < <(missing_packages emscripten dpkg-dev tcl perl chromium pngquant imagemagick brotli \
+                         firefox-esr webkit2gtk-driver xvfb pulseaudio)
 # Node and npm may come from elsewhere than Debian: a node of its own usually ships its npm
 # beside it, which is used as it is; Debian's npm is installed only when there is none.
 command -v node >/dev/null || missing+=(nodejs)
@@ -138,7 +140,7 @@ case "$mode" in
     status=0
     if [ "$mode" = --test ]; then
       step "running the browser test"
-      node tests/web/page.test.mjs "$url" || status=1
+      tests/web/run.sh "$url" || status=1
       node tests/web/load.test.mjs "$url" || status=1
       # The site's delivery: compression, the manifest, the offline copy and updates (on a
       # copy of the site, with a server of its own).

@@ -14,6 +14,9 @@ namespace
 {
 // MAX_PENDING reminders of a few hundred bytes; anything far larger is not our record.
 const engine::RecordFile::Format FORMAT{"notifications.json", 64 * 1024, 3};
+// The calendar can move on while the engine's clock stands still (the program suspended, the
+// computer asleep): a wait is never armed for longer than this, and then measured again.
+constexpr double LONGEST_WAIT_MS = 60'000;
 
 // A whole number from the record, clamped into `lo` ... `hi`; none for any other value.
 std::optional<int64_t> WholeNumber(const nlohmann::json& value, int64_t lo, int64_t hi)
@@ -82,7 +85,7 @@ void NotificationCenter::Arm()
     const double intoSecond = now - 1000 * std::floor(now / 1000);
     const double delay =
         (double(mPending.front().dueSeconds) - double(clock.TimeSeconds())) * 1000 - intoSecond;
-    mTimer = mEngine->GetTimers().After(std::max(0.0, delay),
+    mTimer = mEngine->GetTimers().After(std::clamp(delay, 0.0, LONGEST_WAIT_MS),
                                         [this]
                                         {
                                             mTimer = {};
