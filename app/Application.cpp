@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -96,11 +95,18 @@ int RunHeadlessOn(const Config& config, const std::function<std::unique_ptr<Scri
     const engine::FolderLock lock(config.docs / LOCK_FILE, OutsideLockDir());
     if (OtherCopyRunning(config, err, lock))
         return 1;
-    engine::FolderAccess::CheckWritable(config.docs);
+    // An unwritable folder is told to the player; the game runs on from memory.
+    static_cast<void>(engine::FolderAccess::CheckWritable(config.docs));
     const StopSignals signals;
     auto cfg = EngineConfigNow(config);
     cfg.headless = true;
-    Session session(cfg);
+    auto made = engine::Engine::Create(cfg);
+    if (!made)
+    {
+        err << "quillomat: " << made.Message() << "\n";
+        return 1;
+    }
+    Session session(std::move(made).Value());
     if (const engine::Status prepared = PreparePlatform(config.settings); !prepared)
     {
         err << "quillomat: " << prepared.Message() << "\n";
@@ -145,29 +151,30 @@ class VideoStart
     VideoStart(const VideoStart&) = delete;
     VideoStart& operator=(const VideoStart&) = delete;
 
-    // Empty when a display server answered; else why not.
-    std::string Open()
+    // Fails, saying why, when no display server answered.
+    engine::Status Open()
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return std::string("SDL video: ") + SDL_GetError();
+            return engine::Error{std::string("SDL video: ") + SDL_GetError()};
         mHeld = true;
         const std::string driver = Driver();
         // Without a display server SDL falls back to a driver that draws nowhere; a window
         // there would run unseen.
         if (!IsRealDisplay(driver))
-            return "no display server answered; SDL video driver \"" + driver + "\"";
+            return engine::Error{"no display server answered; SDL video driver \"" + driver + "\""};
         // Every later start of video (the engine's, the renderer's) takes this driver or fails.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
         mDriver = driver;
         return {};
     }
-    // Empty when video still runs on the driver Open found.
-    std::string Check() const
+    // Fails when video no longer runs on the driver Open found.
+    engine::Status Check() const
     {
         const std::string driver = Driver();
-        return driver == mDriver
-                   ? std::string()
-                   : "the display went away while the game started; SDL video driver \"" + driver + "\"";
+        if (driver != mDriver)
+            return engine::Error{"the display went away while the game started; SDL video driver \"" +
+                                 driver + "\""};
+        return {};
     }
     void Release()
     {
@@ -252,32 +259,30 @@ int RunWindow(const Config& config, std::ostream& err)
     // Before SDL starts, so that SDL leaves SIGINT and SIGTERM to these.
     const StopSignals signals;
     VideoStart video;
-    if (const std::string why = video.Open(); !why.empty())
+    if (const engine::Status opened = video.Open(); !opened)
     {
-        NoDisplay(err, why);
+        NoDisplay(err, opened.Message());
         return 1;
     }
 
     const engine::FolderLock lock(config.docs / LOCK_FILE, OutsideLockDir());
     if (OtherCopyRunning(config, err, lock))
         return 1;
-    engine::FolderAccess::CheckWritable(config.docs);
+    // An unwritable folder is told to the player; the game runs on from memory.
+    static_cast<void>(engine::FolderAccess::CheckWritable(config.docs));
     auto cfg = EngineConfigNow(config);
     cfg.headless = false;
-    std::unique_ptr<Session> session;
-    try
+    auto made = engine::Engine::Create(cfg);
+    if (!made)
     {
-        session = std::make_unique<Session>(cfg);
-    }
-    catch (const std::exception& e)
-    {
-        NoDisplay(err, e.what());
+        NoDisplay(err, made.Message());
         return 1;
     }
-    if (const std::string why = video.Check(); !why.empty())
+    auto session = std::make_unique<Session>(std::move(made).Value());
+    if (const engine::Status still = video.Check(); !still)
     {
         session.reset();
-        NoDisplay(err, why);
+        NoDisplay(err, still.Message());
         return 1;
     }
     // The engine holds video now.

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 namespace app
 {
@@ -28,20 +31,19 @@ std::optional<uint64_t> ParseUnsigned(const std::string& text, uint64_t max)
     return value;
 }
 
-bool ParseScreen(const std::string& text, int& width, int& height)
+// WIDTHxHEIGHT in pixels.
+std::optional<std::pair<int, int>> ParseScreen(const std::string& text)
 {
     const size_t x = text.find('x');
     if (x == std::string::npos)
-        return false;
+        return std::nullopt;
     // A screen larger than this is certainly a typing error, and keeps the arithmetic small.
     constexpr uint64_t MAX_PIXELS = 16384;
     const auto w = ParseUnsigned(text.substr(0, x), MAX_PIXELS);
     const auto h = ParseUnsigned(text.substr(x + 1), MAX_PIXELS);
     if (!w || !h || *w == 0 || *h == 0)
-        return false;
-    width = static_cast<int>(*w);
-    height = static_cast<int>(*h);
-    return true;
+        return std::nullopt;
+    return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
 }
 
 std::filesystem::path DefaultDocuments()
@@ -93,7 +95,6 @@ std::optional<engine::LocalDate> ParseDate(const std::string& text)
 engine::Result<Config> ParseCommandLine(const std::vector<std::string>& args)
 {
     Config config;
-    std::string failure; // why value() or flag() refused
     for (size_t i = 0; i < args.size(); ++i)
     {
         std::string option = args[i];
@@ -103,91 +104,96 @@ engine::Result<Config> ParseCommandLine(const std::vector<std::string>& args)
             inlineValue = option.substr(eq + 1);
             option = option.substr(0, eq);
         }
-        auto value = [&](std::string& out)
+        auto value = [&]() -> engine::Result<std::string>
         {
             if (inlineValue)
-                out = *inlineValue;
-            else if (i + 1 < args.size())
-                out = args[++i];
-            else
-            {
-                failure = option + " needs a value";
-                return false;
-            }
-            return true;
+                return *inlineValue;
+            if (i + 1 < args.size())
+                return args[++i];
+            return engine::Error{option + " needs a value"};
         };
-        auto flag = [&]()
+        auto flag = [&]() -> engine::Status
         {
             if (inlineValue)
-            {
-                failure = option + " takes no value";
-                return false;
-            }
-            return true;
+                return engine::Error{option + " takes no value"};
+            return {};
         };
-        std::string v;
         if (option == "--help" || option == "-h")
         {
-            if (!flag())
-                return engine::Error{failure};
+            if (const engine::Status flagged = flag(); !flagged)
+                return flagged.Failure();
             config.help = true;
         }
         else if (option == "--version" || option == "--verbose")
         {
-            if (!flag())
-                return engine::Error{failure};
+            if (const engine::Status flagged = flag(); !flagged)
+                return flagged.Failure();
             (option == "--version" ? config.version : config.verbose) = true;
         }
         else if (option == "--headless")
         {
-            if (!flag())
-                return engine::Error{failure};
+            if (const engine::Status flagged = flag(); !flagged)
+                return flagged.Failure();
             config.headless = true;
         }
         else if (option == "--script")
         {
-            if (!value(v))
-                return engine::Error{failure};
+            const auto given = value();
+            if (!given)
+                return given.Failure();
+            const std::string& v = *given;
             if (v.empty())
                 return engine::Error{"--script needs a file name, or - for standard input"};
             config.script = v;
         }
         else if (option == "--contact-sheet")
         {
-            if (!value(v))
-                return engine::Error{failure};
+            const auto given = value();
+            if (!given)
+                return given.Failure();
+            const std::string& v = *given;
             if (v.empty())
                 return engine::Error{"--contact-sheet needs a file name"};
             config.contactSheet = v;
         }
         else if (option == "--docs" || option == "--assets" || option == "--settings")
         {
-            if (!value(v))
-                return engine::Error{failure};
+            const auto given = value();
+            if (!given)
+                return given.Failure();
+            const std::string& v = *given;
             if (v.empty())
                 return engine::Error{option + " needs a path"};
             (option == "--docs" ? config.docs : option == "--assets" ? config.assets : config.settings) = v;
         }
         else if (option == "--screen")
         {
-            if (!value(v))
-                return engine::Error{failure};
-            if (!ParseScreen(v, config.screenWidth, config.screenHeight))
+            const auto given = value();
+            if (!given)
+                return given.Failure();
+            const std::string& v = *given;
+            const auto screen = ParseScreen(v);
+            if (!screen)
                 return engine::Error{"--screen wants WIDTHxHEIGHT in pixels, e.g. 640x1136, not \"" + v +
                                      "\""};
+            std::tie(config.screenWidth, config.screenHeight) = *screen;
         }
         else if (option == "--model" || option == "--platform")
         {
-            if (!value(v))
-                return engine::Error{failure};
+            const auto given = value();
+            if (!given)
+                return given.Failure();
+            const std::string& v = *given;
             if (v.empty())
                 return engine::Error{option + " needs a name"};
             (option == "--model" ? config.model : config.platform) = v;
         }
         else if (option == "--store")
         {
-            if (!value(v))
-                return engine::Error{failure};
+            const auto given = value();
+            if (!given)
+                return given.Failure();
+            const std::string& v = *given;
             if (v == "apple")
                 config.store = engine::Store::Apple;
             else if (v == "google")
@@ -199,8 +205,10 @@ engine::Result<Config> ParseCommandLine(const std::vector<std::string>& args)
         }
         else if (option == "--seed")
         {
-            if (!value(v))
-                return engine::Error{failure};
+            const auto given = value();
+            if (!given)
+                return given.Failure();
+            const std::string& v = *given;
             const auto seed = ParseUnsigned(v, UINT64_MAX);
             if (!seed)
                 return engine::Error{"--seed wants a whole number, not \"" + v + "\""};
@@ -208,8 +216,10 @@ engine::Result<Config> ParseCommandLine(const std::vector<std::string>& args)
         }
         else if (option == "--date")
         {
-            if (!value(v))
-                return engine::Error{failure};
+            const auto given = value();
+            if (!given)
+                return given.Failure();
+            const std::string& v = *given;
             config.date = ParseDate(v);
             if (!config.date)
                 return engine::Error{"--date wants \"YYYY-MM-DD HH:MM:SS\", not \"" + v + "\""};

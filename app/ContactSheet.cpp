@@ -285,7 +285,14 @@ ContactSheet RenderContactSheet(const Config& config, const fs::path& file, std:
     // No clock or seed reaches the pictures; fixed values keep the run free of the real clock.
     auto cfg = MakeEngineConfig(config, 0, 1);
     cfg.headless = true;
-    Session session(cfg);
+    auto made = engine::Engine::Create(cfg);
+    if (!made)
+    {
+        err << "quillomat: " << made.Message() << "\n";
+        result.status = 1;
+        return result;
+    }
+    Session session(std::move(made).Value());
     auto& engine = session.Engine();
 
     if (const engine::Status prepared = PreparePlatform(config.settings); !prepared)

@@ -75,10 +75,9 @@ std::string Excerpt(const std::string& text)
     return text.substr(0, cut) + "...";
 }
 
-Driver::Outcome Refuse(std::string& error, std::string message)
+engine::Error Refuse(std::string message)
 {
-    error = std::move(message);
-    return Driver::Outcome::Bad;
+    return engine::Error{std::move(message)};
 }
 } // namespace
 
@@ -108,24 +107,21 @@ int Driver::Run(ScriptInput& script)
         const ScriptInput::Got got = script.Next(line);
         if (got == ScriptInput::Got::End || got == ScriptInput::Got::Stopped)
             break;
-        std::string error;
-        const Outcome outcome = got == ScriptInput::Got::TooLong
-                                    ? Refuse(error, "the line is longer than " + std::to_string(MAX_LINE) +
-                                                        " characters: \"" + Excerpt(line) + "\"")
-                                    : RunLine(line, error);
-        switch (outcome)
+        const LineResult ran = got == ScriptInput::Got::TooLong
+                                   ? LineResult(Refuse("the line is longer than " + std::to_string(MAX_LINE) +
+                                                       " characters: \"" + Excerpt(line) + "\""))
+                                   : RunLine(line);
+        if (!ran)
         {
-        case Outcome::Next:
-            break;
-        case Outcome::Quit:
-            return 0;
-        case Outcome::Bad:
             // Messages quote script text through Excerpt; this bounds what other parts add.
+            std::string error = ran.Message();
             if (error.size() > 4 * MAX_QUOTED)
                 error = Excerpt(error);
             mErr << "quillomat: script line " << number << ": " << error << "\n" << std::flush;
             return 2;
         }
+        if (*ran == Outcome::Quit)
+            return 0;
     }
     return 0;
 }
@@ -151,7 +147,7 @@ void Driver::Tap(double x, double y)
     OneFrame();
 }
 
-Driver::Outcome Driver::RunLine(const std::string& raw, std::string& error)
+Driver::LineResult Driver::RunLine(const std::string& raw)
 {
     std::string line = raw;
     if (!line.empty() && line.back() == '\r')
@@ -165,38 +161,32 @@ Driver::Outcome Driver::RunLine(const std::string& raw, std::string& error)
     std::vector<std::string> args;
     for (std::string w; words >> w;)
         args.push_back(w);
-    return Command(command, args, After(trimmed, 1), error);
+    return Command(command, args, After(trimmed, 1));
 }
 
 namespace
 {
-bool Arity(Driver::Call& call, size_t n, const char* form)
+engine::Status Arity(const Driver::Call& call, size_t n, const char* form)
 {
     if (call.args.size() == n)
-        return true;
-    call.error = std::string("usage: ") + form;
-    return false;
+        return {};
+    return Refuse(std::string("usage: ") + form);
 }
 
 // The two arguments as a point in content units.
-bool Point(Driver::Call& call, double& x, double& y)
+engine::Result<engine::Point> PointOf(const Driver::Call& call)
 {
     const auto px = Number(call.args[0]), py = Number(call.args[1]);
     if (!px || !py)
-    {
-        call.error = call.command + " wants two numbers, X and Y in content units";
-        return false;
-    }
-    x = *px;
-    y = *py;
-    return true;
+        return Refuse(call.command + " wants two numbers, X and Y in content units");
+    return engine::Point{*px, *py};
 }
 } // namespace
 
-Driver::Outcome Driver::Command(const std::string& command, const std::vector<std::string>& args,
-                                const std::string& rest, std::string& error)
+Driver::LineResult Driver::Command(const std::string& command, const std::vector<std::string>& args,
+                                   const std::string& rest)
 {
-    using Handler = Outcome (Driver::*)(Call&);
+    using Handler = LineResult (Driver::*)(const Call&);
     static const std::map<std::string, Handler, std::less<>> table = {
         {"start", &Driver::Start},       {"wait", &Driver::Wait},
         {"down", &Driver::TouchPhase},   {"move", &Driver::TouchPhase},
@@ -211,17 +201,17 @@ Driver::Outcome Driver::Command(const std::string& command, const std::vector<st
     };
     const auto it = table.find(command);
     if (it == table.end())
-        return Refuse(error, "unknown command \"" + Excerpt(command) + "\"");
-    Call call{command, args, rest, error};
+        return Refuse("unknown command \"" + Excerpt(command) + "\"");
+    const Call call{command, args, rest};
     return (this->*(it->second))(call);
 }
 
-Driver::Outcome Driver::Start(Call& call)
+Driver::LineResult Driver::Start(const Call& call)
 {
-    if (!Arity(call, 0, "start"))
-        return Outcome::Bad;
+    if (const engine::Status usage = Arity(call, 0, "start"); !usage)
+        return usage.Failure();
     if (mStarted)
-        return Refuse(call.error, "start: the game has already started");
+        return Refuse("start: the game has already started");
     mStarted = true;
     if (mStart)
         mStart();
@@ -229,66 +219,66 @@ Driver::Outcome Driver::Start(Call& call)
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::Wait(Call& call)
+Driver::LineResult Driver::Wait(const Call& call)
 {
-    if (!Arity(call, 1, "wait MS"))
-        return Outcome::Bad;
+    if (const engine::Status usage = Arity(call, 1, "wait MS"); !usage)
+        return usage.Failure();
     const auto ms = Number(call.args[0]);
     if (!ms || *ms < 0)
-        return Refuse(call.error, "wait wants a number of milliseconds, 0 or more");
+        return Refuse("wait wants a number of milliseconds, 0 or more");
     mEngine.Advance(*ms);
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::TouchPhase(Call& call)
+Driver::LineResult Driver::TouchPhase(const Call& call)
 {
-    if (!Arity(call, 2, "down|move|up X Y"))
-        return Outcome::Bad;
-    double x = 0, y = 0;
-    if (!Point(call, x, y))
-        return Outcome::Bad;
+    if (const engine::Status usage = Arity(call, 2, "down|move|up X Y"); !usage)
+        return usage.Failure();
+    const auto at = PointOf(call);
+    if (!at)
+        return at.Failure();
     const auto phase = call.command == "down"   ? engine::Phase::Began
                        : call.command == "move" ? engine::Phase::Moved
                                                 : engine::Phase::Ended;
-    mEngine.QueueTouch(phase, x, y);
+    mEngine.QueueTouch(phase, at->x, at->y);
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::TapPoint(Call& call)
+Driver::LineResult Driver::TapPoint(const Call& call)
 {
-    if (!Arity(call, 2, "tap X Y"))
-        return Outcome::Bad;
-    double x = 0, y = 0;
-    if (!Point(call, x, y))
-        return Outcome::Bad;
-    Tap(x, y);
+    if (const engine::Status usage = Arity(call, 2, "tap X Y"); !usage)
+        return usage.Failure();
+    const auto at = PointOf(call);
+    if (!at)
+        return at.Failure();
+    Tap(at->x, at->y);
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::TapLine(Call& call)
+Driver::LineResult Driver::TapLine(const Call& call)
 {
-    if (!Arity(call, 1, "tap-line ID"))
-        return Outcome::Bad;
+    if (const engine::Status usage = Arity(call, 1, "tap-line ID"); !usage)
+        return usage.Failure();
     const auto id = Whole(call.args[0]);
     if (!id || *id < 1)
-        return Refuse(call.error, "tap-line wants a line id, 1 or more");
+        return Refuse("tap-line wants a line id, 1 or more");
     const auto& lineCenter = DriverHooks::Get().lineCenter;
     if (!lineCenter)
-        return Refuse(call.error, "tap-line: no match on screen");
+        return Refuse("tap-line: no match on screen");
     const auto centre = lineCenter(*id);
     if (!centre)
-        return Refuse(call.error, "tap-line: " + centre.Message());
+        return Refuse("tap-line: " + centre.Message());
     Tap(centre->first, centre->second);
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::TapButton(Call& call)
+Driver::LineResult Driver::TapButton(const Call& call)
 {
-    if (!Arity(call, 1, "tap-button NAME"))
-        return Outcome::Bad;
+    if (const engine::Status usage = Arity(call, 1, "tap-button NAME"); !usage)
+        return usage.Failure();
     auto* button = FindNamedObject(mEngine.GetStage(), call.args[0]);
     if (!button)
-        return Refuse(call.error, "tap-button: no button \"" + Excerpt(call.args[0]) + "\" on screen");
+        return Refuse("tap-button: no button \"" + Excerpt(call.args[0]) + "\" on screen");
     // A popup's buttons are live while its window still grows: the release goes to the
     // button's centre as it is one frame later, so that a button which has moved out
     // from under the press point (the window scales about its own centre) still takes it.
@@ -309,34 +299,34 @@ Driver::Outcome Driver::TapButton(Call& call)
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::PressAlert(Call& call)
+Driver::LineResult Driver::PressAlert(const Call& call)
 {
-    if (!Arity(call, 1, "alert N"))
-        return Outcome::Bad;
+    if (const engine::Status usage = Arity(call, 1, "alert N"); !usage)
+        return usage.Failure();
     const auto n = Whole(call.args[0]);
     if (!n || *n < 1)
-        return Refuse(call.error, "alert wants a button number, 1 for the first");
+        return Refuse("alert wants a button number, 1 for the first");
     if (!mEngine.GetAlerts().Top())
-        return Refuse(call.error, "alert: no alert on screen");
+        return Refuse("alert: no alert on screen");
     if (!mEngine.GetAlerts().Press(*n))
-        return Refuse(call.error, "alert: the alert on screen has no button " + Excerpt(call.args[0]));
+        return Refuse("alert: the alert on screen has no button " + Excerpt(call.args[0]));
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::AppEvent(Call& call)
+Driver::LineResult Driver::AppEvent(const Call& call)
 {
-    if (!Arity(call, 0, "suspend | resume"))
-        return Outcome::Bad;
+    if (const engine::Status usage = Arity(call, 0, "suspend | resume"); !usage)
+        return usage.Failure();
     mEngine.GetAppEvents().Emit(call.command == "suspend" ? engine::AppEvent::Suspend
                                                           : engine::AppEvent::Resume);
     OneFrame();
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::Key(Call& call)
+Driver::LineResult Driver::Key(const Call& call)
 {
-    if (!Arity(call, 1, "key NAME | key Shift+NAME"))
-        return Outcome::Bad;
+    if (const engine::Status usage = Arity(call, 1, "key NAME | key Shift+NAME"); !usage)
+        return usage.Failure();
     std::string name = call.args[0];
     bool shift = false;
     if (const std::string prefix = "Shift+"; name.size() > prefix.size() && name.rfind(prefix, 0) == 0)
@@ -346,7 +336,7 @@ Driver::Outcome Driver::Key(Call& call)
     }
     const auto canonical = engine::Keys::CanonicalName(name);
     if (!canonical)
-        return Refuse(call.error, "key: no key named \"" + name + "\"");
+        return Refuse("key: no key named \"" + name + "\"");
     mEngine.QueueKey(engine::KeyEvent{engine::KeyPhase::Pressed, *canonical, shift, false});
     OneFrame();
     mEngine.QueueKey(engine::KeyEvent{engine::KeyPhase::Released, *canonical, shift, false});
@@ -354,77 +344,77 @@ Driver::Outcome Driver::Key(Call& call)
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::Hover(Call& call)
+Driver::LineResult Driver::Hover(const Call& call)
 {
     if (call.args.size() == 1 && call.args[0] == "none")
         mEngine.QueuePointer(std::nullopt);
     else
     {
-        if (!Arity(call, 2, "hover X Y | hover none"))
-            return Outcome::Bad;
-        double x = 0, y = 0;
-        if (!Point(call, x, y))
-            return Outcome::Bad;
-        mEngine.QueuePointer(engine::Point{x, y});
+        if (const engine::Status usage = Arity(call, 2, "hover X Y | hover none"); !usage)
+            return usage.Failure();
+        const auto at = PointOf(call);
+        if (!at)
+            return at.Failure();
+        mEngine.QueuePointer(*at);
     }
     OneFrame();
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::Service(Call& call)
+Driver::LineResult Driver::Service(const Call& call)
 {
     if (call.args.empty())
-        return Refuse(call.error, "usage: service NAME ARGS");
+        return Refuse("usage: service NAME ARGS");
     if (const engine::Status taken = ApplyServiceCommand(call.args[0], After(call.rest, 1)); !taken)
-        return Refuse(call.error, taken.Message());
+        return Refuse(taken.Message());
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::Position(Call& call)
+Driver::LineResult Driver::Position(const Call& call)
 {
-    if (!Arity(call, 2, "position LINES BOXES"))
-        return Outcome::Bad;
+    if (const engine::Status usage = Arity(call, 2, "position LINES BOXES"); !usage)
+        return usage.Failure();
     const auto& position = DriverHooks::Get().position;
     if (!position)
-        return Refuse(call.error, "position: no match on screen");
+        return Refuse("position: no match on screen");
     if (const engine::Status placed = position(call.args[0], call.args[1]); !placed)
-        return Refuse(call.error, "position: " + placed.Message());
+        return Refuse("position: " + placed.Message());
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::Turn(Call& call)
+Driver::LineResult Driver::Turn(const Call& call)
 {
     if (call.args.size() != 1 || call.args[0] != "computer")
-        return Refuse(call.error, "usage: turn computer");
+        return Refuse("usage: turn computer");
     const auto& turnComputer = DriverHooks::Get().turnComputer;
     if (!turnComputer)
-        return Refuse(call.error, "turn computer: no match on screen");
+        return Refuse("turn computer: no match on screen");
     if (const engine::Status passed = turnComputer(); !passed)
-        return Refuse(call.error, "turn computer: " + passed.Message());
+        return Refuse("turn computer: " + passed.Message());
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::Dump(Call& call)
+Driver::LineResult Driver::Dump(const Call& call)
 {
-    if (!Arity(call, 0, "dump"))
-        return Outcome::Bad;
+    if (const engine::Status usage = Arity(call, 0, "dump"); !usage)
+        return usage.Failure();
     mOut << DumpState(mEngine) << "\n" << std::flush;
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::Screenshot(Call& call)
+Driver::LineResult Driver::Screenshot(const Call& call)
 {
     if (call.rest.empty())
-        return Refuse(call.error, "usage: screenshot FILE");
+        return Refuse("usage: screenshot FILE");
     if (const engine::Status shot = mEngine.Screenshot(call.rest); !shot)
-        return Refuse(call.error, "screenshot " + Excerpt(call.rest) + ": " + shot.Message());
+        return Refuse("screenshot " + Excerpt(call.rest) + ": " + shot.Message());
     return Outcome::Next;
 }
 
-Driver::Outcome Driver::Quit(Call& call)
+Driver::LineResult Driver::Quit(const Call& call)
 {
-    if (!Arity(call, 0, "quit"))
-        return Outcome::Bad;
+    if (const engine::Status usage = Arity(call, 0, "quit"); !usage)
+        return usage.Failure();
     return Outcome::Quit;
 }
 } // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -46,45 +48,45 @@ class Driver
     {
         Next,
         Quit,
-        Bad,
     };
-    // Runs one line (blank lines and # comments do nothing); on Bad, `error` says why.
-    Outcome RunLine(const std::string& line, std::string& error);
+    // What a line did, or why it is a bad line.
+    using LineResult = engine::Result<Outcome>;
+    // Runs one line (blank lines and # comments do nothing).
+    LineResult RunLine(const std::string& line);
 
     // Runs one frame: the clock moves to the next frame time (frame k at k * 1000/60 ms).
     void OneFrame();
 
-    // One command line as its handler sees it: the command word, the words after it, the
-    // text after the command with its spacing kept, and where a refusal's reason goes.
+    // One command line as its handler sees it: the command word, the words after it, and the
+    // text after the command with its spacing kept.
     struct Call
     {
         const std::string& command;
         const std::vector<std::string>& args;
         const std::string& rest;
-        std::string& error;
     };
 
   private:
     // Looks the command up in the table of handlers and runs it.
-    Outcome Command(const std::string& command, const std::vector<std::string>& args, const std::string& rest,
-                    std::string& error);
+    LineResult Command(const std::string& command, const std::vector<std::string>& args,
+                       const std::string& rest);
     // The handlers, one a command (down, move and up share one, as do suspend and resume).
-    Outcome Start(Call& call);
-    Outcome Wait(Call& call);
-    Outcome TouchPhase(Call& call);
-    Outcome TapPoint(Call& call);
-    Outcome TapLine(Call& call);
-    Outcome TapButton(Call& call);
-    Outcome PressAlert(Call& call);
-    Outcome AppEvent(Call& call);
-    Outcome Key(Call& call);
-    Outcome Hover(Call& call);
-    Outcome Service(Call& call);
-    Outcome Position(Call& call);
-    Outcome Turn(Call& call);
-    Outcome Dump(Call& call);
-    Outcome Screenshot(Call& call);
-    Outcome Quit(Call& call);
+    LineResult Start(const Call& call);
+    LineResult Wait(const Call& call);
+    LineResult TouchPhase(const Call& call);
+    LineResult TapPoint(const Call& call);
+    LineResult TapLine(const Call& call);
+    LineResult TapButton(const Call& call);
+    LineResult PressAlert(const Call& call);
+    LineResult AppEvent(const Call& call);
+    LineResult Key(const Call& call);
+    LineResult Hover(const Call& call);
+    LineResult Service(const Call& call);
+    LineResult Position(const Call& call);
+    LineResult Turn(const Call& call);
+    LineResult Dump(const Call& call);
+    LineResult Screenshot(const Call& call);
+    LineResult Quit(const Call& call);
     void Tap(double x, double y);
     bool Stopped() const;
 

@@ -183,7 +183,7 @@ nlohmann::json Keyboard(engine::Engine& engine)
             {"name", focused->Name().empty() ? nlohmann::json(nullptr) : nlohmann::json(focused->Name())},
             {"bounds", {r(b.left), r(b.top), r(b.width), r(b.height)}}};
     }
-    return {{"focus", focus}, {"fullscreen", engine.IsFullscreen()}};
+    return {{"focus", focus}, {"ring", engine.GetFocusRing().Shown()}, {"fullscreen", engine.IsFullscreen()}};
 }
 
 nlohmann::json Column(sqlite3_stmt* statement, int column)

@@ -9,9 +9,11 @@
 
 #include "engine/system/Engine.h"
 
+#include <utility>
+
 namespace app
 {
-Session::Session(const engine::EngineConfig& cfg) : mEngine(std::make_unique<engine::Engine>(cfg))
+Session::Session(std::unique_ptr<engine::Engine> engine) : mEngine(std::move(engine))
 {
     engine::SetCurrent(mEngine.get());
 }

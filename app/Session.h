@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/platform/EngineConfig.h"
-
 #include <memory>
 
 namespace engine
@@ -24,7 +22,8 @@ namespace app
 class Session
 {
   public:
-    explicit Session(const engine::EngineConfig& cfg);
+    // Takes the run's engine (made by engine::Engine::Create) and makes it current.
+    explicit Session(std::unique_ptr<engine::Engine> engine);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

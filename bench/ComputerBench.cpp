@@ -46,7 +46,7 @@ class BenchEngine
         cfg.headless = true;
         cfg.seed = 2024;
         cfg.documentsDir = std::filesystem::temp_directory_path();
-        mEngine = std::make_unique<engine::Engine>(cfg);
+        mEngine = engine::Engine::Create(cfg).Value();
         engine::SetCurrent(mEngine.get());
     }
     ~BenchEngine() { engine::SetCurrent(nullptr); }

@@ -38,7 +38,7 @@ class BusyScreen
         cfg.seed = 7;
         cfg.assetDir = std::filesystem::temp_directory_path();
         cfg.documentsDir = std::filesystem::temp_directory_path();
-        mEngine = std::make_unique<engine::Engine>(cfg);
+        mEngine = engine::Engine::Create(cfg).Value();
         engine::SetCurrent(mEngine.get());
         mEngine->GetFonts().Register("Bench", FONT_FILE);
 

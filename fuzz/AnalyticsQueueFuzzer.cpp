@@ -24,10 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzsupport::Require(events.is_array(), "a batch is JSON");
         for (const auto& event : events)
             fuzzsupport::Require(services::DesktopAnalyticsClient::IsEvent(event), "only events are queued");
-        queue.Push(R"({"category":"design","user_id":"u","session_id":"s","platform":"linux",)"
-                   R"("client_ts":0,"event_uuid":"e","event_id":"level:win"})");
+        // The temporary folder takes every write; what counts is that the queue reads back.
+        static_cast<void>(
+            queue.Push(R"({"category":"design","user_id":"u","session_id":"s","platform":"linux",)"
+                       R"("client_ts":0,"event_uuid":"e","event_id":"level:win"})"));
         if (queue.Size() > 1)
-            queue.PopFront(1);
+            static_cast<void>(queue.PopFront(1));
         queued = queue.Size();
     }
     services::EventQueue again(file, &services::DesktopAnalyticsClient::IsEvent);

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     config.date = app::ParseDate("2024-05-06 10:00:00");
     auto engineConfig = app::MakeEngineConfig(config, 1714989600, 1);
     engineConfig.headless = true;
-    auto eng = std::make_unique<engine::Engine>(engineConfig);
+    auto eng = engine::Engine::Create(engineConfig).Value();
     engine::SetCurrent(eng.get());
     if (!app::PreparePlatform(config.settings))
         std::abort();

@@ -64,7 +64,7 @@ class Engine
         config.seed = 1;
         config.documentsDir = docs;
         config.assetDir = QUILLO_ASSET_DIR;
-        mEngine = std::make_unique<engine::Engine>(config);
+        mEngine = engine::Engine::Create(config).Value();
         engine::SetCurrent(mEngine.get());
     }
     ~Engine()

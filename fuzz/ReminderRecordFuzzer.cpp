@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                              "at most MAX_PENDING wait");
         for (size_t i = 1; i < list.size(); ++i)
             fuzzsupport::Require(list[i - 1].dueSeconds <= list[i].dueSeconds, "the earliest comes first");
-        center.Schedule(60, {"r", 1, "alarm.caf"});
+        // Refused when the record already held MAX_PENDING; either way the record reads back.
+        static_cast<void>(center.Schedule(60, {"r", 1, "alarm.caf"}));
         center.Poll();
         pending = center.Pending().size();
     }

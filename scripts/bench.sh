@@ -4,7 +4,7 @@
 # build/bench/results/. The window figures need Xvfb (and xdotool to start a match); without
 # them their rows show "-". The window's run lasts about three minutes: a match is left to
 # run out its two-minute clock to measure the popup at its end.
-set -euo pipefail
+source "$(dirname "$0")/lib/on-error.sh"
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -43,8 +43,13 @@ fi
 grep '^{"site"' "$out/web.log" | tail -1 >"$web_json.new" || true
 [ -s "$web_json.new" ] && mv "$web_json.new" "$web_json"
 rm -f "$web_json.new"
+# The site's delivery (tests/web/bench-site.mjs): what a phone downloads, on emulated phone
+# networks, and its second visit from the offline copy.
+delivery_json="$out/web-delivery.json"
+grep '^{"delivery"' "$out/web.log" | tail -1 >"$delivery_json" || true
+[ -s "$delivery_json" ] || echo '{}' >"$delivery_json"
 
-python3 - "$out/bench.json" "$window_json" "$web_json" <<'PY'
+python3 - "$out/bench.json" "$window_json" "$web_json" "$delivery_json" <<'PY'
 import json, sys
 
 bench = json.load(open(sys.argv[1]))
@@ -132,6 +137,7 @@ rows.append(("web: -HD images as packed / lossless, lowest PSNR", ">= 40 dB",
              " / ".join([fmt(mb(phone.get("hdImagesPacked")), "MB"), fmt(mb(phone.get("hdImagesLossless")), "MB")]) +
              ", " + fmt(phone.get("minPsnrDb"), "dB")))
 seconds = lambda key: None if web.get(key) is None else web[key] / 1000
+seconds_of = lambda d, key: None if d.get(key) is None else d[key] / 1000
 rows.append(("web: navigation to the first main-screen frame", "<= 1.5 s", fmt(seconds("firstFrameMs"), "s")))
 rows.append(("web: the same, CPU throttled 4x", "<= 4 s", fmt(seconds("firstFrameThrottledMs"), "s")))
 drawn = lambda r: "-" if not r else (f"{r['drawn']} of {r['frames']} frames, {r['workMsPerFrame']:.2f} ms each"
@@ -139,6 +145,18 @@ drawn = lambda r: "-" if not r else (f"{r['drawn']} of {r['frames']} frames, {r[
 rows.append(("web: main screen at rest, 3 s: frames drawn, work, area", "draws nothing", drawn(web.get("menu"))))
 rows.append(("web: a running match at rest, 3 s: frames drawn, work, area", "draws only what changes",
              drawn(web.get("match"))))
+delivery = json.load(open(sys.argv[4])).get("delivery", {})
+first = delivery.get("firstVisit") or {}
+rows.append(("web: bytes before the first main-screen frame, measured as served / unpacked", "<= 3 MB",
+             " / ".join([fmt(mb(first.get("wire")), "MB"), fmt(mb(first.get("unpacked")), "MB")])))
+rows.append(("web: a whole match with music, measured as served (offline copy included)", "<= 5 MB",
+             fmt(mb((delivery.get("wholeMatch") or {}).get("bytes")), "MB")))
+rows.append(("web: first main-screen frame, 10 Mbit/s with 40 ms", "<= 3 s", fmt(seconds_of(delivery, "network10"), "s")))
+rows.append(("web: first main-screen frame, 1.6 Mbit/s with 150 ms", "<= 15 s",
+             fmt(seconds_of(delivery, "network1_6"), "s")))
+second = delivery.get("secondVisit") or {}
+rows.append(("web: second visit: bytes from the network; first frame", "0; <= 1 s",
+             "; ".join([fmt(second.get("bytes"), "bytes", 0), fmt(seconds_of(second, "ms"), "s")])))
 
 w = [max(len(r[i]) for r in rows + [("figure", "budget", "measured")]) for i in range(3)]
 line = lambda r: "| " + " | ".join(c.ljust(w[i]) for i, c in enumerate(r)) + " |"

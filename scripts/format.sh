@@ -3,7 +3,7 @@
 # every tracked source in place; `scripts/format.sh --check` changes nothing and fails, naming
 # the files, when any of them strays. One pinned clang-format, so the answer is the same on
 # every machine.
-set -euo pipefail
+source "$(dirname "$0")/lib/on-error.sh"
 cd "$(dirname "$0")/.."
 tool=${CLANG_FORMAT:-clang-format-16}
 command -v "$tool" >/dev/null || { echo "format: $tool not found (scripts/setup.sh installs it)" >&2; exit 2; }

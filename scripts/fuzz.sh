@@ -6,7 +6,7 @@
 # Inputs found along the way go to build/asan/fuzz-work/TARGET; the committed seed corpus in
 # fuzz/corpus/TARGET is only read. A crash leaves its input as build/asan/fuzz-work/crash-*
 # (turn it into a regression seed by copying it into fuzz/corpus/TARGET once fixed).
-set -euo pipefail
+source "$(dirname "$0")/lib/on-error.sh"
 cd "$(dirname "$0")/.."
 
 TARGETS=(SaveFileFuzzer SaveFileStructuredFuzzer SettingsFuzzer AtlasFramesFuzzer DriverScriptFuzzer

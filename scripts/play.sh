@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the game in a window. Extra arguments go to the game
 # (for example --screen 1080x1920).
-set -euo pipefail
+source "$(dirname "$0")/lib/on-error.sh"
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUILLO_BENCH=OFF >/dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing the game needs.
 # Idempotent: packages already present are not fetched again. Runs as root, or via sudo.
-set -euo pipefail
+source "$(dirname "$0")/lib/on-error.sh"
+source "$(dirname "$0")/lib/packages.sh"
 
 PACKAGES=(
   build-essential cmake pkg-config git python3
@@ -15,19 +16,10 @@ PACKAGES=(
   dpkg-dev lintian appstream desktop-file-utils man-db # scripts/package.sh and its test
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+step "looking for missing packages"
+mapfile -t missing < <(missing_packages "${PACKAGES[@]}")
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
-
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO="sudo"
-fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+step "installing ${missing[*]}"
+apt_install "${missing[@]}"

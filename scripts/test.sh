@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the format check, the unit and end-to-end suites in a
 # plain build, then again under AddressSanitizer and UndefinedBehaviorSanitizer, then the web
-# page in headless Chromium.
-set -euo pipefail
+# page in three browser engines.
+source "$(dirname "$0")/lib/on-error.sh"
 cd "$(dirname "$0")/.."
+step "installing what is missing (scripts/setup.sh)"
 scripts/setup.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 # The sources keep the project's .clang-format: a file that strays fails the run at once,
 # before any build.
+step "checking the format"
 scripts/format.sh --check
 
 # Both builds fail on a warning in the project's own code.
+step "building and testing the plain build (build/test)"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_WERROR=ON >/dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
@@ -21,6 +24,7 @@ ctest --test-dir build/test --output-on-failure -j"$jobs"
 # scan has been seen to crash its own tracer when the tests run one per process under ctest.
 # The sanitized build is also the fuzzing build: clang 16 with every library instrumented for
 # libFuzzer, so the fuzz targets cost no build of their own.
+step "building the sanitized build (build/asan)"
 scripts/asan-configure.sh -DQUILLO_WERROR=ON >/dev/null
 cmake --build build/asan -j"$jobs"
 status=0 passed=0 failed=0
@@ -68,8 +72,8 @@ for target in $(scripts/fuzz.sh --list); do
   fi
 done
 
-# The web page in headless Chromium as a phone, played by touch (scripts/web.sh builds it,
-# the C libraries once into a cache outside the tree).
+# The web page in Chromium as a phone, Firefox ESR and WebKitGTK, played by touch, mouse and
+# keys (scripts/web.sh builds it, the C libraries once into a cache outside the tree).
 echo "== browser"
 weblog=build/web-test.log
 mkdir -p build
@@ -78,8 +82,11 @@ if scripts/web.sh --test 2>&1 | tee "$weblog"; then
 else
   status=1
 fi
-passed=$((passed + $(grep -c '^ok - ' "$weblog" || true)))
+# A check an engine's driver cannot express is printed "ok - ... # SKIP engine: reason": it
+# counts neither way.
+passed=$((passed + $(grep '^ok - ' "$weblog" | grep -vc ' # SKIP ' || true)))
 failed=$((failed + $(grep -c '^not ok - ' "$weblog" || true)))
+echo "browser: $(grep -c '^ok - .* # SKIP ' "$weblog" || true) checks skipped where an engine's driver cannot express them"
 
 [ $status -eq 0 ] || [ $failed -gt 0 ] || failed=1
 echo "sanitized: $passed passed, $failed failed"

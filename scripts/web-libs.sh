@@ -7,8 +7,9 @@
 #   scripts/web-libs.sh            build what is missing, print the prefix
 #   scripts/web-libs.sh --key      print the key alone
 #
-# Needs emscripten, dpkg-dev, tcl and a deb-src entry (scripts/web.sh sets them up).
-set -euo pipefail
+# Needs emscripten, dpkg-dev and tcl (scripts/web.sh installs them) and Debian's source
+# packages (scripts/web-sources.sh adds them when apt has none).
+source "$(dirname "$0")/lib/on-error.sh"
 
 # Source package, in the order their dependencies need.
 SOURCES=(zlib libpng1.6 libjpeg-turbo freetype libogg libvorbis mpg123 sqlite3 openssl nlohmann-json3
@@ -26,6 +27,8 @@ key() {
   } | sha256sum | cut -c1-16
 }
 
+step "finding the source packages"
+[ -n "$(source_version libsdl2)" ] || "$(dirname "$0")/web-sources.sh" >&2
 KEY=$(key)
 if [ "${1:-}" = "--key" ]; then
   echo "$KEY"
@@ -40,8 +43,9 @@ if [ -f "$PREFIX/.complete" ]; then
 fi
 
 for s in "${SOURCES[@]}"; do
-  [ -n "$(source_version "$s")" ] || { echo "web-libs: no source package $s (is the deb-src entry there?)" >&2; exit 1; }
+  [ -n "$(source_version "$s")" ] || { echo "web-libs: apt knows no source package $s" >&2; exit 1; }
 done
+step "building the libraries into $PREFIX"
 
 # Installed straight into the prefix (the libraries' CMake and pkg-config files name it), and
 # marked complete only at the end: a prefix without the mark is a broken run, built again.

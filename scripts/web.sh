@@ -1,68 +1,70 @@
 #!/usr/bin/env bash
 # The game as a web page: installs what is missing, builds the C libraries once (into a cache
-# outside the build tree, scripts/web-libs.sh), builds the page into build/web/ and serves it.
+# outside the build tree, scripts/web-libs.sh), builds the page into build/web/, lays it out as
+# a versioned site with compressed copies in build/web-site/ (scripts/stamp-site.py) and serves
+# it (scripts/serve.py).
 #
-#   scripts/web.sh            build, then serve at http://127.0.0.1:8000/ until Ctrl+C
-#   scripts/web.sh --build    build only
-#   scripts/web.sh --test     build, then the browser test (headless Chromium as a phone)
-#   scripts/web.sh --bench    build, then print the page's benchmark figures (scripts/bench.sh)
-set -euo pipefail
+#   scripts/web.sh             build, then serve at http://127.0.0.1:8000/ until Ctrl+C
+#   scripts/web.sh --build     build only
+#   scripts/web.sh --dist DIR  build, then write the site into DIR for any static host
+#   scripts/web.sh --test      build, then the browser tests (Chromium as a phone, Firefox ESR, WebKitGTK)
+#   scripts/web.sh --bench     build, then print the page's benchmark figures (scripts/bench.sh)
+source "$(dirname "$0")/lib/on-error.sh"
+source "$(dirname "$0")/lib/packages.sh"
 cd "$(dirname "$0")/.."
 mode=${1:---serve}
+dist=""
 case "$mode" in
   --serve|--build|--test|--bench) ;;
-  *) echo "usage: scripts/web.sh [--build|--test|--bench]" >&2; exit 2 ;;
+  --dist)
+    dist=${2:-}
+    [ -n "$dist" ] || { echo "usage: scripts/web.sh --dist DIR" >&2; exit 2; }
+    ;;
+  *) echo "usage: scripts/web.sh [--build|--dist DIR|--test|--bench]" >&2; exit 2 ;;
 esac
 PORT=${QUILLO_WEB_PORT:-8000}
 SITE=build/web
+SERVED=build/web-site
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
-
-# The native build's packages (its asset generator draws the page's art), then the browser's.
+# --- set-up: the native build's packages (its asset generator draws the page's art), then
+# the browser's, then Debian's source packages for the C libraries.
+step "installing the native build's packages (scripts/setup.sh)"
 scripts/setup.sh
-# pngquant and imagemagick: the page's quantised images and their measured difference.
-WEB_PACKAGES=(emscripten dpkg-dev tcl perl chromium pngquant imagemagick)
-missing=()
-for p in "${WEB_PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-# Node and npm may come from elsewhere than Debian (a newer node ships its own npm).
+step "looking for the browser build's packages"
+# pngquant and imagemagick: the page's quantised images and their measured difference; brotli:
+# the site's compressed copies; Firefox ESR and WebKitGTK's driver, under Xvfb with a
+# PulseAudio null sink: the browser test's other engines (tests/web/run.sh).
+mapfile -t missing < <(missing_packages emscripten dpkg-dev tcl perl chromium pngquant imagemagick brotli \
+                         firefox-esr webkit2gtk-driver xvfb pulseaudio)
+# Node and npm may come from elsewhere than Debian: a node of its own usually ships its npm
+# beside it, which is used as it is; Debian's npm is installed only when there is none.
 command -v node >/dev/null || missing+=(nodejs)
-command -v npm >/dev/null || missing+=(npm)
-# The libraries come from Debian's source packages, which need a deb-src entry.
-SRC_LIST=/etc/apt/sources.list.d/quillomat-web-src.sources
-need_update=0
-if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
-  # The same archive this machine already installs from, so a mirror set up here is kept.
-  archive=$( (sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources 2>/dev/null;
-              awk '$1 == "deb" { print ($2 ~ /^\[/ ? $3 : $2) }' /etc/apt/sources.list 2>/dev/null || true) |
-            tr ' ' '\n' | grep -v -e security -e '^$' | head -1)
-  if [ -z "$archive" ]; then
-    echo "web: no Debian archive found in apt's sources to take the source packages from" >&2
+NPM=(npm)
+if ! command -v npm >/dev/null; then
+  npm_cli=""
+  if command -v node >/dev/null; then
+    npm_cli=$(dirname "$(readlink -f "$(command -v node)")")/../lib/node_modules/npm/bin/npm-cli.js
+  fi
+  if [ -n "$npm_cli" ] && [ -f "$npm_cli" ]; then
+    NPM=(node "$npm_cli")
+  else
+    missing+=(npm)
+  fi
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  step "installing ${missing[*]}"
+  if ! apt_install "${missing[@]}"; then
+    echo "web: could not install ${missing[*]} with apt (a node from another archive may need its own npm)" >&2
     exit 1
   fi
-  echo "Adding Debian's source packages ($SRC_LIST)"
-  $SUDO tee "$SRC_LIST" >/dev/null <<SOURCES
-Types: deb-src
-URIs: $archive
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-  need_update=1
 fi
-if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
-fi
+step "adding Debian's source packages (scripts/web-sources.sh)"
+scripts/web-sources.sh
 
+# --- the build (the page's own files into build/web/)
 t0=$(date +%s)
+step "building the C libraries (scripts/web-libs.sh)"
 PREFIX=$(scripts/web-libs.sh)
 t1=$(date +%s)
 
@@ -72,9 +74,11 @@ if command -v ccache >/dev/null; then
 fi
 jobs=$(nproc)
 # The art and sound come from the native asset generator.
+step "building the art and sound (build/web-native)"
 cmake -S . -B build/web-native -DCMAKE_BUILD_TYPE=Release -DQUILLO_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build build/web-native -j"$jobs" --target app_settings
 # Built for size: the page is downloaded before it starts, and its frames cost little.
+step "building the page (build/web-cmake)"
 emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=MinSizeRel "${launcher[@]}" \
   -DQUILLO_WEB_PREFIX="$PREFIX" -DQUILLO_WEB_ASSETS="$PWD/build/web-native/assets" \
   -DQUILLO_WEB_SITE="$PWD/$SITE" >/dev/null
@@ -82,54 +86,70 @@ emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=MinSizeRel "${launcher[
 rm -f "$SITE/quillomat.data" "$SITE"/quillomat-{common,plain,hd}.{data,js}
 cmake --build build/web-cmake -j"$jobs" --target quillomat_web
 t2=$(date +%s)
-echo "web: libraries $((t1 - t0)) s (cached: $PREFIX), page $((t2 - t1)) s; the page is in $SITE/"
+
+# --- the site: build/web/ laid out as index.html, the manifest and the service worker at the
+# root and the rest in a folder named after the version, each file with a Brotli and a gzip
+# copy beside it.
+stamp() { # folder [stamp-site.py options]
+  python3 scripts/stamp-site.py "$SITE" "$@" --icons build/web-native/assets/icons/web
+}
+step "stamping the site into $SERVED"
+version=$(stamp "$SERVED")
+t3=$(date +%s)
+echo "web: libraries $((t1 - t0)) s (cached: $PREFIX), page $((t2 - t1)) s, site $((t3 - t2)) s;" \
+  "the site is in $SERVED/ ($version)"
 
 # The browser test's packages live beside it (tests/web), never in the repository's root.
 npm_ready() {
   [ -d tests/web/node_modules/puppeteer-core ] ||
-    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    (cd tests/web && "${NPM[@]}" ci --no-audit --no-fund --loglevel=error)
 }
 
-# A static server for the page on 127.0.0.1, quiet, in the background (port 0: any free
-# one). Its own process id goes into $SERVER_PID (python3 may be a launcher that is not the
-# server itself), its port into $SERVER_PORT.
+# The site's server on 127.0.0.1, quiet, in the background (port 0: any free one). Its
+# process id goes into $SERVER_PID, its port into $SERVER_PORT.
 serve() { # port
-  local pidfile
-  pidfile=$(mktemp)
-  python3 - "$1" "$SITE" "$pidfile" <<'PY' >/dev/null 2>&1 &
-import functools, http.server, os, sys
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-server = http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])),
-                                         functools.partial(Quiet, directory=sys.argv[2]))
-open(sys.argv[3], "w").write(f"{os.getpid()} {server.server_address[1]}")
-server.serve_forever()
-PY
-  for _ in $(seq 100); do [ -s "$pidfile" ] && break; sleep 0.05; done
-  read -r SERVER_PID SERVER_PORT <"$pidfile" || true
-  rm -f "$pidfile"
+  local ready
+  ready=$(mktemp -u)
+  python3 scripts/serve.py "$SERVED" --port "$1" --ready "$ready" >/dev/null &
+  SERVER_PID=$!
+  for _ in $(seq 100); do [ -s "$ready" ] && break; sleep 0.05; done
+  [ -s "$ready" ] || { echo "web: the site's server did not start" >&2; return 1; }
+  read -r _ SERVER_PORT <"$ready"
+  rm -f "$ready"
 }
 
 case "$mode" in
   --build) ;;
+  --dist)
+    step "writing the site into $dist"
+    mkdir -p "$dist"
+    version=$(stamp "$dist" --reuse "$SERVED")
+    echo "web: the site for a static host is in $dist ($version; README.md says which headers it needs)"
+    ;;
   --serve)
     echo "Serving http://127.0.0.1:$PORT/ (Ctrl+C stops)"
-    exec python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$SITE"
+    exec python3 scripts/serve.py "$SERVED" --port "$PORT"
     ;;
   --test|--bench)
+    step "installing the browser test's packages (tests/web)"
     npm_ready
+    step "starting the site's server"
     serve "${QUILLO_WEB_TEST_PORT:-0}"
-    [ -n "${SERVER_PID:-}" ] || { echo "web: cannot start the page's server" >&2; exit 1; }
     trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
-    port=$SERVER_PORT
+    url="http://127.0.0.1:$SERVER_PORT/"
+    status=0
     if [ "$mode" = --test ]; then
-      status=0
-      node tests/web/page.test.mjs "http://127.0.0.1:$port/" || status=1
-      node tests/web/load.test.mjs "http://127.0.0.1:$port/" || status=1
-      exit $status
+      step "running the browser test"
+      tests/web/run.sh "$url" || status=1
+      node tests/web/load.test.mjs "$url" || status=1
+      # The site's delivery: compression, the manifest, the offline copy and updates (on a
+      # copy of the site, with a server of its own).
+      node tests/web/site.test.mjs "$SERVED" "$SITE" build/web-native/assets/icons/web || status=1
     else
-      node tests/web/bench.mjs "http://127.0.0.1:$port/" "$SITE"
+      step "running the page's benchmarks"
+      node tests/web/bench.mjs "$url" "$SITE" || status=1
+      node tests/web/bench-site.mjs "$SERVED" || status=1
     fi
+    exit $status
     ;;
 esac

@@ -208,15 +208,21 @@ engine::Status LocalDatabase::Check(sqlite3* db, const Schema& schema)
     return {};
 }
 
-LocalDatabase::Outcome LocalDatabase::TryOpen(const std::filesystem::path& file, const Schema& schema,
-                                              bool create, int busyTimeoutMs, sqlite3** out, std::string& why)
+LocalDatabase::Attempt LocalDatabase::Damaged(std::string why)
 {
-    *out = nullptr;
+    return Attempt{engine::Error{std::move(why)}, true};
+}
+
+LocalDatabase::Attempt LocalDatabase::Failed(std::string why)
+{
+    return Attempt{engine::Error{std::move(why)}, false};
+}
+
+LocalDatabase::Attempt LocalDatabase::TryOpen(const std::filesystem::path& file, const Schema& schema,
+                                              bool create, int busyTimeoutMs)
+{
     if (IsOdd(file))
-    {
-        why = file.filename().string() + " is not a regular file";
-        return Outcome::Damaged;
-    }
+        return Damaged(file.filename().string() + " is not a regular file");
     // SQLite writes a journal's name through whatever stands there: what it may not write
     // is moved aside before it opens the database, so no other file ever changes.
     uint64_t size = SizeOf(file);
@@ -232,34 +238,28 @@ LocalDatabase::Outcome LocalDatabase::TryOpen(const std::filesystem::path& file,
                                         : "it is kept as " + aside)
                       << std::endl;
             if (aside.empty() || IsOddSideFile(side))
-            {
-                why = side.filename().string() + " is not a regular file of one name";
-                return Outcome::Failed;
-            }
+                return Failed(side.filename().string() + " is not a regular file of one name");
         }
         size += SizeOf(side);
     }
     // The database with its journals, as SQLite reads them: a file far larger than any this
     // program writes would cost its size in memory to check and read.
     if (schema.maxBytes > 0 && size > schema.maxBytes)
-    {
-        why = "it is larger than " + std::to_string(schema.maxBytes) + " bytes";
-        return Outcome::Damaged;
-    }
+        return Damaged("it is larger than " + std::to_string(schema.maxBytes) + " bytes");
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK)
     {
-        why = db ? sqlite3_errmsg(db) : "cannot open " + file.string();
+        std::string why = db ? sqlite3_errmsg(db) : "cannot open " + file.string();
         sqlite3_close(db);
         // A file that is there but does not open as a database is damage; a folder that
         // cannot be written to is not.
         std::error_code ec;
         return (IsDamage(rc) || rc == SQLITE_CANTOPEN) &&
                        std::filesystem::exists(std::filesystem::symlink_status(file, ec))
-                   ? Outcome::Damaged
-                   : Outcome::Failed;
+                   ? Damaged(std::move(why))
+                   : Failed(std::move(why));
     }
     // Nothing stored in the file runs: no trigger fires, no view is read, and functions with
     // side effects are refused inside the schema; the schema itself cannot be rewritten.
@@ -277,12 +277,11 @@ LocalDatabase::Outcome LocalDatabase::TryOpen(const std::filesystem::path& file,
 
     if (const engine::Status checked = Check(db, schema); !checked)
     {
-        why = checked.Message();
         const int code = sqlite3_errcode(db);
         sqlite3_close(db);
         // Locked by another copy is not damage.
-        return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED ? Outcome::Failed
-                                                                              : Outcome::Damaged;
+        return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED ? Failed(checked.Message())
+                                                                              : Damaged(checked.Message());
     }
     for (const std::string& pragma : schema.pragmas)
         Exec(db, pragma);
@@ -293,14 +292,13 @@ LocalDatabase::Outcome LocalDatabase::TryOpen(const std::filesystem::path& file,
             "CREATE TABLE IF NOT EXISTS " + table.create.substr(sizeof "CREATE TABLE " - 1);
         if (!Exec(db, create))
         {
-            why = sqlite3_errmsg(db);
+            std::string why = sqlite3_errmsg(db);
             const int code = sqlite3_errcode(db);
             sqlite3_close(db);
-            return IsDamage(code) ? Outcome::Damaged : Outcome::Failed;
+            return IsDamage(code) ? Damaged(std::move(why)) : Failed(std::move(why));
         }
     }
-    *out = db;
-    return Outcome::Open;
+    return Attempt{db, false};
 }
 
 engine::Result<sqlite3*> LocalDatabase::Open(const std::filesystem::path& file, const Schema& schema,
@@ -308,10 +306,8 @@ engine::Result<sqlite3*> LocalDatabase::Open(const std::filesystem::path& file, 
 {
     if (file.empty())
         return engine::Error{"no documents folder"};
-    sqlite3* db = nullptr;
-    std::string why;
-    Outcome result = TryOpen(file, schema, create, busyTimeoutMs, &db, why);
-    if (result == Outcome::Damaged)
+    Attempt attempt = TryOpen(file, schema, create, busyTimeoutMs);
+    if (!attempt.db && attempt.damaged)
     {
         // A damaged database would fail every open for ever: keep it for whoever wants to look
         // at it, with the journal files that belong to it, and start a fresh one.
@@ -337,15 +333,13 @@ engine::Result<sqlite3*> LocalDatabase::Open(const std::filesystem::path& file, 
         if (!moved)
             aside.clear();
         std::cerr << "quillomat: " << (schema.name.empty() ? file.filename().string() : schema.name)
-                  << " is damaged (" << why << "); "
+                  << " is damaged (" << attempt.db.Message() << "); "
                   << (aside.empty() ? "it could not be moved aside"
                                     : "it is kept as " + aside + " and a fresh one is made")
                   << std::endl;
         if (!aside.empty())
-            result = TryOpen(file, schema, true, busyTimeoutMs, &db, why);
+            attempt = TryOpen(file, schema, true, busyTimeoutMs);
     }
-    if (result != Outcome::Open)
-        return engine::Error{why};
-    return db;
+    return std::move(attempt.db);
 }
 } // namespace services

@@ -50,13 +50,17 @@ class LocalDatabase
     static engine::Status Check(sqlite3* db, const Schema& schema);
 
   private:
-    enum class Outcome
+    // One try at opening: the database, or why not and whether the file itself is at fault
+    // (damage, to be moved aside) or not (locked by another copy, a folder that cannot be
+    // written to).
+    struct Attempt
     {
-        Open,
-        Damaged,
-        Failed,
+        engine::Result<sqlite3*> db;
+        bool damaged = false;
     };
-    static Outcome TryOpen(const std::filesystem::path& file, const Schema& schema, bool create,
-                           int busyTimeoutMs, sqlite3** out, std::string& why);
+    static Attempt Damaged(std::string why);
+    static Attempt Failed(std::string why);
+    static Attempt TryOpen(const std::filesystem::path& file, const Schema& schema, bool create,
+                           int busyTimeoutMs);
 };
 } // namespace services

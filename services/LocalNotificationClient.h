@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,8 +41,9 @@ class LocalNotificationClient
     virtual void SetBadge(int number) = 0;
     // Cancels every notification this application has scheduled and that has not arrived.
     virtual void CancelAll() = 0;
-    // Schedules a notification `inSeconds` from now. False when the platform refuses it.
-    virtual bool Schedule(int64_t inSeconds, const LocalNotification& notification) = 0;
+    // Schedules a notification `inSeconds` from now; fails, saying why, when the platform
+    // refuses it.
+    virtual engine::Status Schedule(int64_t inSeconds, const LocalNotification& notification) = 0;
     // What is still to arrive, earliest first.
     virtual std::vector<ScheduledNotification> Pending() const = 0;
     // Called whenever a notification arrives while the application runs. One listener; a

@@ -14,6 +14,9 @@ namespace
 {
 // MAX_PENDING reminders of a few hundred bytes; anything far larger is not our record.
 const engine::RecordFile::Format FORMAT{"notifications.json", 64 * 1024, 3};
+// The calendar can move on while the engine's clock stands still (the program suspended, the
+// computer asleep): a wait is never armed for longer than this, and then measured again.
+constexpr double LONGEST_WAIT_MS = 60'000;
 
 // A whole number from the record, clamped into `lo` ... `hi`; none for any other value.
 std::optional<int64_t> WholeNumber(const nlohmann::json& value, int64_t lo, int64_t hi)
@@ -82,7 +85,7 @@ void NotificationCenter::Arm()
     const double intoSecond = now - 1000 * std::floor(now / 1000);
     const double delay =
         (double(mPending.front().dueSeconds) - double(clock.TimeSeconds())) * 1000 - intoSecond;
-    mTimer = mEngine->GetTimers().After(std::max(0.0, delay),
+    mTimer = mEngine->GetTimers().After(std::clamp(delay, 0.0, LONGEST_WAIT_MS),
                                         [this]
                                         {
                                             mTimer = {};
@@ -108,11 +111,13 @@ void NotificationCenter::CancelAll()
     Arm();
 }
 
-bool NotificationCenter::Schedule(int64_t inSeconds, const LocalNotification& notification)
+engine::Status NotificationCenter::Schedule(int64_t inSeconds, const LocalNotification& notification)
 {
+    if (inSeconds < 0)
+        return engine::Error{"a notification cannot be due in the past"};
     // A platform keeps a bounded number of pending notifications; so does the record.
-    if (inSeconds < 0 || mPending.size() >= MAX_PENDING)
-        return false;
+    if (mPending.size() >= MAX_PENDING)
+        return engine::Error{"already " + std::to_string(MAX_PENDING) + " notifications are pending"};
     const int64_t now = Now();
     // The clock may read before 1970 (a negative now); far ahead saturates at the latest time.
     int64_t due = 0;
@@ -126,7 +131,7 @@ bool NotificationCenter::Schedule(int64_t inSeconds, const LocalNotification& no
     mPending.insert(at, std::move(entry));
     Write();
     Arm();
-    return true;
+    return {};
 }
 
 void NotificationCenter::Poll()
@@ -205,7 +210,7 @@ void NotificationCenter::Write() const
                              {"badge", e.notification.badge},
                              {"sound", e.notification.sound}});
     const nlohmann::json record = {{"badge", mBadge}, {"scheduled", std::move(scheduled)}};
-    engine::RecordFile::Save(mFile, record, FORMAT, 0644);
+    static_cast<void>(engine::RecordFile::Save(mFile, record, FORMAT, 0644));
 }
 
 const engine::RecordFile::Format& NotificationCenter::Format()

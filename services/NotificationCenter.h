@@ -41,7 +41,7 @@ class NotificationCenter : public LocalNotificationClient
     std::optional<int> Badge() const override { return mBadge; }
     void SetBadge(int number) override;
     void CancelAll() override;
-    bool Schedule(int64_t inSeconds, const LocalNotification& notification) override;
+    engine::Status Schedule(int64_t inSeconds, const LocalNotification& notification) override;
     std::vector<ScheduledNotification> Pending() const override { return mPending; }
     void SetListener(Listener listener) override { mListener = std::move(listener); }
     std::optional<nlohmann::json> LaunchNotification() const override { return mLaunch; }

@@ -136,16 +136,14 @@ int main(int argc, char** argv)
     cfg.headless = false;
     engine::BrowserStorage::Install();
     engine::BrowserAssets::Install();
-    try
+    auto made = engine::Engine::Create(cfg);
+    if (!made)
     {
-        // The page lives as long as the tab: the engine and the services are never torn down.
-        gEngine = new engine::Engine(cfg);
-    }
-    catch (const std::exception& e)
-    {
-        std::cerr << "quillomat: " << e.what() << "\n";
+        std::cerr << "quillomat: " << made.Message() << "\n";
         return 1;
     }
+    // The page lives as long as the tab: the engine and the services are never torn down.
+    gEngine = std::move(made).Value().release();
     engine::SetCurrent(gEngine);
     if (const auto prepared = app::PreparePlatform(config->settings); !prepared)
     {

@@ -118,6 +118,33 @@
     if (search.has(name)) Module.arguments.push("--" + name, search.get(name));
   });
 
+  // The page's own record of its warnings and uncaught errors, for drivers that hear no
+  // console (the last 100).
+  var lines = [];
+  var remember = function (kind, text) {
+    lines.push(kind + ": " + text);
+    if (lines.length > 100) lines.shift();
+  };
+  window.addEventListener("error", function (event) { remember("error", event.message); });
+  window.addEventListener("unhandledrejection", function (event) { remember("error", String(event.reason)); });
+  var warn = console.warn.bind(console);
+  console.warn = function () {
+    remember("warn", Array.prototype.join.call(arguments, " "));
+    warn.apply(null, arguments);
+  };
+
+  // The clocks the program reads (performance.now, Date.now), moved on by a test to stand for
+  // time away without waiting it out.
+  var shifted = 0;
+  var shiftClocks = function (ms) {
+    if (!shifted && ms) {
+      var now = performance.now.bind(performance), date = Date.now;
+      performance.now = function () { return now() + shifted; };
+      Date.now = function () { return date() + shifted; };
+    }
+    shifted += ms;
+  };
+
   var contract = {
     ready: false,
     readyMs: null, // ms from the navigation to the first main-screen frame
@@ -143,6 +170,17 @@
     // The next frame draws the whole canvas, as after lost pixels (the test compares it with
     // the kept ones).
     redrawWhole: function () { Module._quillomat_redraw_whole(); },
+    // Where the last touch or click began, in content units ({x: -1, y: -1} before any).
+    lastTouch: function () { return { x: Module._quillomat_last_touch(0), y: Module._quillomat_last_touch(1) }; },
+    // Why the documents folder does not keep the game's progress, "" when it does.
+    storageReason: function () { return Module.UTF8ToString(Module._quillomat_storage_reason()); },
+    storage: function () {
+      var s = Module.quillomatStorage;
+      return s ? { state: s.state, syncing: s.syncing, flushes: s.flushes, failures: s.failures,
+                   damaged: s.damaged.slice() } : null;
+    },
+    lines: function () { return lines.slice(); },
+    shiftClocks: shiftClocks,
     // The loading screen: whether it shows, and the bytes received of those expected.
     loading: function () {
       return { shown: loadingState.shown, received: loadingState.received, expected: loadingState.expected,
@@ -159,6 +197,9 @@
   document.addEventListener("visibilitychange", function () { visible(document.visibilityState === "visible"); });
   window.addEventListener("pagehide", function () { visible(false); });
   window.addEventListener("pageshow", function () { visible(document.visibilityState === "visible"); });
+  // A page the browser freezes (a phone's background tab) gets no turn until it resumes.
+  document.addEventListener("freeze", function () { visible(false); });
+  document.addEventListener("resume", function () { visible(document.visibilityState === "visible"); });
 
   // Whether the screen draws the "-HD" images, by the program's content-area rule for the
   // viewport in device pixels held upright (engine ContentArea::ForScreen, app/web/main.cpp).

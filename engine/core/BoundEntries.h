@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Handle.h"
+#include "engine/core/Liveness.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,7 +26,7 @@ struct BoundEntry
 template <typename Entry> class BoundEntries
 {
   public:
-    BoundEntries() : mSelf(std::make_shared<BoundEntries*>(this)) {}
+    BoundEntries() = default;
     // Handles hold the address of this list; it must never move.
     BoundEntries(const BoundEntries&) = delete;
     BoundEntries& operator=(const BoundEntries&) = delete;
@@ -38,15 +39,9 @@ template <typename Entry> class BoundEntries
         entry->dead = false;
         const uint64_t id = entry->id;
         mEntries.push_back(std::move(entry));
-        // Through the weak token a handle that outlives the list (and its engine) cancels
-        // nothing instead of touching freed memory.
-        std::weak_ptr<BoundEntries*> weak = mSelf;
-        return Handle(id,
-                      [weak](uint64_t which)
-                      {
-                          if (auto self = weak.lock())
-                              (*self)->Cancel(which);
-                      });
+        // A handle that outlives the list (and its engine) cancels nothing instead of touching
+        // freed memory.
+        return Handle(id, mLife.Bind([this](uint64_t which) { Cancel(which); }));
     }
 
     void Cancel(uint64_t id)
@@ -132,6 +127,6 @@ template <typename Entry> class BoundEntries
     uint64_t mFrame = 0; // frames begun so far
     bool mFrameOpen = false;
     bool mStepping = false;
-    std::shared_ptr<BoundEntries*> mSelf;
+    Liveness mLife;
 };
 } // namespace engine

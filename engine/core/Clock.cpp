@@ -53,12 +53,12 @@ Clock::Clock(int64_t startEpochSeconds) : mStartEpoch(startEpochSeconds) {}
 
 int64_t Clock::TimeSeconds() const
 {
-    return mStartEpoch + static_cast<int64_t>(std::floor(mNowMs / 1000.0));
+    return mStartEpoch + static_cast<int64_t>(std::floor((mNowMs + mAwayMs) / 1000.0));
 }
 
 LocalDate Clock::Local() const
 {
-    const int64_t elapsed = static_cast<int64_t>(std::floor(mNowMs / 1000.0));
+    const int64_t elapsed = static_cast<int64_t>(std::floor((mNowMs + mAwayMs) / 1000.0));
     if (mFixedLocal)
         return CivilFromSeconds(mStartLocalSeconds + elapsed);
 

@@ -14,9 +14,11 @@ struct LocalDate
 };
 
 // The one clock of the engine. NowMs is milliseconds since the engine started. In the
-// window it follows real time (only main reads the real clock and feeds it in); headless
-// it is virtual and moves only when the driver advances it. The local date is the start
-// date (real, or given on the command line) plus the elapsed time.
+// window it follows real time (only main reads the real clock and feeds it in) except for
+// the time the application was away (suspended, or the computer asleep: see LoopTime), which
+// the loop leaves out; headless it is virtual and moves only when the driver advances it.
+// The calendar (TimeSeconds, Local) is the start date (real, or given on the command line)
+// plus the elapsed time and the time left out, so dates stay true after an absence.
 class Clock
 {
   public:
@@ -26,6 +28,13 @@ class Clock
     double NowMs() const { return mNowMs; }
     void Advance(double ms) { mNowMs += ms; }
     void Set(double nowMs) { mNowMs = nowMs; }
+    // Real time that passed without the engine's clock: it counts for the calendar only.
+    void LeaveOut(double ms)
+    {
+        if (ms > 0)
+            mAwayMs += ms;
+    }
+    double AwayMs() const { return mAwayMs; }
     // Current time in whole seconds since the Unix epoch.
     int64_t TimeSeconds() const;
     LocalDate Local() const;
@@ -34,6 +43,7 @@ class Clock
 
   private:
     double mNowMs = 0;
+    double mAwayMs = 0;
     int64_t mStartEpoch = 0;
     bool mFixedLocal = false;
     // The fixed start date as seconds of a zone-less calendar (days since 1970-01-01 * 86400

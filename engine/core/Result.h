@@ -37,6 +37,8 @@ template <class T> class [[nodiscard]] Result
 
     // The error's message; empty on success.
     const std::string& Message() const { return mError; }
+    // The error, to pass on from a call that fails for the same reason.
+    Error Failure() const { return Error{mError}; }
 
   private:
     std::optional<T> mValue;
@@ -53,6 +55,7 @@ template <> class [[nodiscard]] Result<void>
     bool IsOk() const { return !mFailed; }
     explicit operator bool() const { return IsOk(); }
     const std::string& Message() const { return mError; }
+    Error Failure() const { return Error{mError}; }
 
   private:
     std::string mError;

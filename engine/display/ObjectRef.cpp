@@ -7,12 +7,12 @@ namespace engine
 {
 ObjectTable::~ObjectTable()
 {
-    for (Slot& s : mSlots)
-        if (s.object)
+    mSlots.ForEach(
+        [](DisplayObject& object)
         {
-            s.object->mTable = nullptr;
-            s.object->mSlot = 0;
-        }
+            object.mTable = nullptr;
+            object.mSlot = 0;
+        });
 }
 
 uint32_t ObjectTable::SlotOf(DisplayObject& object)
@@ -25,29 +25,16 @@ uint32_t ObjectTable::SlotOf(DisplayObject& object)
     // object moves to this one.
     if (object.mTable)
         object.mTable->Release(object);
-    uint32_t slot;
-    if (!mFree.empty())
-    {
-        slot = mFree.back();
-        mFree.pop_back();
-    }
-    else
-    {
-        slot = static_cast<uint32_t>(mSlots.size());
-        mSlots.emplace_back();
-    }
-    mSlots[slot] = Slot{&object, object.Id()};
+    object.mSlot = mSlots.Take(object, object.Id());
     object.mTable = this;
-    object.mSlot = slot;
-    return slot;
+    return object.mSlot;
 }
 
 void ObjectTable::Release(DisplayObject& object)
 {
     if (object.mTable != this || object.mSlot == 0)
         return;
-    mSlots[object.mSlot] = Slot{};
-    mFree.push_back(object.mSlot);
+    mSlots.Free(object.mSlot);
     object.mTable = nullptr;
     object.mSlot = 0;
 }

@@ -1,20 +1,19 @@
 #pragma once
 
+#include "engine/core/SlotTable.h"
 #include "engine/display/DisplayObject.h"
 
 #include <cstdint>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace engine
 {
 // The stage's table of the display objects something refers to weakly. An object gets a slot
 // the first time a reference to it is made and gives it back when it is removed or destroyed,
-// whichever comes first; a slot is then handed to later objects. An entry pairs the object
-// with its id, and ids are never reused, so the id serves as the slot's generation: a
-// reference made to an earlier holder of the slot resolves to nothing. Looking a reference up
-// is one index and one comparison.
+// whichever comes first; a slot is then handed to later objects. The object's id is the
+// slot's generation (see SlotTable), so a reference made to an earlier holder of the slot
+// resolves to nothing.
 class ObjectTable
 {
   public:
@@ -27,26 +26,14 @@ class ObjectTable
 
     // The object's slot, given one when it has none; 0 (no slot) for a removed object.
     uint32_t SlotOf(DisplayObject& object);
-    DisplayObject* Resolve(uint32_t slot, uint64_t id) const
-    {
-        if (slot == 0 || slot >= mSlots.size())
-            return nullptr;
-        const Slot& s = mSlots[slot];
-        return s.id == id ? s.object : nullptr;
-    }
+    DisplayObject* Resolve(uint32_t slot, uint64_t id) const { return mSlots.Resolve(slot, id); }
     // Frees the object's slot; every reference to it resolves to nothing from now on.
     void Release(DisplayObject& object);
     // Slots in use, for tests and statistics.
-    size_t LiveSlots() const { return mSlots.size() - 1 - mFree.size(); }
+    size_t LiveSlots() const { return mSlots.LiveSlots(); }
 
   private:
-    struct Slot
-    {
-        DisplayObject* object = nullptr;
-        uint64_t id = 0;
-    };
-    std::vector<Slot> mSlots{Slot{}}; // slot 0 means "none" and is never handed out
-    std::vector<uint32_t> mFree;
+    SlotTable<DisplayObject> mSlots;
 };
 
 namespace detail

@@ -32,13 +32,13 @@ std::string FolderAccess::Reason(const std::string& why)
     return "Your progress will not be saved: " + why + ".";
 }
 
-std::string FolderAccess::WhyUnwritable(const std::filesystem::path& folder)
+Status FolderAccess::Writable(const std::filesystem::path& folder)
 {
     struct stat info = {};
     if (::stat(folder.c_str(), &info) != 0)
-        return "the folder " + folder.string() + " cannot be made" + Words(errno);
+        return Error{"the folder " + folder.string() + " cannot be made" + Words(errno)};
     if (!S_ISDIR(info.st_mode))
-        return "the folder " + folder.string() + " cannot be made" + Words(ENOTDIR);
+        return Error{"the folder " + folder.string() + " cannot be made" + Words(ENOTDIR)};
     int error = 0;
 #if defined(O_TMPFILE)
     // A file without a name: made and gone with the close, it asks the file system itself
@@ -62,17 +62,16 @@ std::string FolderAccess::WhyUnwritable(const std::filesystem::path& folder)
         error = errno;
     }
     if (error == ENOSPC || error == EDQUOT)
-        return "there is no space left in the folder " + folder.string() + Words(error);
-    return "the folder " + folder.string() + " cannot be written to" + Words(error);
+        return Error{"there is no space left in the folder " + folder.string() + Words(error)};
+    return Error{"the folder " + folder.string() + " cannot be written to" + Words(error)};
 }
 
-bool FolderAccess::CheckWritable(const std::filesystem::path& folder)
+Status FolderAccess::CheckWritable(const std::filesystem::path& folder)
 {
-    const std::string why = WhyUnwritable(folder);
-    if (why.empty())
-        return true;
-    Report(why);
-    return false;
+    Status writable = Writable(folder);
+    if (!writable)
+        Report(writable.Message());
+    return writable;
 }
 
 bool FolderAccess::ReportWriteFailure(const std::filesystem::path& file, int error)

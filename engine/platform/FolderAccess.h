@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <filesystem>
 #include <string>
 
@@ -11,13 +13,12 @@ namespace engine
 class FolderAccess
 {
   public:
-    // Why nothing can be written into `folder` (it is missing and cannot be made, read-only,
-    // not this user's to write), in words naming it; empty when a file can be made there.
-    // Leaves nothing behind.
-    static std::string WhyUnwritable(const std::filesystem::path& folder);
+    // Whether a file can be made in `folder`; fails with why not (it is missing and cannot be
+    // made, read-only, not this user's to write), in words naming it. Leaves nothing behind.
+    static Status Writable(const std::filesystem::path& folder);
 
-    // Reports an unwritable `folder` (see WhyUnwritable); false when it is writable.
-    static bool CheckWritable(const std::filesystem::path& folder);
+    // The same, and an unwritable `folder` is also reported.
+    static Status CheckWritable(const std::filesystem::path& folder);
 
     // Reports a write of `file` that failed with `error` (an errno) when the error means the
     // storage does not keep writes: no space, a quota, a read-only or unwritable folder, a

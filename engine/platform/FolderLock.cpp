@@ -26,18 +26,18 @@ std::string Why(int error)
 }
 
 // Makes `dir` if needed and says whether it is fit for locks: a real directory (not a link),
-// the caller's own and closed to everyone else. Empty when it is; else why not.
-std::string PrivateDir(const std::filesystem::path& dir)
+// the caller's own and closed to everyone else; fails with why not.
+Status PrivateDir(const std::filesystem::path& dir)
 {
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return "cannot make " + dir.string() + ": " + std::strerror(errno);
+        return Error{"cannot make " + dir.string() + ": " + std::strerror(errno)};
     struct stat info = {};
     if (::lstat(dir.c_str(), &info) != 0)
-        return "cannot look at " + dir.string() + ": " + std::strerror(errno);
+        return Error{"cannot look at " + dir.string() + ": " + std::strerror(errno)};
     if (!S_ISDIR(info.st_mode))
-        return dir.string() + " is not a folder";
+        return Error{dir.string() + " is not a folder"};
     if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
-        return dir.string() + " is not this user's private folder";
+        return Error{dir.string() + " is not this user's private folder"};
     return {};
 }
 } // namespace
@@ -61,9 +61,8 @@ int FolderLock::OpenRegular(const std::filesystem::path& file)
     return fd;
 }
 
-int FolderLock::Take(const std::filesystem::path& file, State& state, std::string& error) const
+FolderLock::Taken FolderLock::Take(const std::filesystem::path& file) const
 {
-    state = State::Failed;
     for (int attempt = 0; attempt < MAX_TAKES; ++attempt)
     {
         int fd = OpenRegular(file);
@@ -81,32 +80,25 @@ int FolderLock::Take(const std::filesystem::path& file, State& state, std::strin
                 errno = ENOTSUP;
         }
         if (fd < 0)
-        {
-            error = "cannot open the lock file " + file.string() + ": " + Why(errno);
-            return -1;
-        }
+            return Taken{engine::Error{"cannot open the lock file " + file.string() + ": " + Why(errno)}};
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         {
             if (errno == EINTR)
                 continue;
-            state = errno == EWOULDBLOCK ? State::HeldElsewhere : State::Failed;
-            error = "cannot lock " + file.string() + ": " + std::strerror(errno);
+            const int error = errno;
             ::close(fd);
-            return -1;
+            return Taken{engine::Error{"cannot lock " + file.string() + ": " + std::strerror(error)},
+                         error == EWOULDBLOCK};
         }
         // A lock on a file no longer at the name (removed or replaced between the open and the
         // lock) keeps nobody out: take the one that is there now.
         struct stat held = {}, named = {};
         if (::fstat(fd, &held) == 0 && ::lstat(file.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino)
-        {
-            state = State::Held;
-            return fd;
-        }
+            return Taken{fd};
         ::close(fd);
     }
-    error = "the lock file " + file.string() + " keeps being replaced";
-    return -1;
+    return Taken{engine::Error{"the lock file " + file.string() + " keeps being replaced"}};
 }
 
 std::string FolderLock::OutsideName(const std::filesystem::path& folder)
@@ -128,10 +120,10 @@ std::string FolderLock::OutsideName(const std::filesystem::path& folder)
 
 FolderLock::FolderLock(const std::filesystem::path& file, const std::filesystem::path& outsideDir)
 {
-    State inFolder = State::Failed;
-    std::string inFolderError;
-    mFd = Take(file, inFolder, inFolderError);
-    if (inFolder == State::HeldElsewhere)
+    const Taken inFolder = Take(file);
+    mFd = inFolder.fd ? *inFolder.fd : -1;
+    std::string inFolderError = inFolder.fd.Message();
+    if (inFolder.heldElsewhere)
     {
         mState = State::HeldElsewhere;
         mError = inFolderError;
@@ -139,14 +131,19 @@ FolderLock::FolderLock(const std::filesystem::path& file, const std::filesystem:
     }
     if (!outsideDir.empty())
     {
-        State outside = State::Failed;
-        std::string outsideError = PrivateDir(outsideDir);
-        if (outsideError.empty())
+        std::string outsideError;
+        bool outsideHeldElsewhere = false;
+        if (const Status fit = PrivateDir(outsideDir); !fit)
+            outsideError = fit.Message();
+        else
         {
             mOutsidePath = outsideDir / OutsideName(file.parent_path());
-            mOutsideFd = Take(mOutsidePath, outside, outsideError);
+            const Taken outside = Take(mOutsidePath);
+            mOutsideFd = outside.fd ? *outside.fd : -1;
+            outsideError = outside.fd.Message();
+            outsideHeldElsewhere = outside.heldElsewhere;
         }
-        if (outside == State::HeldElsewhere)
+        if (outsideHeldElsewhere)
         {
             if (mFd >= 0)
                 ::close(mFd);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <filesystem>
 #include <string>
 
@@ -47,8 +49,14 @@ class FolderLock
   private:
     // The descriptor of a regular file at `file`, or -1 (errno tells why, ENOTSUP for an odd file).
     static int OpenRegular(const std::filesystem::path& file);
-    // Opens and locks `file`; the descriptor, or -1 with the state and error set.
-    int Take(const std::filesystem::path& file, State& state, std::string& error) const;
+    // A lock on one file: its descriptor, or why not and whether another process holds it.
+    struct Taken
+    {
+        Result<int> fd;
+        bool heldElsewhere = false;
+    };
+    // Opens and locks `file`.
+    Taken Take(const std::filesystem::path& file) const;
     int mFd = -1;
     int mOutsideFd = -1;
     std::filesystem::path mOutsidePath;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iostream>
 
 namespace engine
 {
@@ -106,22 +105,19 @@ void Fonts::Register(const std::string& name, const std::filesystem::path& file)
     mFonts.emplace_back(name, file);
 }
 
-bool Fonts::RegisterFromFile(const std::filesystem::path& jsonFile)
+Status Fonts::RegisterFromFile(const std::filesystem::path& jsonFile)
 {
     std::ifstream in(jsonFile);
     if (!in)
-        return false;
+        return Error{"cannot read the font table " + jsonFile.string()};
     const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
     if (!table.is_object())
-    {
-        std::cerr << "font table " << jsonFile << " is not a JSON object\n";
-        return false;
-    }
+        return Error{"the font table " + jsonFile.string() + " is not a JSON object"};
     const std::filesystem::path folder = jsonFile.parent_path();
     for (const auto& [name, file] : table.items())
         if (file.is_string())
             Register(name, folder / file.get<std::string>());
-    return true;
+    return {};
 }
 
 std::filesystem::path Fonts::FileFor(const std::string& name) const

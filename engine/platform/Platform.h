@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -101,8 +103,9 @@ class Fonts
 {
   public:
     void Register(const std::string& name, const std::filesystem::path& file);
-    // Registers every entry of a JSON file {"Name":"file.otf", ...} relative to its folder.
-    bool RegisterFromFile(const std::filesystem::path& jsonFile);
+    // Registers every entry of a JSON file {"Name":"file.otf", ...} relative to its folder;
+    // fails, registering nothing, when the file cannot be read or is not such an object.
+    Status RegisterFromFile(const std::filesystem::path& jsonFile);
     // The file for a name; the first registered font when the name is unknown.
     std::filesystem::path FileFor(const std::string& name) const;
 

@@ -316,12 +316,15 @@ std::optional<std::string> RecordFile::Encode(const nlohmann::json& data, int ma
     return text;
 }
 
-bool RecordFile::Save(const std::filesystem::path& file, const nlohmann::json& data, const Format& format,
-                      unsigned mode)
+Status RecordFile::Save(const std::filesystem::path& file, const nlohmann::json& data, const Format& format,
+                        unsigned mode)
 {
     if (file.empty())
-        return false;
+        return Error{"no file to save " + format.name + " in"};
     const auto text = Encode(data, format.maxDepth, format.maxBytes, format.maxElements);
-    return text && SafeFile::Replace(file, *text, mode);
+    if (!text)
+        return Error{"cannot save " + file.string() + ": it nests deeper, holds more or is longer than " +
+                     format.name + " may"};
+    return SafeFile::Replace(file, *text, mode);
 }
 } // namespace engine

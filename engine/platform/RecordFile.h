@@ -83,9 +83,9 @@ class RecordFile
     static std::optional<std::string> Encode(const nlohmann::json& data, int maxDepth, size_t maxBytes,
                                              size_t maxElements = MAX_ELEMENTS);
 
-    // Encodes `data` and replaces the file with it. False when it does not encode within
-    // the format's limits or the write failed; the old file is then unchanged.
-    static bool Save(const std::filesystem::path& file, const nlohmann::json& data, const Format& format,
-                     unsigned mode = 0600);
+    // Encodes `data` and replaces the file with it. Fails, saying why, when it does not
+    // encode within the format's limits or the write failed; the old file is then unchanged.
+    static Status Save(const std::filesystem::path& file, const nlohmann::json& data, const Format& format,
+                       unsigned mode = 0600);
 };
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -85,6 +86,11 @@ std::function<void()>& WriteListener()
 {
     static std::function<void()> listener;
     return listener;
+}
+
+engine::Error WriteError(const std::filesystem::path& file, int error)
+{
+    return engine::Error{"cannot write " + file.string() + ": " + std::strerror(error)};
 }
 } // namespace
 
@@ -180,7 +186,7 @@ SafeFile::ReadResult SafeFile::ReadDescriptor(int fd, size_t maxBytes, int waitM
     return result;
 }
 
-bool SafeFile::Replace(const std::filesystem::path& file, const std::string& text, unsigned mode)
+engine::Status SafeFile::Replace(const std::filesystem::path& file, const std::string& text, unsigned mode)
 {
     std::filesystem::path temp = file;
     temp += ".tmp";
@@ -206,8 +212,9 @@ bool SafeFile::Replace(const std::filesystem::path& file, const std::string& tex
     }
     if (fd < 0)
     {
-        FolderAccess::ReportWriteFailure(file, errno);
-        return false;
+        const int error = errno;
+        FolderAccess::ReportWriteFailure(file, error);
+        return WriteError(file, error);
     }
     int error = 0;
     if (!WriteAll(fd, text) || ::fsync(fd) != 0)
@@ -220,35 +227,39 @@ bool SafeFile::Replace(const std::filesystem::path& file, const std::string& tex
     {
         ::unlink(temp.c_str());
         FolderAccess::ReportWriteFailure(file, error);
-        return false;
+        return WriteError(file, error);
     }
     SyncFolder(file.parent_path());
     NoteWritten();
-    return true;
+    return {};
 }
 
-bool SafeFile::Append(const std::filesystem::path& file, const std::string& text, unsigned mode)
+engine::Status SafeFile::Append(const std::filesystem::path& file, const std::string& text, unsigned mode)
 {
     const int fd =
         ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0)
     {
-        FolderAccess::ReportWriteFailure(file, errno);
-        return false;
+        const int error = errno;
+        FolderAccess::ReportWriteFailure(file, error);
+        return WriteError(file, error);
     }
     struct stat info = {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     int error = 0;
-    if (ok && (!WriteAll(fd, text) || ::fsync(fd) != 0))
+    if (regular && (!WriteAll(fd, text) || ::fsync(fd) != 0))
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    ok = ok && error == 0;
     if (error != 0)
+    {
         FolderAccess::ReportWriteFailure(file, error);
-    if (ok)
-        NoteWritten();
-    return ok;
+        return WriteError(file, error);
+    }
+    if (!regular)
+        return engine::Error{"cannot append to " + file.string() + ": it is not a regular file"};
+    NoteWritten();
+    return {};
 }
 
 bool SafeFile::RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -51,12 +53,15 @@ class SafeFile
     // directory) is moved aside (MoveAside), and when even that fails a fresh unique name
     // "<file>.tmp-XXXXXX" is used, so an odd leftover never stops every save. A link at
     // `file` itself is replaced, never written through; a directory there makes the write
-    // fail. Returns false when anything fails; `file` is then as it was.
-    static bool Replace(const std::filesystem::path& file, const std::string& text, unsigned mode = 0644);
+    // fail. Fails, saying why, when anything fails; `file` is then as it was. A failure of the
+    // storage itself also goes to FolderAccess, which tells the player.
+    static engine::Status Replace(const std::filesystem::path& file, const std::string& text,
+                                  unsigned mode = 0644);
 
-    // Appends `text` to `file`, creating it. Refuses (false) a link or anything but a regular
-    // file at the path. The data is flushed to the disk before it returns.
-    static bool Append(const std::filesystem::path& file, const std::string& text, unsigned mode = 0600);
+    // Appends `text` to `file`, creating it. Refuses a link or anything but a regular file at
+    // the path. The data is flushed to the disk before it returns.
+    static engine::Status Append(const std::filesystem::path& file, const std::string& text,
+                                 unsigned mode = 0600);
 
     // Called after every write that Replace or Append completed, and by NoteWritten for
     // files written another way (a database's commit). A browser keeps the documents folder

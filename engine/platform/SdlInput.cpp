@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
-
 namespace engine
 {
 KeyEvent KeyEventOf(const SDL_Event& event)
@@ -39,13 +37,18 @@ bool NeedsRedraw(const SDL_Event& event)
 
 std::pair<double, double> FingerToContent(SDL_Window* window, SDL_Renderer* renderer, float fx, float fy)
 {
+    // A renderer with a logical size has already moved the finger, in SDL's event watch, to
+    // fractions of the area it draws the content in (the letterboxed viewport, at any device
+    // pixel ratio): mapping it through the window's size again would misplace every touch
+    // outside a screen that fits the content exactly.
+    int lw = 0, lh = 0;
+    if (renderer)
+        SDL_RenderGetLogicalSize(renderer, &lw, &lh);
+    if (lw > 0 && lh > 0)
+        return {double(fx) * lw, double(fy) * lh};
     int w = 0, h = 0;
     if (window)
         SDL_GetWindowSize(window, &w, &h);
-    float lx = fx * w, ly = fy * h;
-    if (renderer)
-        SDL_RenderWindowToLogical(renderer, static_cast<int>(std::lround(fx * w)),
-                                  static_cast<int>(std::lround(fy * h)), &lx, &ly);
-    return {lx, ly};
+    return {double(fx) * w, double(fy) * h};
 }
 } // namespace engine

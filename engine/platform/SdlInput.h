@@ -20,7 +20,8 @@ KeyEvent KeyEventOf(const SDL_Event& event);
 // display tree changed (shown, exposed, a new size, a lost render target).
 bool NeedsRedraw(const SDL_Event& event);
 
-// A finger's position (fractions of the window) in content units: the renderer maps window
-// pixels to content units through its logical size. Either may be null.
+// A finger's position in content units, through the same letterbox the renderer draws the
+// content in: SDL hands a renderer with a logical size the finger as fractions of that
+// letterboxed area, and without one as fractions of the window. Either may be null.
 std::pair<double, double> FingerToContent(SDL_Window* window, SDL_Renderer* renderer, float fx, float fy);
 } // namespace engine

@@ -11,4 +11,10 @@ bool WindowDrawsInSoftware();
 // frame draws only what changed; true where the platform does (the browser: the canvas's
 // WebGL drawing buffer is preserved). Called before the window is made.
 bool KeepWindowPixels();
+// Whether a window drawn in software gets a surface of the screen's own pixels when asked for
+// high DPI (the desktop), or one of the window's points whatever it asks (the browser, whose
+// canvas must then not be made at the device's pixels: SDL would copy the surface into a
+// third of it). A window meant for the GPU is drawn in software too where the GPU cannot
+// draw (a browser without WebGL).
+bool SoftwareSurfaceAtDevicePixels();
 } // namespace engine

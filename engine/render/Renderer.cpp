@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iostream>
 #include <set>
 #include <string>
 
@@ -500,6 +501,21 @@ Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const EngineConfig& c
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    }
+    if (!renderer && !WindowDrawsInSoftware())
+    {
+        // The GPU cannot draw here (a browser without WebGL, a blocked driver): the window is
+        // drawn in software after all, on a surface at its own pixels.
+        std::cerr << "No accelerated drawing (" << SDL_GetError() << "): the window is drawn in software\n";
+        SDL_DestroyWindow(window);
+        window = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))),
+                                  SDL_WINDOW_RESIZABLE |
+                                      (SoftwareSurfaceAtDevicePixels() ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
+        if (!window)
+            return SdlError("cannot open the window");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        software = renderer != nullptr;
     }
     if (!renderer)
     {

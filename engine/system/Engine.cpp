@@ -2,6 +2,7 @@
 
 #include "engine/audio/HeadlessMixer.h"
 #include "engine/audio/SdlMixer.h"
+#include "engine/core/LoopTime.h"
 #include "engine/platform/EventPump.h"
 
 #include <SDL.h>
@@ -13,7 +14,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
-#include <stdexcept>
+#include <time.h>
 
 namespace engine
 {
@@ -29,9 +30,20 @@ constexpr double FRAME_SLACK_MS = 1e-6;
 // wait at once; this bounds how late a quit that comes another way (SDL's own handling of a
 // stop signal taken by another thread) is seen.
 constexpr double MAX_REST_MS = 1000;
+// How late past its rest the loop may wake on a loaded machine; a longer gap between two
+// turns is time the program did not run at all (the computer asleep, the process stopped).
+constexpr double LATE_WAKE_MS = 1000;
 
+// A real clock that also runs while the computer sleeps (where there is one), so that the
+// time asleep shows as a gap the loop leaves out of the engine's clock and adds to the
+// calendar's.
 double RealMs()
 {
+#ifdef CLOCK_BOOTTIME
+    timespec t{};
+    if (clock_gettime(CLOCK_BOOTTIME, &t) == 0)
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+#endif
     static const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
     return static_cast<double>(SDL_GetPerformanceCounter()) / perMs;
 }
@@ -71,11 +83,24 @@ Engine::Engine(const EngineConfig& config)
     if (config.startLocal)
         mClock.SetStartLocal(*config.startLocal);
     mDevice.SetJournal(&mJournal);
+}
 
+Result<std::unique_ptr<Engine>> Engine::Create(const EngineConfig& config)
+{
+    std::unique_ptr<Engine> engine(new Engine(config));
+    if (Status opened = engine->Open(); !opened)
+        return opened.Failure();
+    return engine;
+}
+
+Status Engine::Open()
+{
+    const EngineConfig& config = mConfig;
     const std::filesystem::path fonts = mFiles.Asset("fonts/fonts.json");
     std::error_code ec;
     if (std::filesystem::is_regular_file(fonts, ec))
-        mFonts.RegisterFromFile(fonts);
+        if (const Status registered = mFonts.RegisterFromFile(fonts); !registered)
+            std::cerr << "engine: " << registered.Message() << "\n";
 
     if (!config.headless)
     {
@@ -86,7 +111,7 @@ Engine::Engine(const EngineConfig& config)
         {
             // Audio alone may be missing (no sound card); the window needs video and events.
             if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-                throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+                return Error{std::string("cannot start SDL: ") + SDL_GetError()};
             mSdlSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
         }
         else
@@ -109,19 +134,11 @@ Engine::Engine(const EngineConfig& config)
     {
         auto made = Renderer::CreateWindowed(mConfig, mContent);
         if (!made)
-        {
-            CurrentGuard guard(this);
-            ClearStage();
-            mStage.reset();
-            mAlerts.reset();
-            mMixer.reset();
-            if (mSdlSubsystems)
-                SDL_QuitSubSystem(mSdlSubsystems);
-            throw std::runtime_error(made.Message());
-        }
+            return Error{made.Message()};
         mRenderer = std::move(*made);
         SetWindowIcon();
     }
+    return {};
 }
 
 void Engine::SetWindowIcon()
@@ -207,6 +224,9 @@ void Engine::StepTo(double nowMs)
     touches.swap(mTouchQueue);
     for (const QueuedTouch& t : touches)
     {
+        // A finger or the mouse takes over from the keys: the ring goes until the next key.
+        if (t.phase == Phase::Began && t.id != FocusRing::KEYBOARD_TOUCH_ID)
+            mFocusRing->SetShown(false);
         TouchEvent event;
         event.phase = t.phase;
         event.x = t.x;
@@ -219,7 +239,11 @@ void Engine::StepTo(double nowMs)
     std::deque<KeyEvent> keys;
     keys.swap(mKeyQueue);
     for (const KeyEvent& key : keys)
+    {
+        if (key.phase == KeyPhase::Pressed)
+            mFocusRing->SetShown(true);
         mKeys.Dispatch(key);
+    }
     if (mQueuedPointer)
     {
         mPointer = *mQueuedPointer;
@@ -333,8 +357,13 @@ void Engine::RunWindowLoop()
     // The loop rests: it steps at most 60 times a second, only while there is work (see
     // IdleMs) or after an event, and draws only what changed since the frame on screen, or
     // everything when the window needs its pixels again. Otherwise it sleeps in the pump.
+    // While the window is minimised or hidden the engine's clock stands still (and the loop
+    // only waits for it to come back); so does it over a gap longer than any rest (the
+    // computer slept): the calendar takes that time, the clock does not.
     const double frameMs = 1000.0 / FRAMES_PER_SECOND;
+    LoopTime time(MAX_REST_MS + LATE_WAKE_MS);
     double last = RealMs();
+    time.Start(last);
     double nextStep = last; // real ms at which the next frame step is due
     bool redraw = true;     // the window shows nothing yet
     for (;;)
@@ -347,26 +376,35 @@ void Engine::RunWindowLoop()
             mAppEvents.Emit(AppEvent::Exit);
             return;
         }
+        const double now = RealMs();
+        time.Turn(now);
+        const bool away = window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+        if (away)
+            time.Suspend(now);
+        else
+            time.Resume(now);
         // Whatever an event does (a touch queued, a scene's suspend) shows at the next frame,
         // no later than a frame after the last step.
         if (events.any && !events.woken)
             nextStep = std::min(nextStep, last + frameMs);
         redraw = redraw || events.redraw;
-        const double now = RealMs();
         if (now < nextStep && !redraw)
             continue; // woken early by an event that asks for nothing before the next frame
 
         // The only place that reads the real clock: the engine clock moves by the real time
-        // that passed since the previous frame.
+        // that counts since the previous frame.
         if (now >= nextStep)
         {
-            StepTo(mClock.NowMs() + (now - last));
+            const LoopTime::Span span = time.Take();
+            mClock.LeaveOut(span.awayMs);
+            StepTo(mClock.NowMs() + span.countedMs);
             last = now;
         }
         Draw(redraw);
         redraw = false;
-        // Timers fire on the first frame at or after they are due; nothing else waits.
-        nextStep = last + std::max(frameMs, IdleMs());
+        // Timers fire on the first frame at or after they are due; nothing else waits. Away,
+        // nothing comes due: the loop rests until an event (the window back) wakes it.
+        nextStep = last + (away ? MAX_REST_MS : std::max(frameMs, IdleMs()));
     }
 }
 

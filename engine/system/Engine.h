@@ -48,8 +48,12 @@ struct EngineStats
 class Engine final : public Runtime
 {
   public:
-    explicit Engine(const EngineConfig& config);
+    // Makes an engine. A headless one always starts; a window one fails, with SDL's reason,
+    // when SDL or its window cannot start. Nothing is left running after a failure.
+    static Result<std::unique_ptr<Engine>> Create(const EngineConfig& config);
     ~Engine() override;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     const EngineConfig& Config() const { return mConfig; }
     bool IsHeadless() const { return mConfig.headless; }
@@ -145,6 +149,11 @@ class Engine final : public Runtime
     void Console(const std::string& text) override;
 
   private:
+    explicit Engine(const EngineConfig& config);
+    // Starts what can fail to start: SDL, the mixer and the window. On failure the
+    // destructor undoes what was started.
+    Status Open();
+
     EngineConfig mConfig;
     ContentArea mContent;
     Clock mClock;

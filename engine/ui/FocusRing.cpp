@@ -67,7 +67,19 @@ void FocusRing::Focus(DisplayObject* target)
 {
     mFocused = RefTo(*target);
     mFocusedName = target->Name();
-    PlaceRing(target);
+    if (mShown)
+        PlaceRing(target);
+}
+
+void FocusRing::SetShown(bool shown)
+{
+    if (shown == mShown)
+        return;
+    mShown = shown;
+    if (!shown)
+        RemoveRing();
+    else if (DisplayObject* target = Focused())
+        PlaceRing(target);
 }
 
 void FocusRing::FocusOn(DisplayObject* target)
@@ -142,7 +154,8 @@ void FocusRing::Step()
         Clear();
         return;
     }
-    PlaceRing(target);
+    if (mShown)
+        PlaceRing(target);
 }
 
 void FocusRing::PlaceRing(const DisplayObject* target)

@@ -17,7 +17,8 @@ class Stage;
 // object that takes every touch (a popup's or an alert's backdrop), so while a popup is open
 // the ring only visits that popup's buttons. The order is reading order: top to bottom, then
 // left to right. Pressing the focused object is a tap at its centre, so it acts exactly as a
-// touch would.
+// touch would. The ring is drawn only while the keys are in use: from a key press until the
+// next touch or click (a phone's player never sees it); the focus itself stays meanwhile.
 class FocusRing
 {
   public:
@@ -32,6 +33,10 @@ class FocusRing
     // The focused object, if it is still reachable.
     DisplayObject* Focused();
     void Clear();
+    // Whether the ring is drawn: the engine shows it at a key press and hides it at a touch
+    // or click that is not the ring's own press.
+    void SetShown(bool shown);
+    bool Shown() const { return mShown; }
     // Taps the focused object at its centre (a press and a release on the next frame).
     // Returns false with nothing focused.
     bool Press();
@@ -58,5 +63,6 @@ class FocusRing
     ObjectRef<DisplayObject> mFocused; // its Id() stays set while a focus is kept, also once gone
     std::string mFocusedName;          // followed to the visible one of a pair of buttons of this name
     ObjectRef<RoundedRect> mRing;
+    bool mShown = false;
 };
 } // namespace engine

@@ -114,7 +114,7 @@ int64_t Now()
 }
 } // namespace
 
-RateHelper::RateHelper() : mAlive(std::make_shared<bool>(true)) {}
+RateHelper::RateHelper() = default;
 
 RateHelper::~RateHelper()
 {
@@ -140,17 +140,14 @@ void RateHelper::Init()
     if (mSubscription != 0)
         return;
     mEngine = &engine::Current();
-    std::weak_ptr<bool> alive = mAlive;
-    mSubscription = mEngine->GetAppEvents().Subscribe(
-        [this, alive](engine::AppEvent event)
+    mSubscription = mEngine->GetAppEvents().Subscribe(mLife.Bind(
+        [this](engine::AppEvent event)
         {
-            if (!alive.lock())
-                return;
             if (event == engine::AppEvent::Start)
                 appLaunched(true);
             else if (event == engine::AppEvent::Suspend)
                 appWillResignActive();
-        });
+        }));
 }
 
 std::filesystem::path RateHelper::DatabaseFile() const
@@ -158,7 +155,7 @@ std::filesystem::path RateHelper::DatabaseFile() const
     return engine::Current().GetFiles().Document(DATABASE);
 }
 
-bool RateHelper::CreateTable()
+engine::Status RateHelper::CreateTable()
 {
     const auto file = DatabaseFile();
     std::error_code ec;
@@ -166,10 +163,9 @@ bool RateHelper::CreateTable()
         std::filesystem::create_directories(file.parent_path(), ec);
     Database db(file, true);
     if (db.Handle())
-        return true;
-    std::cerr << "quillomat: the rating record " << file.string() << " cannot be opened or created ("
-              << db.Error() << "); the game will not ask for a rating in this run\n";
-    return false;
+        return {};
+    return engine::Error{"the rating record " + file.string() + " cannot be opened or created (" +
+                         db.Error() + ")"};
 }
 
 std::optional<RateHelper::Record> RateHelper::ReadFirstRow()
@@ -217,7 +213,10 @@ void RateHelper::WriteRecord()
 void RateHelper::appLaunched(bool canPromptForRating)
 {
     mEngine = &engine::Current();
-    mDatabaseUsable = CreateTable();
+    const engine::Status table = CreateTable();
+    mDatabaseUsable = table.IsOk();
+    if (!table)
+        std::cerr << "quillomat: " << table.Message() << "; the game will not ask for a rating in this run\n";
     if (auto row = mDatabaseUsable ? ReadFirstRow() : std::nullopt)
         mRecord = std::move(*row);
     else
@@ -228,13 +227,8 @@ void RateHelper::appLaunched(bool canPromptForRating)
     mLaunched = true;
 
     mDelay.Cancel();
-    std::weak_ptr<bool> alive = mAlive;
-    mDelay = mEngine->GetTimers().After(DELAY_MS,
-                                        [this, alive, canPromptForRating]
-                                        {
-                                            if (alive.lock())
-                                                IncrementAndRate(canPromptForRating);
-                                        });
+    mDelay = mEngine->GetTimers().After(
+        DELAY_MS, mLife.Bind([this, canPromptForRating] { IncrementAndRate(canPromptForRating); }));
 }
 
 void RateHelper::IncrementAndRate(bool canPromptForRating)
@@ -264,13 +258,8 @@ void RateHelper::ShowRatingAlert()
     mPromptShown = true;
     if (AnalyticsHelper::IsLoaded())
         AnalyticsHelper::Get().Event(AnalyticsHelper::RATE_IMPRESSION);
-    std::weak_ptr<bool> alive = mAlive;
     mAlert = mEngine->GetAlerts().Show(TITLE, Message(), {BUTTON_RATE, BUTTON_DECLINE, BUTTON_REMIND},
-                                       [this, alive](int button)
-                                       {
-                                           if (alive.lock())
-                                               OnAnswer(button);
-                                       });
+                                       mLife.Bind([this](int button) { OnAnswer(button); }));
 }
 
 void RateHelper::OnAnswer(int button)

@@ -3,6 +3,8 @@
 #include "game/core/Singleton.h"
 
 #include "engine/core/Handle.h"
+#include "engine/core/Liveness.h"
+#include "engine/core/Result.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -91,7 +93,7 @@ class RateHelper
     void ShowRatingAlert();
     void OnAnswer(int button);
     std::filesystem::path DatabaseFile() const;
-    bool CreateTable();
+    engine::Status CreateTable();
     std::optional<Record> ReadFirstRow();
     void WriteRecord();
 
@@ -105,6 +107,6 @@ class RateHelper
     engine::Runtime* mEngine = nullptr; // the engine of the subscription and the timer
     int mSubscription = 0;
     // Alert answers and the timer arrive later; they must not reach a helper that was replaced.
-    std::shared_ptr<bool> mAlive;
+    engine::Liveness mLife;
 };
 } // namespace game

@@ -35,8 +35,7 @@ void Okay(const std::string& title, const std::string& message)
 
 FacebookHelper::FacebookHelper()
     : AppID(Setting("facebook.appId")), mSiteUrl(Setting("facebook.siteUrl")),
-      mSiteHost(Setting("facebook.siteHost")), mPictureUrl(Setting("facebook.pictureUrl")),
-      mAlive(std::make_shared<bool>(true))
+      mSiteHost(Setting("facebook.siteHost")), mPictureUrl(Setting("facebook.pictureUrl"))
 {
 }
 
@@ -61,24 +60,21 @@ void FacebookHelper::Connect(std::function<void()> followUp)
     services::FacebookClient* client = Client();
     if (!client)
         return;
-    std::weak_ptr<bool> alive = mAlive;
-    client->Login(AppID,
-                  [this, alive](const services::FacebookEvent& event)
-                  {
-                      // Only a completed first login goes on; anything else ends the attempt quietly.
-                      if (!alive.lock() || event.isError ||
-                          event.kind != services::FacebookEventKind::Session || event.phase != "login")
-                          return;
-                      if (services::FacebookClient* again = Client())
-                          again->Login(AppID,
-                                       [this, alive](const services::FacebookEvent& later)
-                                       {
-                                           if (alive.lock())
-                                               OnEvent(later);
-                                       },
-                                       {PUBLISH_PERMISSION});
-                  },
-                  {});
+    client->Login(
+        AppID,
+        mLife.Bind(
+            [this](const services::FacebookEvent& event)
+            {
+                // Only a completed first login goes on; anything else ends the attempt quietly.
+                if (event.isError || event.kind != services::FacebookEventKind::Session ||
+                    event.phase != "login")
+                    return;
+                if (services::FacebookClient* again = Client())
+                    again->Login(AppID,
+                                 mLife.Bind([this](const services::FacebookEvent& later) { OnEvent(later); }),
+                                 {PUBLISH_PERMISSION});
+            }),
+        {});
 }
 
 void FacebookHelper::OnEvent(const services::FacebookEvent& event)
@@ -179,20 +175,18 @@ void FacebookHelper::ShowPostScore()
     }
     PostMessage = MakePostMessage(seconds, phrase);
 
-    std::weak_ptr<bool> alive = mAlive;
-    auto post = [this, alive, seconds, area]
-    {
-        if (!alive.lock())
-            return;
-        RequestEventHandler = [seconds, area](const services::FacebookEvent&)
+    auto post = mLife.Bind(
+        [this, seconds, area]
         {
-            Okay("Thank you!", "Your highscore is posted on facebook!");
-            if (AnalyticsHelper::IsLoaded())
-                AnalyticsHelper::Get().Event(AnalyticsHelper::SCORE_POST, seconds, area);
-        };
-        if (services::FacebookClient* client = Client())
-            client->Request(FEED_PATH, "POST", PostMessage);
-    };
+            RequestEventHandler = [seconds, area](const services::FacebookEvent&)
+            {
+                Okay("Thank you!", "Your highscore is posted on facebook!");
+                if (AnalyticsHelper::IsLoaded())
+                    AnalyticsHelper::Get().Event(AnalyticsHelper::SCORE_POST, seconds, area);
+            };
+            if (services::FacebookClient* client = Client())
+                client->Request(FEED_PATH, "POST", PostMessage);
+        });
     if (!Loaded)
         Connect(post);
     else
@@ -202,14 +196,12 @@ void FacebookHelper::ShowPostScore()
 void FacebookHelper::ShowInvite()
 {
     DialogEventHandler = [this](const services::FacebookEvent& event) { OnInviteAnswer(event); };
-    std::weak_ptr<bool> alive = mAlive;
-    auto open = [this, alive]
-    {
-        if (!alive.lock())
-            return;
-        if (services::FacebookClient* client = Client())
-            client->ShowDialog(INVITE_DIALOG, MakeInviteMessage());
-    };
+    auto open = mLife.Bind(
+        [this]
+        {
+            if (services::FacebookClient* client = Client())
+                client->ShowDialog(INVITE_DIALOG, MakeInviteMessage());
+        });
     if (!Loaded)
         Connect(open);
     else

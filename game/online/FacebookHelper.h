@@ -4,6 +4,8 @@
 
 #include "services/FacebookClient.h"
 
+#include "engine/core/Liveness.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +68,6 @@ class FacebookHelper
 
     std::string mSiteUrl, mSiteHost, mPictureUrl;
     // Events arrive later; they must not reach a helper that was unloaded meanwhile.
-    std::shared_ptr<bool> mAlive;
+    engine::Liveness mLife;
 };
 } // namespace game

@@ -52,7 +52,7 @@ services::Catalogue MakeCatalogue(bool android)
 }
 } // namespace
 
-GameNetworkHelper::GameNetworkHelper() : mAlive(std::make_shared<bool>(true))
+GameNetworkHelper::GameNetworkHelper()
 {
     AchievementsFactory::SetNetwork(this);
 }
@@ -77,13 +77,12 @@ void GameNetworkHelper::Initialize()
     if (mSubscription != 0)
         return;
     mSubscribedEngine = &engine::Current();
-    std::weak_ptr<bool> alive = mAlive;
-    mSubscription = engine::Current().GetAppEvents().Subscribe(
-        [this, alive](engine::AppEvent event)
+    mSubscription = engine::Current().GetAppEvents().Subscribe(mLife.Bind(
+        [this](engine::AppEvent event)
         {
-            if (alive.lock() && event == engine::AppEvent::Start && IsConnected())
+            if (event == engine::AppEvent::Start && IsConnected())
                 Connect();
-        });
+        }));
 }
 
 services::GameNetworkClient* GameNetworkHelper::Client()
@@ -101,39 +100,29 @@ void GameNetworkHelper::Connect(std::function<void()> followUp)
     auto* client = Client();
     if (!client)
         return;
-    std::weak_ptr<bool> alive = mAlive;
-    auto loaded = [this, alive, followUp = std::move(followUp)](std::optional<services::NetworkPlayer> player)
-    {
-        if (!alive.lock())
-            return;
-        OnPlayerLoaded(player);
-        if (followUp)
-            followUp();
-    };
+    auto loaded = mLife.Bind(
+        [this, followUp = std::move(followUp)](std::optional<services::NetworkPlayer> player)
+        {
+            OnPlayerLoaded(player);
+            if (followUp)
+                followUp();
+        });
     // Neither a failed initialisation nor a failed login stops the chain: the load decides.
     if (IsAndroid())
     {
         client->Init(services::GameNetwork::GooglePlayGames,
-                     [this, alive, loaded = std::move(loaded)](bool) mutable
-                     {
-                         if (!alive.lock())
-                             return;
-                         mClient->Login(
-                             [this, alive, loaded = std::move(loaded)](bool) mutable
-                             {
-                                 if (alive.lock())
-                                     mClient->LoadLocalPlayer(std::move(loaded));
-                             });
-                     });
+                     mLife.Bind(
+                         [this, loaded = std::move(loaded)](bool) mutable
+                         {
+                             mClient->Login(mLife.Bind([this, loaded = std::move(loaded)](bool) mutable
+                                                       { mClient->LoadLocalPlayer(std::move(loaded)); }));
+                         }));
     }
     else
     {
         client->Init(services::GameNetwork::GameCenter,
-                     [this, alive, loaded = std::move(loaded)](bool) mutable
-                     {
-                         if (alive.lock())
-                             mClient->LoadLocalPlayer(std::move(loaded));
-                     });
+                     mLife.Bind([this, loaded = std::move(loaded)](bool) mutable
+                                { mClient->LoadLocalPlayer(std::move(loaded)); }));
     }
 }
 
@@ -230,13 +219,7 @@ void GameNetworkHelper::ShowLeaderBoard()
 {
     if (!IsConnected())
     {
-        std::weak_ptr<bool> alive = mAlive;
-        Connect(
-            [this, alive]
-            {
-                if (alive.lock())
-                    ShowLeaderBoardNow();
-            });
+        Connect(mLife.Bind([this] { ShowLeaderBoardNow(); }));
         return;
     }
     ShowLeaderBoardNow();
@@ -246,13 +229,7 @@ void GameNetworkHelper::ShowAchievements()
 {
     if (!IsConnected())
     {
-        std::weak_ptr<bool> alive = mAlive;
-        Connect(
-            [this, alive]
-            {
-                if (alive.lock())
-                    ShowAchievementsNow();
-            });
+        Connect(mLife.Bind([this] { ShowAchievementsNow(); }));
         return;
     }
     ShowAchievementsNow();

@@ -6,6 +6,8 @@
 
 #include "services/GameNetworkClient.h"
 
+#include "engine/core/Liveness.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,6 +81,6 @@ class GameNetworkHelper final : public AchievementNetwork
     engine::Runtime* mSubscribedEngine = nullptr;
     int mSubscription = 0;
     // Answers of the service arrive later; they must not reach a helper that was replaced.
-    std::shared_ptr<bool> mAlive;
+    engine::Liveness mLife;
 };
 } // namespace game

@@ -42,7 +42,7 @@ void NotificationHelper::Init()
         const char* text =
             MESSAGES[static_cast<size_t>(random.Int(0, static_cast<int>(MESSAGES.size()) - 1))];
         // A reminder the platform refuses is simply missing.
-        client->Schedule(days * DAY_SECONDS, {text, badge, SOUND});
+        static_cast<void>(client->Schedule(days * DAY_SECONDS, {text, badge, SOUND}));
         ++badge;
     }
 

@@ -57,7 +57,9 @@ void DataObject::Save()
         return;
     if (!JsonHelper::IsLoaded())
         JsonHelper::Load();
-    JsonHelper::Get().Save(Data, File);
+    // A write the storage does not keep is told to the player (FolderAccess); the data stays
+    // in memory and the next save tries again.
+    static_cast<void>(JsonHelper::Get().Save(Data, File));
 }
 
 nlohmann::json JsonHelper::Decode(const std::string& text)
@@ -92,15 +94,18 @@ DataObject JsonHelper::Load(const std::string& file, std::string* text)
     return object;
 }
 
-bool JsonHelper::Save(const nlohmann::json& data, const std::string& file)
+engine::Status JsonHelper::Save(const nlohmann::json& data, const std::string& file)
 {
     const std::filesystem::path path = engine::Current().GetFiles().Document(file);
     if (path.empty())
-        return false;
+        return engine::Error{"\"" + file + "\" is not a name in the documents folder"};
     const auto encodable = Encodable(data.is_object() ? data : nlohmann::json::object(), 1);
+    if (!encodable)
+        return engine::Error{"cannot save " + file + ": it nests deeper than " + std::to_string(MAX_DEPTH) +
+                             " levels"};
     // Texts from outside (a game-network alias) may not be valid UTF-8; the encoder replaces
     // the bad bytes rather than throwing.
-    return encodable && engine::RecordFile::Save(path, *encodable, FormatOf(file), 0644);
+    return engine::RecordFile::Save(path, *encodable, FormatOf(file), 0644);
 }
 
 std::string JsonHelper::KeepDamagedCopy(const std::string& file, const std::string& text)

@@ -2,6 +2,7 @@
 
 #include "game/core/Singleton.h"
 
+#include "engine/core/Result.h"
 #include "engine/platform/RecordFile.h"
 
 #include <filesystem>
@@ -51,10 +52,10 @@ class JsonHelper
     // Encodes `data` compactly and replaces the file with it through a temporary file in the
     // same folder, flushed to disk before the rename, so the file is always either the old or
     // the new content. Top-level null members are left out (an untouched key stays absent)
-    // and every empty object below the top level is written as an empty array. Returns false
-    // when anything fails (also for data nested deeper than MAX_DEPTH or encoding to more
-    // than MAX_BYTES); the old file is then unchanged.
-    bool Save(const nlohmann::json& data, const std::string& file);
+    // and every empty object below the top level is written as an empty array. Fails, saying
+    // why, when anything fails (also for data nested deeper than MAX_DEPTH or encoding to
+    // more than MAX_BYTES); the old file is then unchanged.
+    engine::Status Save(const nlohmann::json& data, const std::string& file);
 
     // Keeps `text` (what was read of `file`) as "<file>.damaged" (or "-2", -3, ...; an
     // earlier copy is never overwritten), before repaired data replaces the file. Returns the

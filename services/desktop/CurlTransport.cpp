@@ -44,11 +44,11 @@ class CurlTransport : public HttpTransport
     CurlTransport(const CurlTransport&) = delete;
     CurlTransport& operator=(const CurlTransport&) = delete;
 
-    bool Begin(const Post& post) override
+    engine::Status Begin(const Post& post) override
     {
         Cancel();
         if (!mMulti || !(mEasy = curl_easy_init()))
-            return false;
+            return engine::Error{"curl cannot make a transfer"};
         for (const auto& [name, value] : post.headers)
             mHeaders = curl_slist_append(mHeaders, (name + ": " + value).c_str());
         mResponse.clear();
@@ -65,18 +65,18 @@ class CurlTransport : public HttpTransport
         curl_easy_setopt(mEasy, CURLOPT_CONNECTTIMEOUT_MS, std::min(post.timeoutMs, 10000L));
         curl_easy_setopt(mEasy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(mEasy, CURLOPT_USERAGENT, "quillomat-analytics/1.0");
-        if (curl_multi_add_handle(mMulti, mEasy) != CURLM_OK)
+        if (const CURLMcode added = curl_multi_add_handle(mMulti, mEasy); added != CURLM_OK)
         {
             curl_slist_free_all(mHeaders);
             curl_easy_cleanup(mEasy);
             mHeaders = nullptr;
             mEasy = nullptr;
-            return false;
+            return engine::Error{std::string("curl refuses the transfer: ") + curl_multi_strerror(added)};
         }
         mAdded = true;
         int running = 0;
         curl_multi_perform(mMulti, &running);
-        return true;
+        return {};
     }
 
     std::optional<bool> Poll() override

@@ -34,23 +34,22 @@ std::string Lower(std::string s)
 }
 } // namespace
 
-HeadlessFacebookClient::HeadlessFacebookClient() : mAlive(std::make_shared<bool>(true)) {}
+HeadlessFacebookClient::HeadlessFacebookClient() = default;
 HeadlessFacebookClient::~HeadlessFacebookClient() = default;
 
 void HeadlessFacebookClient::Deliver(FacebookEvent event)
 {
-    std::weak_ptr<bool> alive = mAlive;
     // A zero delay fires at the next frame step, like every other headless answer.
-    engine::Current().GetTimers().After(0,
-                                        [this, alive, event = std::move(event)]
-                                        {
-                                            if (!alive.lock() || !mListener)
-                                                return;
-                                            // A copy: the listener may log in again, which
-                                            // replaces mListener while it runs.
-                                            Listener listener = mListener;
-                                            listener(event);
-                                        });
+    engine::Current().GetTimers().After(0, mLife.Bind(
+                                               [this, event = std::move(event)]
+                                               {
+                                                   if (!mListener)
+                                                       return;
+                                                   // A copy: the listener may log in again, which
+                                                   // replaces mListener while it runs.
+                                                   Listener listener = mListener;
+                                                   listener(event);
+                                               }));
 }
 
 void HeadlessFacebookClient::Login(const std::string&, Listener listener,

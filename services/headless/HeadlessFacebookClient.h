@@ -2,6 +2,8 @@
 
 #include "services/FacebookClient.h"
 
+#include "engine/core/Liveness.h"
+
 #include <memory>
 
 namespace services
@@ -27,6 +29,6 @@ class HeadlessFacebookClient : public FacebookClient
     // Delivers `event` on the next frame to the listener of the latest login then.
     void Deliver(FacebookEvent event);
     Listener mListener;
-    std::shared_ptr<bool> mAlive;
+    engine::Liveness mLife;
 };
 } // namespace services

@@ -24,20 +24,14 @@ nlohmann::json Number(double v)
 }
 } // namespace
 
-HeadlessGameNetworkClient::HeadlessGameNetworkClient() : mAlive(std::make_shared<bool>(true)) {}
+HeadlessGameNetworkClient::HeadlessGameNetworkClient() = default;
 HeadlessGameNetworkClient::~HeadlessGameNetworkClient() = default;
 
 void HeadlessGameNetworkClient::NextFrame(std::function<void()> answer)
 {
-    std::weak_ptr<bool> alive = mAlive;
     // A zero delay fires at the next frame step: a timer made during a step first runs on
     // the step after it, and one made between steps on the coming one.
-    engine::Current().GetTimers().After(0,
-                                        [alive, answer = std::move(answer)]
-                                        {
-                                            if (alive.lock())
-                                                answer();
-                                        });
+    engine::Current().GetTimers().After(0, mLife.Bind(std::move(answer)));
 }
 
 void HeadlessGameNetworkClient::Init(GameNetwork network, Done done)

@@ -2,6 +2,8 @@
 
 #include "services/GameNetworkClient.h"
 
+#include "engine/core/Liveness.h"
+
 #include <memory>
 
 namespace services
@@ -27,6 +29,6 @@ class HeadlessGameNetworkClient : public GameNetworkClient
   private:
     // Runs `answer` on the next frame, unless this client is gone by then.
     void NextFrame(std::function<void()> answer);
-    std::shared_ptr<bool> mAlive;
+    engine::Liveness mLife;
 };
 } // namespace services

@@ -33,7 +33,9 @@ std::string LoadOrMakeUserId(const std::filesystem::path& file)
     if (loaded.outcome == engine::RecordFile::Outcome::Read)
         return loaded.text.substr(0, 32);
     const std::string id = RandomHex32();
-    engine::SafeFile::Replace(file, id + "\n", 0600);
+    // Without a kept id the next run makes another; the storage's failure is told to the
+    // player (FolderAccess).
+    static_cast<void>(engine::SafeFile::Replace(file, id + "\n", 0600));
     return id;
 }
 
@@ -109,7 +111,9 @@ void DesktopAnalyticsClient::Event(const std::string& category, const nlohmann::
     event["platform"] = mOptions.platform;
     event["client_ts"] = engine::HasCurrent() ? engine::Current().GetClock().TimeSeconds() : 0;
     event["event_uuid"] = RandomHex32();
-    mQueue.Push(event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    // An event the file does not take stays queued in memory and goes out all the same; the
+    // storage's failure is told to the player (FolderAccess).
+    static_cast<void>(mQueue.Push(event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
     Arm();
 }
 
@@ -190,7 +194,9 @@ void DesktopAnalyticsClient::FinishDelivery(bool delivered)
     mTransport->Cancel();
     if (delivered)
     {
-        mQueue.PopFront(count);
+        // A failed rewrite keeps the delivered events in the file until the next one
+        // succeeds: after a crash they may go out twice, but none is lost.
+        static_cast<void>(mQueue.PopFront(count));
         mBackoffMs = 0;
         mNextAttemptMs = 0;
         return;

@@ -22,8 +22,7 @@ std::string Describe(const std::string& permission)
 } // namespace
 
 DesktopFacebookClient::DesktopFacebookClient(std::string dialogUrl)
-    : mDialogUrl(dialogUrl.empty() ? DEFAULT_DIALOG_URL : std::move(dialogUrl)),
-      mAlive(std::make_shared<bool>(true))
+    : mDialogUrl(dialogUrl.empty() ? DEFAULT_DIALOG_URL : std::move(dialogUrl))
 {
 }
 
@@ -50,15 +49,15 @@ std::string DesktopFacebookClient::DialogAddress(const std::string& base, const 
 
 void DesktopFacebookClient::Deliver(FacebookEvent event)
 {
-    std::weak_ptr<bool> alive = mAlive;
-    engine::Current().GetTimers().After(0,
-                                        [this, alive, event = std::move(event)]
-                                        {
-                                            if (!alive.lock() || !mListener)
-                                                return;
-                                            Listener listener = mListener; // may be replaced by a new login
-                                            listener(event);
-                                        });
+    engine::Current().GetTimers().After(0, mLife.Bind(
+                                               [this, event = std::move(event)]
+                                               {
+                                                   if (!mListener)
+                                                       return;
+                                                   Listener listener =
+                                                       mListener; // may be replaced by a new login
+                                                   listener(event);
+                                               }));
 }
 
 void DesktopFacebookClient::CloseConsent()
@@ -88,20 +87,19 @@ void DesktopFacebookClient::Login(const std::string& appId, Listener listener,
     for (const auto& permission : permissions)
         panel->AddText("- " + Describe(permission), 28, y += 50);
 
-    std::weak_ptr<bool> alive = mAlive;
-    auto answer = [this, alive](bool allowed)
-    {
-        if (!alive.lock())
-            return;
-        CloseConsent();
-        Deliver(FacebookEvent{FacebookEventKind::Session, allowed ? "login" : "loginCancelled", "", false});
-    };
+    auto answer = mLife.Bind(
+        [this](bool allowed)
+        {
+            CloseConsent();
+            Deliver(
+                FacebookEvent{FacebookEventKind::Session, allowed ? "login" : "loginCancelled", "", false});
+        });
     const double buttonsY = panel->BodyHeight() + 40;
     const double w = panel->BodyWidth();
     panel->AddButton(
-        "Allow", w * 0.27, buttonsY, 220, 70, [answer] { answer(true); }, "facebook-allow");
+        "Allow", w * 0.27, buttonsY, 220, 70, [answer]() mutable { answer(true); }, "facebook-allow");
     panel->AddButton(
-        "Cancel", w * 0.73, buttonsY, 220, 70, [answer] { answer(false); }, "facebook-cancel");
+        "Cancel", w * 0.73, buttonsY, 220, 70, [answer]() mutable { answer(false); }, "facebook-cancel");
     mPanel = engine::RefTo(*engine::Current().GetStage().Overlay().Add(std::move(panel)));
 }
 

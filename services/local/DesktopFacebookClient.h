@@ -3,6 +3,7 @@
 #include "services/FacebookClient.h"
 #include "services/local/OverlayPanel.h"
 
+#include "engine/core/Liveness.h"
 #include "engine/display/ObjectRef.h"
 
 #include <cstdint>
@@ -51,6 +52,6 @@ class DesktopFacebookClient : public FacebookClient
     std::string mAppId;
     Listener mListener;
     engine::ObjectRef<OverlayPanel> mPanel; // set while a login waits for its answer
-    std::shared_ptr<bool> mAlive;
+    engine::Liveness mLife;
 };
 } // namespace services

@@ -36,14 +36,13 @@ std::string TitleOf(const std::vector<CatalogueEntry>& entries, const std::strin
 
 DesktopGameNetworkClient::DesktopGameNetworkClient(std::filesystem::path databaseFile,
                                                    std::string defaultAlias)
-    : mFile(std::move(databaseFile)), mDefaultAlias(std::move(defaultAlias)),
-      mAlive(std::make_shared<bool>(true))
+    : mFile(std::move(databaseFile)), mDefaultAlias(std::move(defaultAlias))
 {
 }
 
 DesktopGameNetworkClient::~DesktopGameNetworkClient()
 {
-    mAlive.reset();
+    mLife.End();
     // Waiters would call back into this client while it is being destroyed.
     mSignInWaiters.clear();
     mAliasPanelOpen = false;
@@ -73,13 +72,7 @@ bool DesktopGameNetworkClient::EnsureOpen()
 
 void DesktopGameNetworkClient::NextFrame(std::function<void()> answer)
 {
-    std::weak_ptr<bool> alive = mAlive;
-    engine::Current().GetTimers().After(0,
-                                        [alive, answer = std::move(answer)]
-                                        {
-                                            if (alive.lock())
-                                                answer();
-                                        });
+    engine::Current().GetTimers().After(0, mLife.Bind(std::move(answer)));
 }
 
 void DesktopGameNetworkClient::Init(GameNetwork network, Done done)
@@ -135,34 +128,30 @@ void DesktopGameNetworkClient::SignIn(Done done)
 
 void DesktopGameNetworkClient::AskToConfirm(const std::string& alias)
 {
-    std::weak_ptr<bool> alive = mAlive;
     engine::Current().GetAlerts().Show(
         "Signed in as " + alias, "Your scores and achievements are kept on this computer under this name.",
         {"OK", "Change..."},
-        [this, alive, alias](int button)
-        {
-            if (!alive.lock())
-                return;
-            if (button == 1)
-                FinishSignIn(alias);
-            else if (button == 2)
-                AskForAlias(alias);
-            else
-                FinishSignIn(std::nullopt);
-        });
+        mLife.Bind(
+            [this, alias](int button)
+            {
+                if (button == 1)
+                    FinishSignIn(alias);
+                else if (button == 2)
+                    AskForAlias(alias);
+                else
+                    FinishSignIn(std::nullopt);
+            }));
 }
 
 void DesktopGameNetworkClient::AskForAlias(const std::string& alias)
 {
-    std::weak_ptr<bool> alive = mAlive;
-    auto done = [this, alive](std::optional<std::string> chosen)
-    {
-        if (!alive.lock())
-            return;
-        mPanel.Reset();
-        mAliasPanelOpen = false;
-        FinishSignIn(chosen);
-    };
+    auto done = mLife.Bind(
+        [this](std::optional<std::string> chosen)
+        {
+            mPanel.Reset();
+            mAliasPanelOpen = false;
+            FinishSignIn(chosen);
+        });
     ShowPanel(std::make_unique<AliasEntryPanel>(alias, std::move(done)));
     mAliasPanelOpen = true;
 }
@@ -171,7 +160,12 @@ void DesktopGameNetworkClient::FinishSignIn(std::optional<std::string> alias)
 {
     bool ok = false;
     if (alias && !alias->empty() && EnsureOpen())
-        ok = mStore.SignIn(GameNetworkStore::Player{RandomHex32(), *alias});
+    {
+        const engine::Status kept = mStore.SignIn(GameNetworkStore::Player{RandomHex32(), *alias});
+        ok = kept.IsOk();
+        if (!kept && engine::HasCurrent())
+            engine::Current().Console("gamenet: " + kept.Message());
+    }
     auto waiters = std::move(mSignInWaiters);
     mSignInWaiters.clear();
     for (auto& done : waiters)

@@ -4,6 +4,7 @@
 #include "services/local/GameNetworkStore.h"
 #include "services/local/OverlayPanel.h"
 
+#include "engine/core/Liveness.h"
 #include "engine/display/ObjectRef.h"
 
 #include <filesystem>
@@ -71,6 +72,6 @@ class DesktopGameNetworkClient : public GameNetworkClient
     engine::ObjectRef<OverlayPanel> mPanel;
     // The open panel is the alias keyboard of a sign-in still waiting for its answer.
     bool mAliasPanelOpen = false;
-    std::shared_ptr<bool> mAlive;
+    engine::Liveness mLife;
 };
 } // namespace services

@@ -63,7 +63,7 @@ void DesktopPushClient::Tag(const std::string& key, int value)
 // A tag that cannot be written stays in memory for this run; the caller never hears of it.
 void DesktopPushClient::Write()
 {
-    engine::RecordFile::Save(mFile, mRecord, FORMAT, 0600);
+    static_cast<void>(engine::RecordFile::Save(mFile, mRecord, FORMAT, 0600));
 }
 
 const engine::RecordFile::Format& DesktopPushClient::Format()

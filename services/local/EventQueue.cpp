@@ -76,22 +76,19 @@ void EventQueue::LoadFile()
                                    "has lines that are not events; the others are kept");
     if (DropOverflow())
         mNeedsRewrite = true;
+    // A rewrite that fails leaves the flag set: the next change tries again.
     if (mNeedsRewrite)
-        Rewrite();
+        static_cast<void>(Rewrite());
 }
 
-bool EventQueue::Rewrite()
+engine::Status EventQueue::Rewrite()
 {
     std::string text;
     for (const auto& line : mLines)
         text += line + "\n";
-    if (!engine::SafeFile::Replace(mFile, text, 0600))
-    {
-        mNeedsRewrite = true;
-        return false;
-    }
-    mNeedsRewrite = false;
-    return true;
+    engine::Status written = engine::SafeFile::Replace(mFile, text, 0600);
+    mNeedsRewrite = !written;
+    return written;
 }
 
 bool EventQueue::DropOverflow()
@@ -106,18 +103,16 @@ bool EventQueue::DropOverflow()
     return true;
 }
 
-bool EventQueue::Push(std::string line)
+engine::Status EventQueue::Push(std::string line)
 {
     mLines.push_back(std::move(line));
     // A full queue drops its oldest event; the file then has to lose it too.
     if (DropOverflow() || mNeedsRewrite)
         return Rewrite();
-    if (!engine::SafeFile::Append(mFile, mLines.back() + "\n", 0600))
-    {
+    engine::Status appended = engine::SafeFile::Append(mFile, mLines.back() + "\n", 0600);
+    if (!appended)
         mNeedsRewrite = true;
-        return false;
-    }
-    return true;
+    return appended;
 }
 
 std::string EventQueue::FrontBatch(size_t count) const
@@ -132,7 +127,7 @@ std::string EventQueue::FrontBatch(size_t count) const
     return body + "]";
 }
 
-bool EventQueue::PopFront(size_t count)
+engine::Status EventQueue::PopFront(size_t count)
 {
     for (size_t i = 0; i < count && !mLines.empty(); ++i)
         mLines.pop_front();

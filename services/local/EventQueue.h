@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -30,15 +32,15 @@ class EventQueue
     // Without a check, any JSON object is an event.
     explicit EventQueue(std::filesystem::path file, EventCheck isEvent = {});
 
-    // Appends one event (a JSON text without line breaks). False when the file could not
-    // be written; the event is still queued in memory.
-    bool Push(std::string line);
+    // Appends one event (a JSON text without line breaks). Fails when the file could not be
+    // written; the event is still queued in memory.
+    engine::Status Push(std::string line);
     // The first `count` events, as a JSON array.
     std::string FrontBatch(size_t count) const;
-    // Drops the first `count` events and rewrites the file. False when the rewrite failed:
+    // Drops the first `count` events and rewrites the file. Fails when the rewrite failed:
     // the file then still holds the dropped events until the next successful rewrite, so
     // after a crash they may be delivered twice, but none is lost.
-    bool PopFront(size_t count);
+    engine::Status PopFront(size_t count);
 
     size_t Size() const { return mLines.size(); }
     bool Empty() const { return mLines.empty(); }
@@ -48,7 +50,7 @@ class EventQueue
 
   private:
     void LoadFile();
-    bool Rewrite();
+    engine::Status Rewrite();
     // Drops the oldest events beyond MAX_EVENTS; true when it dropped any.
     bool DropOverflow();
 

@@ -107,10 +107,13 @@ std::optional<GameNetworkStore::Player> GameNetworkStore::SignedInPlayer()
     return Player{st.Text(0), st.Text(1)};
 }
 
-bool GameNetworkStore::SignIn(const Player& player)
+engine::Status GameNetworkStore::SignIn(const Player& player)
 {
     Statement st(mDb, "INSERT OR REPLACE INTO player (slot, player_id, alias) VALUES (1, ?1, ?2)");
-    return st.Bind(1, player.id).Bind(2, player.alias).Step() == SQLITE_DONE;
+    if (st.Bind(1, player.id).Bind(2, player.alias).Step() != SQLITE_DONE)
+        return engine::Error{std::string("cannot keep the signed-in player: ") +
+                             (mDb ? sqlite3_errmsg(mDb) : "the store is not open")};
+    return {};
 }
 
 bool GameNetworkStore::SubmitScore(const std::string& leaderboard, const Player& player, double value,

@@ -55,7 +55,7 @@ class GameNetworkStore
     bool IsOpen() const { return mDb != nullptr; }
 
     std::optional<Player> SignedInPlayer();
-    bool SignIn(const Player& player);
+    engine::Status SignIn(const Player& player);
 
     // Keeps the lower of the stored and the new value; returns whether the new one is kept.
     // A score that cannot be written because the database stays locked is kept in memory and

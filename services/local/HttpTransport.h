@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,8 +25,8 @@ class HttpTransport
     };
 
     virtual ~HttpTransport() = default;
-    // Starts a post; false when it could not even be started (nothing is then running).
-    virtual bool Begin(const Post& post) = 0;
+    // Starts a post; fails when it could not even be started (nothing is then running).
+    virtual engine::Status Begin(const Post& post) = 0;
     // Once the post has finished: whether it was delivered (a 2xx answer). Nothing while it
     // runs or when none was started.
     virtual std::optional<bool> Poll() = 0;

@@ -74,14 +74,14 @@ class FetchTransport : public HttpTransport
   public:
     ~FetchTransport() override { Cancel(); }
 
-    bool Begin(const Post& post) override
+    engine::Status Begin(const Post& post) override
     {
         Cancel();
         // The address comes from a settings file: only web addresses.
         if (!IsWebAddress(post.url))
         {
             mLastResult = 1;
-            return false;
+            return engine::Error{"not a web address: " + post.url};
         }
         nlohmann::json headers = nlohmann::json::object();
         for (const auto& [name, value] : post.headers)
@@ -89,7 +89,7 @@ class FetchTransport : public HttpTransport
         const std::string headerText = headers.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         mId = quillomat_post_begin(post.url.c_str(), headerText.c_str(), post.body.data(),
                                    static_cast<int>(post.body.size()), static_cast<int>(post.timeoutMs));
-        return true;
+        return {};
     }
 
     std::optional<bool> Poll() override

@@ -116,7 +116,7 @@ class MatchPlayTest : public ::testing::TestWithParam<const char*>
         const app::Config config = ScriptedRunConfig(mDocs);
         auto cfg = app::MakeEngineConfig(config, 0, 1);
         cfg.headless = true;
-        mEngine = std::make_unique<engine::Engine>(cfg);
+        mEngine = engine::Engine::Create(cfg).Value();
         engine::SetCurrent(mEngine.get());
         const auto status = app::PreparePlatform(config.settings);
         ASSERT_TRUE(status) << status.Message();
@@ -141,8 +141,9 @@ class MatchPlayTest : public ::testing::TestWithParam<const char*>
     void Run(const std::string& line)
     {
         mTranscript += line + "\n";
-        std::string error;
-        ASSERT_EQ(mDriver->RunLine(line, error), app::Driver::Outcome::Next) << line << ": " << error;
+        const app::Driver::LineResult ran = mDriver->RunLine(line);
+        ASSERT_TRUE(ran) << line << ": " << ran.Message();
+        ASSERT_EQ(*ran, app::Driver::Outcome::Next) << line;
     }
     nlohmann::json Dump()
     {

@@ -112,7 +112,7 @@ class StartupTest : public ::testing::Test
             test.Record("cancel reminders");
             NotificationCenter::CancelAll();
         }
-        bool Schedule(int64_t in, const services::LocalNotification& n) override
+        engine::Status Schedule(int64_t in, const services::LocalNotification& n) override
         {
             if (test.mSteps.empty() || test.mSteps.back().what != "schedule reminders")
                 test.Record("schedule reminders");

@@ -80,9 +80,9 @@ TEST_F(NotificationCenterTest, WhileRunningANotificationArrivesOnTheFirstFrameAt
     NotificationCenter center(Record());
     std::vector<std::string> arrived;
     center.SetListener([&](const LocalNotification& n) { arrived.push_back(n.alert); });
-    center.Schedule(10, {"a", 1, "alarm.caf"});
-    center.Schedule(10, {"b", 2, "alarm.caf"});
-    center.Schedule(20, {"c", 3, "alarm.caf"});
+    EXPECT_TRUE(center.Schedule(10, {"a", 1, "alarm.caf"}));
+    EXPECT_TRUE(center.Schedule(10, {"b", 2, "alarm.caf"}));
+    EXPECT_TRUE(center.Schedule(20, {"c", 3, "alarm.caf"}));
 
     StepToSecond(9.99);
     EXPECT_TRUE(arrived.empty());
@@ -94,7 +94,7 @@ TEST_F(NotificationCenterTest, WhileRunningANotificationArrivesOnTheFirstFrameAt
         [&](const LocalNotification& n)
         {
             arrived.push_back(n.alert);
-            center.Schedule(0, {n.alert + "+", 4, "alarm.caf"});
+            EXPECT_TRUE(center.Schedule(0, {n.alert + "+", 4, "alarm.caf"}));
         });
     StepToSecond(25);
     EXPECT_EQ(arrived, (std::vector<std::string>{"a", "b", "c"}));
@@ -110,7 +110,7 @@ TEST_F(NotificationCenterTest, NotificationsDueWhileTheProgramWasClosedArrivedTh
         NotificationCenter center(Record());
         center.SetBadge(0);
         for (int badge = 1; badge <= 3; ++badge)
-            center.Schedule(badge * 100, {"r" + std::to_string(badge), badge, "alarm.caf"});
+            EXPECT_TRUE(center.Schedule(badge * 100, {"r" + std::to_string(badge), badge, "alarm.caf"}));
     }
     StartAt(EPOCH + 250);
     NotificationCenter center(Record());

@@ -92,7 +92,7 @@ class TestEngine
     void Start(const engine::EngineConfig& config, const std::filesystem::path& docs)
     {
         Stop();
-        mEngine = std::make_unique<engine::Engine>(HeadlessConfig(docs, config));
+        mEngine = engine::Engine::Create(HeadlessConfig(docs, config)).Value();
         engine::SetCurrent(mEngine.get());
     }
     void Stop()

@@ -1,12 +1,16 @@
 // What the browser test and the benchmarks share: Debian's Chromium, headless, driven by
-// puppeteer-core as a phone, and the page contract of docs/driver.md.
+// puppeteer-core as a phone, and the page contract of docs/driver.md. Below them, the three
+// engines the browser test runs its checks in (Chromium, Firefox ESR, WebKitGTK) behind one
+// small interface (openEngine).
 import puppeteer from "puppeteer-core";
+import { spawn } from "node:child_process";
+import { createServer } from "node:net";
 import { inflateSync } from "node:zlib";
 
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-
-export async function launch() {
+export async function launch(extraArgs = []) {
   const args = [
+    ...extraArgs,
     "--headless=new",
     // Software WebGL (no GPU here), kept without the warning that it is unsafe.
     "--enable-unsafe-swiftshader",
@@ -22,11 +26,12 @@ export async function launch() {
   });
 }
 
-// A tab as a phone; every uncaught page error lands in `errors`.
-export async function phonePage(browser, errors) {
+// A tab as a phone (or another screen: `viewport` as puppeteer's); every uncaught page error
+// lands in `errors`.
+export async function phonePage(browser, errors, viewport = PHONE) {
   const page = await browser.newPage();
   await page.emulate({
-    viewport: PHONE,
+    viewport,
     userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36",
   });
   page.on("pageerror", (error) => errors.push(error.message));
@@ -128,4 +133,226 @@ export function distinctColours(png, step = 16) {
       seen.add((png.pixels[i] << 16) | (png.pixels[i + 1] << 8) | png.pixels[i + 2]);
     }
   return seen.size;
+}
+
+// ---- The engines of the browser test ----------------------------------------------------
+//
+// openEngine(name) gives {name, can, newPage(viewport), close()}; a page gives goto, reload,
+// evaluate(fn, ...args), tap(x, y) and press(x, y) / release (CSS pixels; a finger where the
+// driver has one), click(x, y), key(name), screenshot() (a PNG buffer), background(ms) and
+// close(). `can` names what the engine's driver can do; a check that needs more is skipped
+// there, with the reason.
+
+const CHROMIUM_UA =
+  "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36";
+
+// A puppeteer page (Chromium over CDP, Firefox over WebDriver BiDi) as an engine page.
+function puppeteerPage(page, browser, engineName) {
+  return {
+    raw: page,
+    goto: (url) => page.goto(url),
+    reload: () => page.reload(),
+    evaluate: (fn, ...args) => page.evaluate(fn, ...args),
+    tap: (x, y) => page.touchscreen.tap(x, y),
+    press: (x, y) => page.touchscreen.touchStart(x, y),
+    move: (x, y) => page.touchscreen.touchMove(x, y),
+    release: () => page.touchscreen.touchEnd(),
+    click: (x, y) => page.mouse.click(x, y),
+    key: (name) => page.keyboard.press(name),
+    screenshot: async () => Buffer.from(await page.screenshot({ type: "png" })),
+    // A second page in front for `ms`: the first becomes a real background tab (no frames).
+    background: async (ms, during) => {
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await new Promise((r) => setTimeout(r, ms));
+      if (during) await during();
+      await page.bringToFront();
+      await other.close();
+    },
+    close: () => page.close(),
+    engine: engineName,
+  };
+}
+
+async function chromiumEngine() {
+  const browser = await launch();
+  return {
+    name: "chromium",
+    can: { touch: true, cdp: true, preload: true, background: true, contexts: true, dpr: true },
+    browser,
+    async newPage(viewport = PHONE, { context } = {}) {
+      const page = await (context || browser).newPage();
+      await page.emulate({ viewport, userAgent: CHROMIUM_UA });
+      return puppeteerPage(page, context || browser, "chromium");
+    },
+    newContext: () => browser.createBrowserContext(),
+    close: () => browser.close(),
+  };
+}
+
+async function firefoxEngine() {
+  const browser = await puppeteer.launch({
+    browser: "firefox",
+    executablePath: process.env.FIREFOX || "/usr/bin/firefox-esr",
+    // Under Xvfb (tests/web/run.sh): headless Firefox has no WebGL.
+    headless: !process.env.DISPLAY,
+    extraPrefsFirefox: { "media.autoplay.default": 0, "dom.w3c_touch_events.enabled": 1 },
+  });
+  return {
+    name: "firefox",
+    can: { touch: true, cdp: false, preload: true, background: true, contexts: true, dpr: true },
+    browser,
+    async newPage(viewport = PHONE, { context } = {}) {
+      const page = await (context || browser).newPage();
+      await page.setViewport({ width: viewport.width, height: viewport.height,
+                               deviceScaleFactor: viewport.deviceScaleFactor || 1 });
+      return puppeteerPage(page, context || browser, "firefox");
+    },
+    newContext: () => browser.createBrowserContext(),
+    close: () => browser.close(),
+  };
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on("error", reject);
+  });
+}
+
+// WebKitGTK through WebKitWebDriver: the W3C WebDriver protocol over plain HTTP. Its pointer
+// actions of type "touch" arrive in the page as mouse events, and it reports no console (the
+// page keeps its own record, window.quillomat.lines).
+async function webkitEngine({ args = [] } = {}) {
+  const port = await freePort();
+  const driver = spawn(process.env.WEBKIT_DRIVER || "WebKitWebDriver", [`--port=${port}`],
+                       { stdio: ["ignore", "ignore", "pipe"] });
+  let driverLog = "";
+  driver.stderr.on("data", (d) => { driverLog = (driverLog + d).slice(-2000); });
+  const base = `http://127.0.0.1:${port}`;
+  const call = async (method, path, body) => {
+    const response = await fetch(base + path, {
+      method, headers: { "Content-Type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const answer = await response.json();
+    if (!response.ok || (answer.value && answer.value.error))
+      throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(answer.value).slice(0, 400)}`);
+    return answer.value;
+  };
+  for (let i = 0; ; i++) {
+    try {
+      await call("GET", "/status");
+      break;
+    } catch (error) {
+      if (i > 100) throw new Error(`WebKitWebDriver did not start: ${driverLog}`);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  const capabilities = { browserName: "MiniBrowser" };
+  // MiniBrowser takes WebKit's settings as options (--enable-webgl=false).
+  if (args.length)
+    capabilities["webkitgtk:browserOptions"] = {
+      binary: process.env.MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
+      args: ["--automation", ...args],
+    };
+  const session = await call("POST", "/session", { capabilities: { alwaysMatch: capabilities } });
+  const id = session.sessionId;
+  const s = (path) => `/session/${id}${path}`;
+  const pointer = (type, actions) => call("POST", s("/actions"), {
+    actions: [{ type: "pointer", id: type, parameters: { pointerType: type }, actions }],
+  });
+  const at = (x, y) => ({ type: "pointerMove", duration: 0, origin: "viewport", x: Math.round(x), y: Math.round(y) });
+  const page = {
+    engine: "webkit",
+    goto: (url) => call("POST", s("/url"), { url }),
+    reload: () => call("POST", s("/refresh"), {}),
+    evaluate: (fn, ...args) => call("POST", s("/execute/sync"), {
+      script: `return (${fn.toString()}).apply(null, arguments);`, args,
+    }),
+    tap: (x, y) => pointer("touch", [at(x, y), { type: "pointerDown", button: 0 }, { type: "pause", duration: 30 },
+                                     { type: "pointerUp", button: 0 }]),
+    press: async (x, y) => { page.pressed = [at(x, y), { type: "pointerDown", button: 0 }]; },
+    move: async (x, y) => { page.pressed.push(at(x, y)); },
+    release: () => pointer("touch", [...page.pressed, { type: "pointerUp", button: 0 }]),
+    click: (x, y) => pointer("mouse", [at(x, y), { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }]),
+    key: (name) => {
+      const value = { Tab: "\uE004", Enter: "\uE007", Escape: "\uE00C", Shift: "\uE008" }[name] || name;
+      return call("POST", s("/actions"), { actions: [{ type: "key", id: "keys", actions: [
+        { type: "keyDown", value }, { type: "keyUp", value }] }] });
+    },
+    screenshot: async () => Buffer.from(await call("GET", s("/screenshot")), "base64"),
+    close: async () => {},
+  };
+  return {
+    name: "webkit",
+    can: { touch: false, cdp: false, preload: false, background: false, contexts: false, dpr: false },
+    async newPage(viewport = PHONE) {
+      // The window's outer size; the page's own viewport is read back from it.
+      await call("POST", s("/window/rect"), { width: viewport.width, height: viewport.height });
+      return page;
+    },
+    close: async () => {
+      try {
+        await call("DELETE", s(""));
+      } catch (error) {}
+      driver.kill();
+    },
+  };
+}
+
+export const ENGINES = { chromium: chromiumEngine, firefox: firefoxEngine, webkit: webkitEngine };
+
+export function openEngine(name, options) {
+  const open = ENGINES[name];
+  if (!open) throw new Error(`no engine ${name} (${Object.keys(ENGINES).join(", ")})`);
+  return open(options);
+}
+
+// The same helpers over an engine page (they also take a puppeteer page, through its
+// evaluate and touchscreen).
+export async function ready(p, timeout = 30000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    if (await p.evaluate(() => !!(window.quillomat && window.quillomat.ready))) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error("the page did not get ready");
+}
+
+export const state = (p) => p.evaluate(() => (window.quillomat && window.quillomat.dump()) || null);
+
+export async function waitFor(p, test, what, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < end) {
+    last = await state(p);
+    if (last && test(last)) return last;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`timed out waiting for ${what}; last dump: ${JSON.stringify(last).slice(0, 600)}`);
+}
+
+export const toClient = (p, x, y) => p.evaluate((x, y) => window.quillomat.contentToClient(x, y), x, y);
+
+export async function touchAt(p, x, y) {
+  const c = await toClient(p, x, y);
+  await p.tap(c.x, c.y);
+}
+
+export async function touchButton(p, name) {
+  const d = await state(p);
+  const b = d.buttons && d.buttons[name];
+  if (!b) throw new Error(`no button ${name} on screen: ${JSON.stringify(d.buttons)}`);
+  await touchAt(p, b[0] + b[2] / 2, b[1] + b[3] / 2);
+}
+
+export async function touchLine(p, id) {
+  const c = await p.evaluate((id) => window.quillomat.lineCenter(id), id);
+  if (!c) throw new Error(`no line ${id} on screen`);
+  await touchAt(p, c.x, c.y);
 }

@@ -151,6 +151,7 @@ int main(int argc, char** argv)
         for (const auto& image : AllImages())
             jobs.emplace_back([root, image]() { WriteImageAsset(image, root); });
         jobs.emplace_back([root]() { WriteIcons(root); });
+        jobs.emplace_back([root]() { WriteWebIcons(root); });
         jobs.emplace_back(
             [root]()
             {

@@ -12,4 +12,9 @@ bool KeepWindowPixels()
     // The software surface keeps its pixels already; a GPU window here swaps them away.
     return false;
 }
+
+bool SoftwareSurfaceAtDevicePixels()
+{
+    return true;
+}
 } // namespace engine

@@ -3,11 +3,13 @@
 namespace engine
 {
 // The documents folder of the page. The browser gives a page no lasting files, so the folder
-// is a memory file system mounted at DOCUMENTS_DIR whose contents live in the site's
-// IndexedDB: BrowserStorage.js (the page's pre-script) mounts it and loads it before main,
-// and every write the program completes (SafeFile's listener, a database's commit) copies
-// it back right after the write. Storage that is blocked or full costs one console line and
-// the game runs on, keeping its progress in memory.
+// is a memory folder at DOCUMENTS_DIR whose files live in the site's IndexedDB:
+// BrowserStorage.js (the page's pre-script) loads it before main, and every write the program
+// completes (SafeFile's listener, a database's commit) copies it back right after the write,
+// in one transaction, so a failed copy leaves what was stored before whole. A store that is
+// missing, refused, full or silent is told once to StorageHealth with a sentence for the
+// player (and on the console); the game runs on, keeping its progress in memory, and a failed
+// copy is tried again.
 class BrowserStorage
 {
   public:

@@ -1,5 +1,6 @@
 #include "engine/system/web/BrowserLoop.h"
 
+#include "engine/core/LoopTime.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/web/BrowserStorage.h"
 #include "engine/system/Engine.h"
@@ -24,16 +25,21 @@ constexpr double MOUSE_AFTER_FINGER_MS = 800;
 // The animation frame comes about every 16.7 ms; a step due within this much of the callback
 // runs in it rather than a whole frame later.
 constexpr double STEP_SLACK_MS = 2;
+// A visible page gets an animation frame about every 16.7 ms, or a few a second when the
+// browser is busy; a longer gap is a page that was frozen or hidden without telling, and
+// counts no more than this.
+constexpr double LONGEST_FRAME_MS = 500;
 
 struct LoopState
 {
     Engine* engine = nullptr;
     std::function<void()> onFrameDrawn;
-    double last = 0; // real ms of the last step
+    LoopTime time{LONGEST_FRAME_MS};
     bool redraw = true;
     bool suspended = false;
     bool mouseDown = false;
     std::optional<SDL_FingerID> finger; // the finger that is the game's touch
+    double touchX = -1, touchY = -1;    // where the last touch began, in content units
     double fingerSeenMs = -1e9;         // real ms of the last finger event
     BrowserLoop::Stats stats;
 };
@@ -67,6 +73,8 @@ bool Translate(const SDL_Event& ev, double now)
         if (ev.button.button != SDL_BUTTON_LEFT || MouseFromFinger(ev.button.which, now))
             return false;
         gLoop.mouseDown = true;
+        gLoop.touchX = ev.button.x;
+        gLoop.touchY = ev.button.y;
         engine.QueueTouch(Phase::Began, ev.button.x, ev.button.y, MOUSE_TOUCH_ID);
         return true;
     case SDL_MOUSEMOTION:
@@ -91,6 +99,8 @@ bool Translate(const SDL_Event& ev, double now)
             return false;
         gLoop.finger = ev.tfinger.fingerId;
         const auto [x, y] = FingerPoint(ev.tfinger);
+        gLoop.touchX = x;
+        gLoop.touchY = y;
         engine.QueuePointer(std::nullopt);
         engine.QueueTouch(Phase::Began, x, y, FINGER_TOUCH_ID);
         return true;
@@ -124,16 +134,19 @@ void Frame()
 {
     Engine& engine = *gLoop.engine;
     const double now = emscripten_get_now();
+    gLoop.time.Turn(now);
     bool wanted = false;
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
         wanted = Translate(ev, now) || wanted;
-    // The engine's clock moves by the real time since the previous step. A step is due for
-    // queued input, for anything that runs every frame (IdleMs 0) and when a timer comes due.
-    if (wanted || now - gLoop.last + STEP_SLACK_MS >= engine.IdleMs())
+    // The engine's clock moves by the real time since the previous step, less the time the
+    // page was hidden or frozen (LoopTime). A step is due for queued input, for anything that
+    // runs every frame (IdleMs 0) and when a timer comes due.
+    if (wanted || gLoop.time.CountedMs() + STEP_SLACK_MS >= engine.IdleMs())
     {
-        engine.StepTo(engine.GetClock().NowMs() + (now - gLoop.last));
-        gLoop.last = now;
+        const LoopTime::Span span = gLoop.time.Take();
+        engine.GetClock().LeaveOut(span.awayMs);
+        engine.StepTo(engine.GetClock().NowMs() + span.countedMs);
     }
     // A hidden page gets no frames from a browser at all; one that still calls (a test's
     // pretended visibility) steps as a minimised window does, without drawing.
@@ -160,7 +173,7 @@ void BrowserLoop::Start(Engine& engine, std::function<void()> onFrameDrawn)
 {
     gLoop.engine = &engine;
     gLoop.onFrameDrawn = std::move(onFrameDrawn);
-    gLoop.last = emscripten_get_now();
+    gLoop.time.Start(emscripten_get_now());
     // 0 frames a second: the browser's animation frames. The call returns (no simulated
     // infinite loop), and main with it.
     emscripten_set_main_loop(&Frame, 0, 0);
@@ -181,6 +194,11 @@ void BrowserLoop::SetPageVisible(bool visible)
     if (!gLoop.engine || visible != gLoop.suspended)
         return;
     gLoop.suspended = !visible;
+    // From here to the page's return no time passes for the game.
+    if (visible)
+        gLoop.time.Resume(emscripten_get_now());
+    else
+        gLoop.time.Suspend(emscripten_get_now());
     if (!visible)
     {
         // A hidden page gets no more frames (and may be closed): the suspend runs now, and
@@ -194,7 +212,17 @@ void BrowserLoop::SetPageVisible(bool visible)
 }
 } // namespace engine
 
-extern "C" EMSCRIPTEN_KEEPALIVE void quillomat_page_visible(int visible)
+extern "C"
 {
-    engine::BrowserLoop::SetPageVisible(visible != 0);
+    EMSCRIPTEN_KEEPALIVE void quillomat_page_visible(int visible)
+    {
+        engine::BrowserLoop::SetPageVisible(visible != 0);
+    }
+
+    // Where the last touch (a finger or the mouse) began, in content units: x, then y (the
+    // page's test contract; -1 before any).
+    EMSCRIPTEN_KEEPALIVE double quillomat_last_touch(int coordinate)
+    {
+        return coordinate == 0 ? engine::gLoop.touchX : engine::gLoop.touchY;
+    }
 }

@@ -14,8 +14,9 @@ class Engine;
 // Input as on the desktop, for a touch screen first: the first finger down is the game's
 // touch and further fingers are ignored until it lifts; a mouse press is a touch too, but the
 // mouse events SDL or the browser make from a finger never press a second time. The page
-// going hidden (visibilitychange, pagehide) is the application's suspend event, visible again
-// its resume.
+// going hidden (visibilitychange, pagehide, freeze) is the application's suspend event, visible
+// again its resume; in between, and over any long gap between frames, the engine's clock
+// stands still (LoopTime).
 class BrowserLoop
 {
   public:

@@ -46,7 +46,7 @@ class DisplayTest : public ::testing::Test
         cfg.screenHeight = screenH;
         cfg.assetDir = AssetDir();
         cfg.documentsDir = Dir() / "docs";
-        mEngine = std::make_unique<Engine>(cfg);
+        mEngine = Engine::Create(cfg).Value();
         SetCurrent(mEngine.get());
         mEngine->GetFonts().Register("Test", FONT_FILE);
     }

@@ -106,9 +106,12 @@ TEST(FontsTest, RegistersATableRelativeToItsFolderAndFallsBackToTheFirst)
 
     Fonts fonts;
     EXPECT_TRUE(fonts.FileFor("Gotham Black").empty());
-    EXPECT_FALSE(fonts.RegisterFromFile(dir / "bad.json"));
-    EXPECT_FALSE(fonts.RegisterFromFile(dir / "missing.json"));
-    ASSERT_TRUE(fonts.RegisterFromFile(dir / "fonts.json"));
+    const engine::Status bad = fonts.RegisterFromFile(dir / "bad.json");
+    EXPECT_NE(bad.Message().find("is not a JSON object"), std::string::npos) << bad.Message();
+    const engine::Status missing = fonts.RegisterFromFile(dir / "missing.json");
+    EXPECT_NE(missing.Message().find("cannot read"), std::string::npos) << missing.Message();
+    const engine::Status read = fonts.RegisterFromFile(dir / "fonts.json");
+    ASSERT_TRUE(read) << read.Message();
     EXPECT_EQ(fonts.FileFor("Other"), dir / "sub/b.ttf");
     EXPECT_EQ(fonts.FileFor("Broken"), dir / "a.otf") << "a non-string entry is skipped";
     EXPECT_EQ(fonts.FileFor("Unknown"), dir / "a.otf");

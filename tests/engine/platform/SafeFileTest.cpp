@@ -270,7 +270,7 @@ TEST_F(SafeFileTest, WritesTheStorageDoesNotKeepAreReported)
     struct Case
     {
         const char* what;
-        std::function<bool()> write;
+        std::function<engine::Status()> write;
         const char* words; // empty: not reported
     };
     std::ofstream(mDir.Path() / "file") << "x";
@@ -289,7 +289,7 @@ TEST_F(SafeFileTest, WritesTheStorageDoesNotKeepAreReported)
              rlimit tiny = old;
              tiny.rlim_cur = 1;
              ::setrlimit(RLIMIT_FSIZE, &tiny);
-             const bool ok = SafeFile::Append(mDir.Path() / "queue.jsonl", "a line\n");
+             engine::Status ok = SafeFile::Append(mDir.Path() / "queue.jsonl", "a line\n");
              ::setrlimit(RLIMIT_FSIZE, &old);
              std::signal(SIGXFSZ, oldHandler);
              return ok;
@@ -302,7 +302,9 @@ TEST_F(SafeFileTest, WritesTheStorageDoesNotKeepAreReported)
     {
         SCOPED_TRACE(c.what);
         engine::StorageHealth::Reset();
-        EXPECT_FALSE(c.write());
+        const engine::Status written = c.write();
+        EXPECT_FALSE(written);
+        EXPECT_NE(written.Message().find("cannot write"), std::string::npos) << written.Message();
         EXPECT_EQ(engine::StorageHealth::Unkept(), *c.words != 0);
         if (*c.words)
         {

@@ -5,7 +5,9 @@
 #include "engine/display/Group.h"
 #include "engine/display/Shapes.h"
 
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,7 +201,7 @@ TEST(EngineLifetimeTest, DestroyingTheEngineFreesTheTreeAndLeavesNoCurrentEngine
     cfg.documentsDir = std::filesystem::temp_directory_path();
     engine::TimerHandle handle;
     {
-        auto eng = std::make_unique<engine::Engine>(cfg);
+        auto eng = engine::Engine::Create(cfg).Value();
         engine::SetCurrent(eng.get());
         auto* g = eng->Root().New<engine::Group>();
         g->New<engine::Rect>(5, 5);
@@ -211,20 +213,39 @@ TEST(EngineLifetimeTest, DestroyingTheEngineFreesTheTreeAndLeavesNoCurrentEngine
     handle.Cancel(); // outlived its engine: harmless
 }
 
+TEST(EngineLifetimeTest, AWindowEngineThatCannotStartSdlSaysWhyAndLeavesNothingCurrent)
+{
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    engine::EngineConfig cfg;
+    cfg.headless = false;
+    cfg.assetDir = QUILLO_ASSET_DIR;
+    cfg.documentsDir = std::filesystem::temp_directory_path();
+    auto made = engine::Engine::Create(cfg);
+    if (saved)
+        ::setenv("SDL_VIDEODRIVER", saved->c_str(), 1);
+    else
+        ::unsetenv("SDL_VIDEODRIVER");
+    ASSERT_FALSE(made);
+    EXPECT_NE(made.Message().find("cannot start SDL"), std::string::npos) << made.Message();
+    EXPECT_FALSE(engine::HasCurrent());
+}
+
 TEST(EngineLifetimeTest, AnEngineMadeWhileAnotherIsCurrentCountsItsOwnObjects)
 {
     engine::EngineConfig cfg;
     cfg.assetDir = QUILLO_ASSET_DIR;
     cfg.documentsDir = std::filesystem::temp_directory_path();
-    engine::Engine first(cfg);
-    engine::SetCurrent(&first);
-    const size_t firstCount = first.Stats().displayObjects;
+    auto first = engine::Engine::Create(cfg).Value();
+    engine::SetCurrent(first.get());
+    const size_t firstCount = first->Stats().displayObjects;
     {
-        engine::Engine second(cfg);
-        EXPECT_EQ(first.Stats().displayObjects, firstCount);
-        EXPECT_EQ(second.Stats().displayObjects, firstCount);
+        auto second = engine::Engine::Create(cfg).Value();
+        EXPECT_EQ(first->Stats().displayObjects, firstCount);
+        EXPECT_EQ(second->Stats().displayObjects, firstCount);
     }
-    EXPECT_EQ(first.Stats().displayObjects, firstCount);
+    EXPECT_EQ(first->Stats().displayObjects, firstCount);
     EXPECT_TRUE(engine::HasCurrent());
     engine::SetCurrent(nullptr);
 }

@@ -23,15 +23,10 @@ TEST(EngineWindowSignalsTest, StopSignalsEndTheWindowLoopThroughItsQuitPath)
         cfg.headless = false;
         cfg.assetDir = QUILLO_ASSET_DIR;
         cfg.documentsDir = std::filesystem::temp_directory_path();
-        std::unique_ptr<engine::Engine> eng;
-        try
-        {
-            eng = std::make_unique<engine::Engine>(cfg);
-        }
-        catch (const std::exception& e)
-        {
-            GTEST_SKIP() << "no offscreen window here: " << e.what();
-        }
+        auto made = engine::Engine::Create(cfg);
+        if (!made)
+            GTEST_SKIP() << "no offscreen window here: " << made.Message();
+        std::unique_ptr<engine::Engine> eng = std::move(made).Value();
         engine::SetCurrent(eng.get());
         std::vector<engine::AppEvent> events;
         eng->GetAppEvents().Subscribe([&](engine::AppEvent e) { events.push_back(e); });

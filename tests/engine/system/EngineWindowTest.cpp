@@ -5,9 +5,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -36,14 +38,10 @@ class EngineWindowTest : public ::testing::Test
         cfg.screenHeight = 1136;
         cfg.assetDir = QUILLO_ASSET_DIR;
         cfg.documentsDir = std::filesystem::temp_directory_path();
-        try
-        {
-            mEngine = std::make_unique<engine::Engine>(cfg);
-        }
-        catch (const std::exception& e)
-        {
-            GTEST_SKIP() << "no offscreen window here: " << e.what();
-        }
+        auto made = engine::Engine::Create(cfg);
+        if (!made)
+            GTEST_SKIP() << "no offscreen window here: " << made.Message();
+        mEngine = std::move(made).Value();
         engine::SetCurrent(mEngine.get());
     }
     void TearDown() override
@@ -355,5 +353,42 @@ TEST_F(EngineWindowTest, RequestQuitEndsARestingLoop)
     mEngine->GetTimers().After(50, [&] { mEngine->RequestQuit(); });
     mEngine->RunWindowLoop();
     EXPECT_EQ(app, (std::vector<AppEvent>{AppEvent::Exit}));
+}
+
+// A hidden (or minimised) window takes no time from the engine's clock, though a tween would
+// step every frame: the loop rests until the window comes back, and the calendar keeps the
+// time away (taken at each of the loop's rests, a second each: two of them here).
+TEST_F(EngineWindowTest, TimeWhileTheWindowIsHiddenDoesNotCount)
+{
+    auto* plate = mEngine->Root().New<engine::Rect>(100, 100);
+    engine::TweenTo to;
+    to.x = 600;
+    to.timeMs = 60'000;
+    mEngine->GetTweens().To(plate, to);
+    double hiddenAt = -1;
+    int64_t framesAtHide = 0;
+    const int64_t calendarBefore = mEngine->GetClock().TimeSeconds();
+    std::thread later;
+    mEngine->GetTimers().After(50,
+                               [&]
+                               {
+                                   hiddenAt = mEngine->GetClock().NowMs();
+                                   framesAtHide = mEngine->FrameCount();
+                                   SDL_HideWindow(WindowOf(*mEngine));
+                                   later = std::thread(
+                                       [this]
+                                       {
+                                           std::this_thread::sleep_for(std::chrono::milliseconds(2'500));
+                                           mEngine->RequestQuit();
+                                       });
+                               });
+    mEngine->RunWindowLoop();
+    if (later.joinable())
+        later.join();
+    ASSERT_GE(hiddenAt, 50);
+    EXPECT_LT(mEngine->GetClock().NowMs() - hiddenAt, 200) << "the clock ran while the window was hidden";
+    EXPECT_GE(mEngine->GetClock().AwayMs(), 1'800);
+    EXPECT_GE(mEngine->GetClock().TimeSeconds() - calendarBefore, 1);
+    EXPECT_LE(mEngine->FrameCount() - framesAtHide, 10) << "the hidden loop stepped on";
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/ui/FocusRing.h"
 
 #include "engine/display/Shapes.h"
+#include "engine/system/Engine.h"
 #include "engine/ui/Button.h"
 
 #include "engine/display/DisplayTestSupport.h"
@@ -105,6 +106,58 @@ TEST_F(FocusRingTest, FollowsAPairUnderOneNameAndSkipsWhatIsOffScreen)
     off->SetVisible(true);
     Eng().Advance(17);
     EXPECT_EQ(Ring().Focused(), off);
+}
+
+// The ring is drawn only while the keys are in use: an alert that opens after a touch has its
+// first button in focus (Return answers it) without a ring; a key press shows the ring, a
+// touch or click hides it again, and the ring's own press (Return) does not.
+TEST_F(FocusRingTest, DrawnFromAKeyPressUntilTheNextTouch)
+{
+    auto ringDrawn = [this]
+    {
+        for (const auto& child : Eng().GetStage().Overlay().Children())
+            if (dynamic_cast<const RoundedRect*>(child.get()) && child->IsVisible())
+                return true;
+        return false;
+    };
+    auto key = [this](const char* name)
+    {
+        KeyEvent k;
+        k.name = name;
+        Eng().QueueKey(k);
+        k.phase = KeyPhase::Released;
+        Eng().QueueKey(k);
+        Eng().Advance(17);
+    };
+    AddButton(Root(), "far", 400, 1000);
+    Eng().QueueTouch(Phase::Began, 10, 10);
+    Eng().QueueTouch(Phase::Ended, 10, 10);
+    Eng().Advance(17);
+    std::vector<std::string> answers;
+    Eng().GetAlerts().Show("Title", "Message", {"First", "Second"},
+                           [&answers](int button) { answers.push_back(std::to_string(button)); });
+    Eng().Advance(17);
+    ASSERT_NE(Ring().Focused(), nullptr);
+    EXPECT_FALSE(Ring().Shown());
+    EXPECT_FALSE(ringDrawn());
+
+    key("Shift");
+    EXPECT_TRUE(Ring().Shown());
+    EXPECT_TRUE(ringDrawn());
+    // A touch anywhere hides it, the focus stays.
+    Eng().QueueTouch(Phase::Began, 5, 5);
+    Eng().QueueTouch(Phase::Ended, 5, 5);
+    Eng().Advance(17);
+    EXPECT_FALSE(ringDrawn());
+    EXPECT_NE(Ring().Focused(), nullptr);
+    // Tab shows it again on the next button; the ring's own press keeps it.
+    Ring().Next();
+    EXPECT_FALSE(ringDrawn());
+    key("Tab");
+    EXPECT_TRUE(ringDrawn());
+    EXPECT_TRUE(Ring().Press());
+    Eng().Advance(17);
+    EXPECT_TRUE(Ring().Shown());
 }
 } // namespace
 } // namespace engine::test

@@ -21,7 +21,7 @@ class SliderControlTest : public ::testing::Test
         cfg.headless = true;
         cfg.assetDir = QUILLO_ASSET_DIR;
         cfg.documentsDir = fs::temp_directory_path();
-        mEngine = std::make_unique<engine::Engine>(cfg);
+        mEngine = engine::Engine::Create(cfg).Value();
         engine::SetCurrent(mEngine.get());
         game::SliderControl::Load();
     }

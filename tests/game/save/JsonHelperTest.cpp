@@ -154,7 +154,7 @@ TEST_F(JsonHelperTest, FailedWriteLeavesThePreviousFileWhole)
     struct rlimit small = saved;
     small.rlim_cur = 16;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool written = Json().Save(big, "file.txt");
+    const engine::Status written = Json().Save(big, "file.txt");
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 

@@ -18,7 +18,7 @@ TEST(DesktopNotificationClientTest, ShowsEachReminderThatArrivesWhileTheGameRuns
                                                [&](const services::LocalNotification& n)
                                                { shown.push_back(n.alert); });
     client.SetListener([&](const services::LocalNotification&) { ++heard; });
-    client.Schedule(1, {"Bored? Come play!", 1, "alarm.caf"});
+    EXPECT_TRUE(client.Schedule(1, {"Bored? Come play!", 1, "alarm.caf"}));
     eng->StepTo(999);
     EXPECT_TRUE(shown.empty());
     eng->StepTo(1000);

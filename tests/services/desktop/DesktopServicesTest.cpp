@@ -26,7 +26,7 @@ TEST(DesktopServicesTest, TheClientsKeepTheirRecordsInTheDocumentsFolder)
     {
         auto s = services::MakeDesktopServices({docs, "", ""});
         ASSERT_TRUE(s->analytics && s->push && s->gameNetwork && s->facebook && s->notifications && s->store);
-        s->notifications->Schedule(172800, {"Bored? Come play!", 1, "alarm.caf"});
+        EXPECT_TRUE(s->notifications->Schedule(172800, {"Bored? Come play!", 1, "alarm.caf"}));
         s->push->Start("00000000-0000-4000-8000-000000000000", std::nullopt);
         s->push->Tag("won:easy", 1);
         s->push->Tag("won:easy", 2);
@@ -69,7 +69,7 @@ TEST(DesktopServicesTest, LinksPlantedUnderTheirFileNamesRedirectNothing)
             for (int i = 0; i < 3; ++i)
                 s->analytics->Event("design", {{"event_id", "level:win"}});
             s->notifications->SetBadge(0);
-            s->notifications->Schedule(60, {});
+            EXPECT_TRUE(s->notifications->Schedule(60, {}));
             eng.Frame();
         }
         std::ifstream in(victim);
@@ -153,7 +153,7 @@ TEST(DesktopServicesTest, OddThingsAtTheTemporaryNamesNeverStopAWrite)
         auto s = services::MakeDesktopServices({docs, "", ""});
         s->push->Start("app", std::nullopt);
         s->push->Tag("won:easy", 1);
-        s->notifications->Schedule(60, {"r", 1, ""});
+        EXPECT_TRUE(s->notifications->Schedule(60, {"r", 1, ""}));
         s->analytics->Start("k", "secret-value", "1.0");
         s->analytics->Event("design", {{"event_id", "level:win"}});
         eng.Frame();

@@ -68,6 +68,18 @@ TEST_F(HeadlessGameNetworkClientTest, AnswersComeOnTheNextFrameNotInsideTheCall)
     EXPECT_EQ(frameOfLoad, 2);
 }
 
+TEST_F(HeadlessGameNetworkClientTest, AClientGoneBeforeItsAnswerNeverAnswers)
+{
+    int answers = 0;
+    {
+        services::HeadlessGameNetworkClient gone;
+        gone.Init(GameNetwork::GameCenter, [&](bool) { ++answers; });
+        gone.LoadLocalPlayer([&](auto) { ++answers; });
+    }
+    eng.Frame();
+    EXPECT_EQ(answers, 0);
+}
+
 TEST_F(HeadlessGameNetworkClientTest, PlayerLoadAnswersWithTheScriptsPlayerAtAnswerTime)
 {
     std::vector<std::optional<NetworkPlayer>> loaded;

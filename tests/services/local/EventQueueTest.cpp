@@ -27,9 +27,9 @@ class EventQueueTest : public ::testing::Test
 TEST_F(EventQueueTest, PopRewritesTheRestThroughATemporaryFile)
 {
     services::EventQueue q(file);
-    q.Push(R"({"n":1})");
-    q.Push(R"({"n":2})");
-    q.Push(R"({"n":3})");
+    ASSERT_TRUE(q.Push(R"({"n":1})"));
+    ASSERT_TRUE(q.Push(R"({"n":2})"));
+    ASSERT_TRUE(q.Push(R"({"n":3})"));
     EXPECT_EQ(q.FrontBatch(2), R"([{"n":1},{"n":2}])");
     ASSERT_TRUE(q.PopFront(2));
     EXPECT_EQ(Text(), "{\"n\":3}\n");
@@ -42,7 +42,7 @@ TEST_F(EventQueueTest, ALineCutShortByACrashIsDroppedAndTheNextAppendStandsAlone
     std::ofstream(file, std::ios::binary) << "{\"n\":1}\nnot json\n{\"n\":2}\n{\"n\":3,\"cut";
     services::EventQueue q(file);
     EXPECT_EQ(q.Size(), 2u);
-    q.Push(R"({"n":4})");
+    ASSERT_TRUE(q.Push(R"({"n":4})"));
     EXPECT_EQ(Text(), "{\"n\":1}\n{\"n\":2}\n{\"n\":4}\n");
     EXPECT_EQ(services::EventQueue(file).Size(), 3u);
 }
@@ -85,10 +85,10 @@ TEST_F(EventQueueTest, AFullQueueDropsItsOldestEventsFirst)
     EXPECT_EQ(q.Size(), MAX - MAX / 10);
     EXPECT_EQ(q.FrontBatch(1), "[{\"n\":" + std::to_string(MAX + 500 - q.Size()) + "}]");
     while (q.Size() < MAX)
-        q.Push("{\"n\":\"more\"}");
+        ASSERT_TRUE(q.Push("{\"n\":\"more\"}"));
     EXPECT_EQ(q.Dropped(), 1500u);
     // One more: the queue never holds more than the cap, in memory or on disk.
-    q.Push("{\"n\":\"last\"}");
+    ASSERT_TRUE(q.Push("{\"n\":\"last\"}"));
     EXPECT_EQ(q.Size(), MAX - MAX / 10);
     EXPECT_EQ(services::EventQueue(file).Size(), q.Size());
     EXPECT_NE(Text().rfind("{\"n\":\"last\"}\n"), std::string::npos);

@@ -50,6 +50,15 @@ TEST_F(GameNetworkStoreTest, TheLowestTimeOfEachPlayerIsKept)
     EXPECT_EQ(store.TopScores("easy", 1).size(), 1u);
 }
 
+TEST(GameNetworkStoreClosedTest, ASignInThatCannotBeKeptSaysWhy)
+{
+    services::GameNetworkStore closed;
+    const engine::Status kept = closed.SignIn(Player{"id", "ann"});
+    ASSERT_FALSE(kept);
+    EXPECT_NE(kept.Message().find("not open"), std::string::npos) << kept.Message();
+    EXPECT_FALSE(closed.SignedInPlayer());
+}
+
 TEST_F(GameNetworkStoreTest, TextFromOutsideIsStoredAsDataNeverAsSql)
 {
     const Player odd{"x'); DROP TABLE scores; --", "Robert'); DROP TABLE scores;--"};
