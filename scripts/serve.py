@@ -170,6 +170,13 @@ class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
 
+    def handle_error(self, request, client_address):
+        # A browser that drops a connection it no longer needs (a tab closed, a download
+        # cancelled, the offline test's stop) is routine; anything else still prints.
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
 
 def main():
     parser = argparse.ArgumentParser(description="Serves the page's site folder.")
