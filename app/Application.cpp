@@ -2,17 +2,13 @@
 
 #include "app/Driver.h"
 #include "app/ScriptInput.h"
+#include "app/Session.h"
 #include "app/Startup.h"
 #include "app/StopSignals.h"
 
-#include "game/save/Settings.h"
-
-#include "services/HeadlessScript.h"
-#include "services/Services.h"
-
-#include "engine/core/Engine.h"
 #include "engine/platform/FolderAccess.h"
 #include "engine/platform/FolderLock.h"
+#include "engine/system/Engine.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -44,54 +40,6 @@ engine::EngineConfig EngineConfigNow(const Config& config)
     ::clock_gettime(CLOCK_REALTIME, &now);
     return MakeEngineConfigAt(config, now);
 }
-
-// Owns the engine and the outside services of one run and keeps them current for exactly
-// their life. Teardown runs in the reverse of the order things point at each other: the game
-// modules (into the display tree and the services), then the services (their clients hold
-// the engine's timers and frame listeners), then the engine.
-class Session
-{
-  public:
-    explicit Session(std::unique_ptr<engine::Engine> engine) : mEngine(std::move(engine))
-    {
-        engine::SetCurrent(mEngine.get());
-    }
-    ~Session()
-    {
-        ShutdownModules();
-        services::SetCurrent(nullptr);
-        mServices.reset();
-        mEngine.reset();
-        engine::SetCurrent(nullptr);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-    engine::Engine& Engine() { return *mEngine; }
-
-    // After the settings are read (the desktop clients take addresses from them), before
-    // the start-up routine loads the modules (the push client starts while they load).
-    void StartServices()
-    {
-        if (mEngine->IsHeadless())
-        {
-            services::HeadlessScript::Get().Reset();
-            mServices = services::MakeHeadlessServices();
-        }
-        else
-        {
-            services::DesktopOptions options;
-            options.documentsDir = mEngine->GetFiles().DocumentsDir();
-            options.analyticsCollectorUrl = game::Settings::Get().String("analytics.collectorUrl");
-            options.facebookDialogUrl = game::Settings::Get().String("facebook.dialogUrl");
-            mServices = services::MakeDesktopServices(options);
-        }
-        services::SetCurrent(mServices.get());
-    }
-
-  private:
-    std::unique_ptr<engine::Engine> mEngine;
-    std::unique_ptr<services::Services> mServices;
-};
 
 // The private folder for the lock kept outside the documents folder: the session's runtime
 // folder where there is one, else a folder of this user's own under /tmp.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Clock.h"
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <cstdint>
 #include <ctime>

@@ -1,16 +1,17 @@
 #include "app/ContactSheet.h"
 
+#include "app/Session.h"
 #include "app/Startup.h"
 
 #include "game/media/Sheets.h"
 #include "game/popups/BasePopupFactory.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/display/ImageSheet.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include "engine/system/Engine.h"
 
 #include <SDL_image.h>
 
@@ -36,29 +37,6 @@ constexpr double LABEL_PAD = 4;
 constexpr double LABEL_SPACING = 4; // between a picture and its label
 
 constexpr const char* IMAGE_FOLDER = "images";
-
-// One engine for the run, current exactly as long as it lives; the modules the sheet loads
-// (settings, atlases) go before it.
-class Session
-{
-  public:
-    explicit Session(std::unique_ptr<engine::Engine> engine) : mEngine(std::move(engine))
-    {
-        engine::SetCurrent(mEngine.get());
-    }
-    ~Session()
-    {
-        ShutdownModules();
-        mEngine.reset();
-        engine::SetCurrent(nullptr);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-    engine::Engine& Engine() { return *mEngine; }
-
-  private:
-    std::unique_ptr<engine::Engine> mEngine;
-};
 
 struct Source
 {
@@ -125,7 +103,7 @@ engine::Status CollectItems(std::vector<ContactSheetItem>& items, std::vector<So
             return engine::Error{size.Message()};
         ContactSheetItem item;
         item.name = name;
-        item.drawnFile = engine::Image::ResolvePath(path);
+        item.drawnFile = engine::ImageSheet::ResolvePath(path);
         if (item.drawnFile != path)
             if (const auto drawn = LoadSize(item.drawnFile); !drawn)
                 return engine::Error{drawn.Message()};

@@ -7,7 +7,7 @@
 #include "app/ServiceCommand.h"
 
 #include "engine/core/DecimalText.h"
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <charconv>
 #include <cmath>

@@ -9,7 +9,7 @@
 
 #include "services/Services.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <fstream>
 #include <map>

@@ -4,7 +4,7 @@
 #include "game/popups/BasePopupFactory.h"
 #include "game/scenes/GameScene.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 QUILLO_SINGLETON_IMPL(app::KeyboardHelper)
 

@@ -2,9 +2,9 @@
 
 #include "game/core/Helper.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Group.h"
 #include "engine/display/Stage.h"
+#include "engine/system/Engine.h"
 
 namespace app
 {

@@ -16,7 +16,7 @@
 #include "game/save/Settings.h"
 #include "game/save/StorageAlert.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <iostream>
 #include <system_error>

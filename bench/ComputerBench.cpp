@@ -12,8 +12,8 @@
 #include "game/game/GameBoard.h"
 #include "game/game/PositionText.h"
 
-#include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
+#include "engine/system/Engine.h"
 
 #include "tests/game/game/RandomPositions.h"
 #include "tests/game/game/ReferenceChoice.h"

@@ -2,13 +2,13 @@
 // label, a rectangle and a clipped container each), with tweens, repeating timers and frame
 // listeners running on it. StepTo measures the frame step alone; DrawFrame the drawing of the
 // same tree through the offscreen renderer, until the frame is finished (one pixel read back).
+#include "engine/anim/Timers.h"
 #include "engine/anim/Tweens.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Timers.h"
 #include "engine/display/Group.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "engine/render/Renderer.h"
+#include "engine/system/Engine.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

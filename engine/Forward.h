@@ -3,6 +3,7 @@
 namespace engine
 {
 class Engine;
+class Runtime;
 struct Error;
 template <class T> class Result;
 class DisplayObject;

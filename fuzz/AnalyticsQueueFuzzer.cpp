@@ -2,8 +2,8 @@
 // lines of an event's shape are queued, and each goes out as part of a JSON array.
 #include "FuzzSupport.h"
 
-#include "services/desktop/DesktopAnalyticsClient.h"
-#include "services/desktop/EventQueue.h"
+#include "services/local/DesktopAnalyticsClient.h"
+#include "services/local/EventQueue.h"
 
 #include "engine/platform/RecordFile.h"
 

@@ -1,7 +1,7 @@
 // The analytics user id record (analytics-user) as the desktop client finds it.
 #include "FuzzSupport.h"
 
-#include "services/desktop/DesktopAnalyticsClient.h"
+#include "services/local/DesktopAnalyticsClient.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,7 +3,7 @@
 // What every fuzz target shares: a scratch folder for the files under test (in memory where
 // the machine has /dev/shm, so the saves' flushes cost nothing) and a headless engine on it.
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The push record (push-tags.json) as the desktop client finds it: any bytes at all.
 #include "FuzzSupport.h"
 
-#include "services/desktop/DesktopPushClient.h"
+#include "services/local/DesktopPushClient.h"
 
 #include "engine/platform/SafeFile.h"
 

@@ -1,6 +1,6 @@
 #include "services/DeviceStoreClient.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 namespace services
 {

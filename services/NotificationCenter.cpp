@@ -1,7 +1,7 @@
 #include "services/NotificationCenter.h"
 
-#include "engine/core/Engine.h"
 #include "engine/platform/RecordFile.h"
+#include "engine/system/Engine.h"
 
 #include <algorithm>
 #include <climits>

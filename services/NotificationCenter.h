@@ -9,7 +9,7 @@
 
 namespace engine
 {
-class Engine;
+class Runtime;
 }
 
 namespace services
@@ -66,7 +66,7 @@ class NotificationCenter : public LocalNotificationClient
     void Arm();
 
     std::filesystem::path mFile;
-    engine::Engine* mEngine = nullptr;
+    engine::Runtime* mEngine = nullptr;
     engine::TimerHandle mTimer;
     int mBadge = 0;
     std::vector<ScheduledNotification> mPending; // earliest first

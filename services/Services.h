@@ -47,10 +47,10 @@ struct DesktopOptions
 // Clients that do the job on this machine. They use engine::Current() (frame listeners,
 // alerts, the overlay layer), which must outlive them.
 std::unique_ptr<Services> MakeDesktopServices(const DesktopOptions& options);
-// The desktop's clients as a web page runs them: the same analytics queue and signing (sent
-// with the browser's fetch), game network store and Facebook dialogs (in a new tab);
-// reminders kept in the record only, no rating store. Every database commit is reported to
-// engine::SafeFile::NoteWritten, so the page's storage copies it. Browser build only.
+// The clients the desktop shares with the page (services/local), as a web page runs them: the
+// same analytics queue and signing (sent with the browser's fetch), game network store and
+// Facebook dialogs (in a new tab); reminders kept in the record only, no rating store. Every database commit
+// is reported to engine::SafeFile::NoteWritten, so the page's storage copies it. Browser build only.
 std::unique_ptr<Services> MakeWebServices(const DesktopOptions& options);
 // Clients that record every call in the engine's journal and answer as the driver's
 // `service` lines say (HeadlessScript), on the next frame after the call. The local

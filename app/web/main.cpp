@@ -11,10 +11,10 @@
 
 #include "services/Services.h"
 
-#include "engine/core/Engine.h"
 #include "engine/platform/web/BrowserAssets.h"
-#include "engine/platform/web/BrowserLoop.h"
 #include "engine/platform/web/BrowserStorage.h"
+#include "engine/system/Engine.h"
+#include "engine/system/web/BrowserLoop.h"
 
 #include <emscripten.h>
 

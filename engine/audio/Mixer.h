@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,9 +8,9 @@ namespace engine
 {
 class Journal;
 
-// Numbered mixer channels (0 .. CHANNELS-1). In the window it plays through SDL2_mixer;
-// headless it keeps the same bookkeeping on the engine clock (a channel is busy for its
-// sound's length, fades and volumes are tracked) and plays nothing.
+// Numbered mixer channels (0 .. CHANNELS-1). In the window it plays through SDL2_mixer
+// (SdlMixer); headless it keeps the same bookkeeping on the engine clock (a channel is busy
+// for its sound's length, fades and volumes are tracked) and plays nothing (HeadlessMixer).
 class Mixer
 {
   public:
@@ -41,13 +39,5 @@ class Mixer
 
     // Called once per frame with the engine clock (the headless mixer ends finished sounds).
     virtual void Step(double nowMs) = 0;
-
-    // `now` reads the engine clock (ms); the headless bookkeeping uses it so that a sound
-    // started inside a frame counts from that frame's time. Without it, the time of the last
-    // Step is used. CreateSdl falls back to the headless bookkeeping when no audio device
-    // can be opened, so the program runs on silently.
-    static std::unique_ptr<Mixer> CreateSdl(const std::string& assetDir, std::function<double()> now = {});
-    static std::unique_ptr<Mixer> CreateHeadless(const std::string& assetDir,
-                                                 std::function<double()> now = {});
 };
 } // namespace engine

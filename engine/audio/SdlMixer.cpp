@@ -1,6 +1,7 @@
 #include "engine/audio/SdlMixer.h"
 
 #include "engine/audio/ChunkLength.h"
+#include "engine/audio/HeadlessMixer.h"
 #include "engine/audio/SoundLength.h"
 
 #include <SDL.h>
@@ -40,6 +41,22 @@ void QuietAudioBackends()
         set(&IgnoreAlsaError);
         // The library stays loaded: SDL will use it, and the handler must outlive every call.
 #endif
+}
+
+std::unique_ptr<Mixer> SdlMixer::OpenOrSilent(const std::string& assetDir, std::function<double()> now)
+{
+    auto mixer = std::make_unique<SdlMixer>(assetDir);
+    if (mixer->Open())
+        return mixer;
+    // No device (no sound card, the sound server refused): keep the bookkeeping so the game
+    // behaves the same, only silently, and say so once.
+    std::cerr << "no sound device (" << mixer->OpenError() << "): the game runs silent\n";
+    mixer.reset();
+    // The silent mixer still decodes sounds to know their lengths, which needs an open
+    // device; the audio subsystem is started again on the driver that always has one.
+    if (SDL_WasInit(SDL_INIT_AUDIO))
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return std::make_unique<HeadlessMixer>(assetDir, std::move(now));
 }
 
 SdlMixer::SdlMixer(std::filesystem::path assetDir) : mAssets(std::move(assetDir))

@@ -4,6 +4,8 @@
 #include "engine/audio/PeakLimiter.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,11 @@ void QuietAudioBackends();
 class SdlMixer : public Mixer
 {
   public:
+    // The mixer on the audio device or, when no device can be opened, the headless
+    // bookkeeping (said once on stderr), so the program runs on silently. `now` reads the
+    // engine clock (ms), for that bookkeeping.
+    static std::unique_ptr<Mixer> OpenOrSilent(const std::string& assetDir, std::function<double()> now);
+
     // Opens the audio device; Open() tells whether that worked.
     explicit SdlMixer(std::filesystem::path assetDir);
     ~SdlMixer() override;

@@ -1,11 +1,11 @@
 #include "engine/display/DisplayObject.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/display/DamageRegion.h"
 #include "engine/display/Group.h"
 #include "engine/display/ObjectRef.h"
+#include "engine/display/RenderContext.h"
 #include "engine/display/Stage.h"
-#include "engine/render/RenderContext.h"
 
 #include <algorithm>
 

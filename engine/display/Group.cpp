@@ -2,7 +2,7 @@
 
 #include "engine/display/DamageRegion.h"
 
-#include "engine/render/RenderContext.h"
+#include "engine/display/RenderContext.h"
 
 #include <algorithm>
 #include <limits>

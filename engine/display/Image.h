@@ -24,10 +24,6 @@ class Image : public DisplayObject
     const std::string& Path() const { return mPath; }
     // The file actually used for drawing (path or its "-HD" variant).
     std::string ResolvedPath() const;
-    // The "-HD" rule for any asset path: "dir/name-HD.ext" when the current engine's screen
-    // calls for it and that file exists in the asset folder, otherwise the path itself; and
-    // the "-HD" file where the plain one is missing from the asset folder.
-    static std::string ResolvePath(const std::string& path);
     // The sheet frame shown (1-based), or 0 for an image file.
     int FrameIndex() const { return mSheet ? mFrame : 0; }
     // The sheet the frame comes from, or null for an image file.

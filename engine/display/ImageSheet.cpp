@@ -1,12 +1,14 @@
 #include "engine/display/ImageSheet.h"
 
-#include "engine/core/Engine.h"
-#include "engine/display/Image.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace engine
 {
@@ -133,8 +135,26 @@ std::shared_ptr<ImageSheet> ImageSheet::FromGrid(const std::string& imagePath, i
         imagePath, SheetInfo::Grid(frameWidth, frameHeight, count, sheetWidth, sheetHeight));
 }
 
+std::string ImageSheet::ResolvePath(const std::string& path)
+{
+    if (!HasCurrent() || path.empty())
+        return path;
+    const auto exists = [](const std::string& asset)
+    {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(Current().GetFiles().Asset(asset), ec);
+    };
+    const std::filesystem::path p(path);
+    const std::string hd = (p.parent_path() / (p.stem().string() + "-HD" + p.extension().string())).string();
+    // An asset tree may hold only one of the two copies (the web page downloads one): the
+    // other one is drawn over the same bounds, sharper or softer.
+    if (Current().Content().hd)
+        return exists(hd) ? hd : path;
+    return exists(path) || !exists(hd) ? path : hd;
+}
+
 std::string ImageSheet::ResolvedImagePath() const
 {
-    return Image::ResolvePath(mPath);
+    return ResolvePath(mPath);
 }
 } // namespace engine

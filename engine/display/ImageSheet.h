@@ -67,6 +67,10 @@ class ImageSheet
     const std::string& ImagePath() const { return mPath; }
     // The image file used for drawing: the "-HD" variant where the screen calls for it.
     std::string ResolvedImagePath() const;
+    // The "-HD" rule for any asset path: "dir/name-HD.ext" when the current engine's screen
+    // calls for it and that file exists in the asset folder, otherwise the path itself; and
+    // the "-HD" file where the plain one is missing from the asset folder.
+    static std::string ResolvePath(const std::string& path);
     const SheetInfo& Info() const { return mInfo; }
 
   private:

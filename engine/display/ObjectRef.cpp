@@ -1,6 +1,7 @@
 #include "engine/display/ObjectRef.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
+#include "engine/display/Stage.h"
 
 namespace engine
 {

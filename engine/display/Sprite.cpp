@@ -1,6 +1,6 @@
 #include "engine/display/Sprite.h"
 
-#include "engine/render/RenderContext.h"
+#include "engine/display/RenderContext.h"
 
 namespace engine
 {

@@ -1,7 +1,10 @@
 #include "engine/display/Text.h"
 
-#include "engine/core/Engine.h"
-#include "engine/render/RenderContext.h"
+#include "engine/core/Runtime.h"
+#include "engine/display/FontCache.h"
+#include "engine/display/RenderContext.h"
+#include "engine/display/Stage.h"
+#include "engine/platform/Platform.h"
 
 namespace engine
 {

@@ -1,8 +1,9 @@
 #include "engine/render/RenderResources.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/display/FontCache.h"
-#include "engine/display/Image.h"
+#include "engine/display/ImageSheet.h"
+#include "engine/platform/Platform.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -65,7 +66,7 @@ const TextureInfo* RenderResources::Image(const std::string& assetPath)
     auto it = mImages.find(assetPath);
     if (it != mImages.end())
         return it->second.texture ? &it->second : nullptr;
-    return Load(assetPath, engine::Image::ResolvePath(assetPath));
+    return Load(assetPath, engine::ImageSheet::ResolvePath(assetPath));
 }
 
 const TextureInfo* RenderResources::File(const std::string& assetPath)

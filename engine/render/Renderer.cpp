@@ -1,11 +1,11 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/DamageRegion.h"
 #include "engine/display/Stage.h"
+#include "engine/platform/EngineConfig.h"
 #include "engine/platform/WindowSurface.h"
-#include "engine/render/RenderContext.h"
 #include "engine/render/RenderResources.h"
+#include "engine/render/SdlRenderContext.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -203,7 +203,7 @@ class SdlRenderer : public Renderer
         if (mOffscreen)
         {
             SDL_SetRenderTarget(mRenderer, mScreenTarget);
-            const RenderContext::Target t = ScreenTarget();
+            const SdlRenderContext::Target t = ScreenTarget();
             if (report.whole)
                 DrawWhole(stage, t);
             else
@@ -220,7 +220,7 @@ class SdlRenderer : public Renderer
         // letterbox scale is what one content unit costs in pixels.
         float sx = 1, sy = 1;
         SDL_RenderGetScale(mRenderer, &sx, &sy);
-        RenderContext::Target target;
+        SdlRenderContext::Target target;
         target.unitPixels = std::max(1e-3f, std::min(sx, sy));
         target.textScale = target.unitPixels;
         target.area = content;
@@ -328,11 +328,11 @@ class SdlRenderer : public Renderer
     }
 
     // The letterbox: the content area scaled uniformly to fit the screen, centred.
-    RenderContext::Target ScreenTarget() const
+    SdlRenderContext::Target ScreenTarget() const
     {
         const int w = mScreenW, h = mScreenH;
         const double s = std::min(double(w) / mContent.width, double(h) / mContent.height);
-        RenderContext::Target t;
+        SdlRenderContext::Target t;
         t.base = Transform{s, s, std::round((w - mContent.width * s) / 2),
                            std::round((h - mContent.height * s) / 2)};
         t.unitPixels = 1;
@@ -351,7 +351,7 @@ class SdlRenderer : public Renderer
         return {};
     }
 
-    void DrawWhole(Stage& stage, const RenderContext::Target& target)
+    void DrawWhole(Stage& stage, const SdlRenderContext::Target& target)
     {
         SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
@@ -362,7 +362,7 @@ class SdlRenderer : public Renderer
     // Clears `area` (target coordinates, rounded outwards to whole units) and draws the stage
     // clipped to it; returns the area drawn in content units (`toTarget` maps them to target
     // coordinates).
-    Bounds DrawArea(Stage& stage, const RenderContext::Target& target, const Bounds& area,
+    Bounds DrawArea(Stage& stage, const SdlRenderContext::Target& target, const Bounds& area,
                     const Transform& toTarget)
     {
         const SDL_Rect rect = Outward(area, target.area);
@@ -370,7 +370,7 @@ class SdlRenderer : public Renderer
         SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
         SDL_RenderFillRect(mRenderer, &rect);
-        RenderContext::Target clipped = target;
+        SdlRenderContext::Target clipped = target;
         clipped.clip = ToBounds(rect);
         Draw(stage, clipped);
         const Transform back{1 / toTarget.sx, 1 / toTarget.sy, -toTarget.tx / toTarget.sx,
@@ -378,9 +378,9 @@ class SdlRenderer : public Renderer
         return back.Apply(ToBounds(rect));
     }
 
-    void Draw(Stage& stage, const RenderContext::Target& target)
+    void Draw(Stage& stage, const SdlRenderContext::Target& target)
     {
-        RenderContext ctx(mRenderer, *mResources, stage.GetFontCache(), target);
+        SdlRenderContext ctx(mRenderer, *mResources, stage.GetFontCache(), target);
         ctx.DrawChild(TopOf(stage));
         SDL_RenderSetClipRect(mRenderer, nullptr);
     }

@@ -1,9 +1,12 @@
 #include "engine/ui/Alerts.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/display/Group.h"
 #include "engine/display/Shapes.h"
+#include "engine/display/Stage.h"
 #include "engine/display/Text.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/FocusRing.h"
 
 #include <algorithm>
 #include <sstream>
@@ -237,7 +240,7 @@ void Alerts::Rebuild()
 
 void Alerts::BuildVisual(Entry& entry)
 {
-    Engine& eng = Current();
+    Runtime& eng = Current();
     const double W = eng.Content().width, H = eng.Content().height;
     Group* root = eng.GetStage().Overlay().New<Group>();
     entry.visual = root;

@@ -1,7 +1,8 @@
 #include "engine/ui/Button.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/display/Image.h"
+#include "engine/display/Stage.h"
 
 namespace engine
 {

@@ -1,7 +1,10 @@
 #include "engine/ui/Carousel.h"
 
-#include "engine/core/Engine.h"
+#include "engine/anim/Tweens.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Runtime.h"
 #include "engine/display/Shapes.h"
+#include "engine/display/Stage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +22,7 @@ constexpr double FLICK_SHARE = 0.04;
 constexpr double FLICK_MS = 250;
 } // namespace
 
-Carousel::Carousel(double pageWidth, double pageHeight) : mPageW(pageWidth), mPageH(pageHeight)
+Carousel::Carousel(double pageWidth, double pageHeight) : mPageW(pageWidth)
 {
     mClip = New<Container>(pageWidth, pageHeight);
     // Takes drags that begin between or around the slides' own pixels.

@@ -30,7 +30,7 @@ class Carousel : public Group
   private:
     bool OnTouch(const TouchEvent& e);
     void UpdateIndicators();
-    double mPageW, mPageH;
+    double mPageW;
     Container* mClip = nullptr;
     Group* mStrip = nullptr;
     Group* mIndicatorLayer = nullptr;

@@ -1,6 +1,6 @@
 #include "engine/ui/FocusRing.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/display/Group.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Stage.h"

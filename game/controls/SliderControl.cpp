@@ -1,6 +1,6 @@
 #include "game/controls/SliderControl.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "game/core/DeviceHelper.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <string>
 

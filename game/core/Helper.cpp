@@ -1,8 +1,8 @@
 #include "game/core/Helper.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/platform/Url.h"
+#include "engine/system/Engine.h"
 
 #include <cmath>
 #include <cstdio>

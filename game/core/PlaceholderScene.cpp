@@ -1,8 +1,8 @@
 #include "game/core/PlaceholderScene.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
+#include "engine/system/Engine.h"
 
 namespace game
 {

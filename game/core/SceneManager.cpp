@@ -2,8 +2,8 @@
 
 #include "game/core/PlaceholderScene.h"
 
-#include "engine/core/Engine.h"
 #include "engine/platform/DeferredAssets.h"
+#include "engine/system/Engine.h"
 
 #include <iostream>
 

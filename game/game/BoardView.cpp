@@ -9,10 +9,10 @@
 #include "game/game/Move.h"
 #include "game/game/Player.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Image.h"
 #include "engine/display/ObjectRef.h"
 #include "engine/display/Shapes.h"
+#include "engine/system/Engine.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include "game/game/MatchLog.h"
 #include "game/game/PositionText.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <utility>
 

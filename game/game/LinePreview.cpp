@@ -6,10 +6,10 @@
 #include "game/game/Line.h"
 #include "game/game/Player.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
+#include "engine/system/Engine.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "game/game/TurnClock.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 namespace game
 {

@@ -6,7 +6,7 @@
 #include "services/LocalDatabase.h"
 #include "services/Services.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 
 namespace engine
 {
-class Engine;
+class Runtime;
 }
 
 namespace game
@@ -104,7 +104,7 @@ class RateHelper
     bool mPromptShown = false;      // at most one prompt a run
     std::optional<uint64_t> mAlert; // the prompt of this run while it is on screen
     engine::TimerHandle mDelay;
-    engine::Engine* mEngine = nullptr; // the engine of the subscription and the timer
+    engine::Runtime* mEngine = nullptr; // the engine of the subscription and the timer
     int mSubscription = 0;
     // Alert answers and the timer arrive later; they must not reach a helper that was replaced.
     engine::Liveness mLife;

@@ -1,6 +1,6 @@
 #include "game/media/Sheets.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <fstream>
 

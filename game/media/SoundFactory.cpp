@@ -1,7 +1,7 @@
 #include "game/media/SoundFactory.h"
 
-#include "engine/core/Engine.h"
 #include "engine/platform/DeferredAssets.h"
+#include "engine/system/Engine.h"
 
 #include "game/save/GameDataHelper.h"
 #include <filesystem>
@@ -51,7 +51,7 @@ void SoundFactory::LoadSounds()
 
 void SoundFactory::LoadArrivedSounds()
 {
-    engine::Engine& eng = engine::Current();
+    engine::Runtime& eng = engine::Current();
     engine::Mixer& mixer = eng.GetMixer();
     const bool all = engine::DeferredAssets::Arrived();
     std::map<std::string, engine::Mixer::SoundId> byPath;
@@ -90,7 +90,7 @@ void SoundFactory::PlayMusic(const std::string& name)
     BackgroundMusic = name;
     if (!IsMusicEnabled())
         return;
-    engine::Engine& eng = engine::Current();
+    engine::Runtime& eng = engine::Current();
     eng.GetMixer().FadeOut(BackgroundMusicChannel, MUSIC_FADE_MS);
     // Bound to no display object: the request is usually made while one scene replaces
     // another, and the music must start after the old scene is gone. An earlier pending
@@ -105,7 +105,7 @@ void SoundFactory::PlayMusic(const std::string& name)
 
 void SoundFactory::StartRequestedMusic(const std::string& name)
 {
-    engine::Engine& eng = engine::Current();
+    engine::Runtime& eng = engine::Current();
     engine::Mixer& mixer = eng.GetMixer();
     mixer.Stop(BackgroundMusicChannel);
     auto sound = mSounds.find(name);
@@ -130,7 +130,7 @@ void SoundFactory::StartRequestedMusic(const std::string& name)
 
 void SoundFactory::StopMusic()
 {
-    engine::Engine& eng = engine::Current();
+    engine::Runtime& eng = engine::Current();
     bool wasPlaying = eng.GetMixer().IsPlaying(BackgroundMusicChannel);
     eng.GetMixer().Stop(BackgroundMusicChannel);
     if (wasPlaying || mMusicSounding)

@@ -10,7 +10,7 @@
 
 #include "services/Services.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <variant>
 

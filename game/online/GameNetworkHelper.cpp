@@ -8,7 +8,7 @@
 
 #include "services/Services.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <cmath>
 #include <utility>

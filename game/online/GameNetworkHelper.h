@@ -16,7 +16,7 @@
 
 namespace engine
 {
-class Engine;
+class Runtime;
 }
 
 namespace game
@@ -78,7 +78,7 @@ class GameNetworkHelper final : public AchievementNetwork
     void ShowAchievementsNow();
 
     services::GameNetworkClient* mClient = nullptr;
-    engine::Engine* mSubscribedEngine = nullptr;
+    engine::Runtime* mSubscribedEngine = nullptr;
     int mSubscription = 0;
     // Answers of the service arrive later; they must not reach a helper that was replaced.
     engine::Liveness mLife;

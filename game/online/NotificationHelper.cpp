@@ -2,7 +2,7 @@
 
 #include "services/Services.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <algorithm>
 

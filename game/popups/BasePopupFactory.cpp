@@ -4,7 +4,7 @@
 
 #include "engine/anim/Tweens.h"
 #include "engine/core/DecimalText.h"
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include "game/core/DeviceHelper.h"
 #include "game/online/GameNetworkHelper.h"

@@ -5,9 +5,9 @@
 #include "game/online/AnalyticsHelper.h"
 #include "game/save/Settings.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Sprite.h"
+#include "engine/system/Engine.h"
 
 namespace game
 {

@@ -3,7 +3,7 @@
 #include "game/save/GameDataHelper.h"
 #include "game/save/Settings.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 namespace game
 {

@@ -3,7 +3,7 @@
 #include "game/save/AchievementsFactory.h"
 #include "game/save/GameDataHelper.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <cstdint>
 

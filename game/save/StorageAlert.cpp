@@ -1,7 +1,7 @@
 #include "game/save/StorageAlert.h"
 
-#include "engine/core/Engine.h"
 #include "engine/platform/StorageHealth.h"
+#include "engine/system/Engine.h"
 
 namespace game
 {

@@ -10,7 +10,7 @@
 #include "game/popups/InfoPopupFactory.h"
 #include "game/save/Settings.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <optional>
 

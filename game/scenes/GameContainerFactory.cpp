@@ -1,25 +1,23 @@
 #include "game/scenes/GameContainerFactory.h"
 
-#include "game/scenes/GameScene.h"
-
-#include "engine/core/Engine.h"
 #include "engine/display/Image.h"
+#include "engine/system/Engine.h"
 
 QUILLO_SINGLETON_IMPL(game::GameContainerFactory)
 
 namespace game
 {
-std::unique_ptr<GameContainer> GameContainerFactory::Create(const GameScene& scene)
+std::unique_ptr<GameContainer> GameContainerFactory::Create(double headerHeight, double footerHeight)
 {
     const auto& content = engine::Current().Content();
     const double w = content.width;
     const double h = content.height;
 
     const double centreW = w - 2 * MARGIN_X - 2 * FRAME_WIDTH;
-    const double centreH = h - scene.Regions.Header.Height - scene.Regions.Footer.Height - 2 * FRAME_HEIGHT;
+    const double centreH = h - headerHeight - footerHeight - 2 * FRAME_HEIGHT;
     const double left = (w - centreW) / 2;
     const double right = left + centreW;
-    const double top = scene.Regions.Header.Height + FRAME_HEIGHT;
+    const double top = headerHeight + FRAME_HEIGHT;
     const double bottom = top + centreH;
     const double midX = left + centreW / 2;
     const double midY = top + centreH / 2;

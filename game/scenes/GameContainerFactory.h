@@ -13,8 +13,6 @@ class Image;
 
 namespace game
 {
-class GameScene;
-
 // The framed area between the game scene's header and footer: a centre image and eight frame
 // pieces around it, all in content units.
 class GameContainer : public engine::Group
@@ -33,7 +31,8 @@ class GameContainerFactory
     static constexpr double FRAME_HEIGHT = 20; // top and bottom pieces
     static constexpr double FRAME_WIDTH = 10;  // left and right pieces
 
-    // Builds the frame from the scene's regions over the whole content width. Not parented.
-    std::unique_ptr<GameContainer> Create(const GameScene& scene);
+    // Builds the frame between the scene's header and footer (their heights) over the whole
+    // content width. Not parented.
+    std::unique_ptr<GameContainer> Create(double headerHeight, double footerHeight);
 };
 } // namespace game

@@ -16,8 +16,8 @@
 #include "game/save/GameDataHelper.h"
 #include "game/save/ScoreHelper.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Image.h"
+#include "engine/system/Engine.h"
 #include "engine/ui/Button.h"
 
 namespace game
@@ -80,14 +80,16 @@ void GameScene::Init()
     pause->SetPosition(PauseButtonLeft() + PAUSE_BUTTON_WIDTH / 2, Regions.Header.Height / 2);
     Visuals.PauseButton = header->Add(std::move(pause));
 
-    auto container = GameContainerFactory::Get().Create(*this);
+    auto container = GameContainerFactory::Get().Create(Regions.Header.Height, Regions.Footer.Height);
 
     Visuals.Background = Add(std::move(background));
     Visuals.GameContainer = Add(std::move(container));
     Visuals.Header = Add(std::move(header));
 
-    ScoreBoards = ScoreBoardFactory::Get().CreateScoreBoards(*this);
-    Timer = TimerFactory::Get().CreateTimer(*this);
+    ScoreBoards = ScoreBoardFactory::Get().CreateScoreBoards(*Visuals.Header);
+    // The plate stands left of the pause button by the button's width and 20 more: W - 220.
+    Timer = TimerFactory::Get().CreateTimer(*Visuals.Header, PauseButtonLeft() - PAUSE_BUTTON_WIDTH - 20,
+                                            *this, *this);
 
     Reset();
 

@@ -27,9 +27,6 @@ class Image;
 
 namespace game
 {
-// Margin between the header's pieces and the screen's edges (content units).
-constexpr double SCOREBOARD_SPACING = 12;
-
 struct SceneRegion
 {
     double Height = 120; // content units
@@ -51,7 +48,7 @@ struct SceneRegions
 //
 // The match ends once: by a full board (UpdateScoreBoard with no move left) or by time over
 // (OnTimeOver), whichever comes first; GameStatusPopupWindow marks that it has ended.
-class GameScene : public Scene, private MatchEvents
+class GameScene : public Scene, public MatchTimer::Host, private MatchEvents
 {
   public:
     static constexpr double PAUSE_BUTTON_WIDTH = 94;
@@ -97,7 +94,9 @@ class GameScene : public Scene, private MatchEvents
     // The board's score report; the call with no move left ends the match.
     void UpdateScoreBoard(int playerScore, int computerScore, int movesLeft);
     // The match timer's report that the time is up.
-    void OnTimeOver();
+    void OnTimeOver() override;
+    // Whether the match timer stands still: the board's state is paused.
+    bool MatchPaused() const override { return State() == MatchState::Paused; }
 
     // Left edge of the pause button (content units): W - 12 - 94.
     double PauseButtonLeft() const;

@@ -9,11 +9,11 @@
 #include "game/popups/BasePopupFactory.h"
 #include "game/scenes/FooterMenu.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include "engine/system/Engine.h"
 
 #include <algorithm>
 #include <optional>

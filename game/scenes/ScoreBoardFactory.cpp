@@ -1,7 +1,5 @@
 #include "game/scenes/ScoreBoardFactory.h"
 
-#include "game/scenes/GameScene.h"
-
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/display/ImageSheet.h"
@@ -83,10 +81,9 @@ std::unique_ptr<engine::Group> ScoreBoardFactory::CreateScoreCard(const std::str
     return group;
 }
 
-std::unique_ptr<ScoreBoardSet> ScoreBoardFactory::CreateScoreBoards(GameScene& scene)
+std::unique_ptr<ScoreBoardSet> ScoreBoardFactory::CreateScoreBoards(engine::Group& header)
 {
     auto boards = std::make_unique<ScoreBoardSet>();
-    engine::Group& header = *scene.Visuals.Header;
     const double greenLeft = SCOREBOARD_SPACING;
     const double redLeft = 2 * SCOREBOARD_SPACING + PLATE_WIDTH;
 

@@ -16,7 +16,8 @@ class Sprite;
 
 namespace game
 {
-class GameScene;
+// Margin between the header's pieces and the screen's edges (content units).
+constexpr double SCOREBOARD_SPACING = 12;
 
 // The colour words in the digit sheets' file names ("images/scoreBoard-Green-Font.png").
 inline constexpr const char* CARD_GREEN = "Green";
@@ -61,7 +62,7 @@ class ScoreBoardFactory
 
     // Builds the plates and cards into the scene's header (green plate, red plate, card 1,
     // card 2) and returns them. Every cell starts blank.
-    std::unique_ptr<ScoreBoardSet> CreateScoreBoards(GameScene& scene);
+    std::unique_ptr<ScoreBoardSet> CreateScoreBoards(engine::Group& header);
     // A card of three blank cells for a colour word; its group is not parented.
     std::unique_ptr<engine::Group> CreateScoreCard(const std::string& colour, ScoreCard& card);
 };

@@ -2,13 +2,12 @@
 
 #include "game/core/Constants.h"
 #include "game/save/GameDataHelper.h"
-#include "game/scenes/GameScene.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/display/ImageSheet.h"
 #include "engine/display/Sprite.h"
+#include "engine/system/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +72,7 @@ void MatchTimer::Tick()
     const double now = engine::Current().GetClock().NowMs();
     if (IsStopped || !Scene)
         return;
-    if (Scene->State() == MatchState::Paused)
+    if (Scene->MatchPaused())
     {
         if (!IsPaused)
         {
@@ -104,15 +103,12 @@ std::string MatchTimer::Shown() const
     return shown;
 }
 
-std::unique_ptr<MatchTimer> TimerFactory::CreateTimer(GameScene& scene)
+std::unique_ptr<MatchTimer> TimerFactory::CreateTimer(engine::Group& header, double plateX,
+                                                      MatchTimer::Host& scene,
+                                                      const engine::DisplayObject& bound)
 {
     auto timer = std::make_unique<MatchTimer>();
     timer->Scene = &scene;
-    engine::Group& header = *scene.Visuals.Header;
-
-    // Left of the pause button by the button's width and 20 more: W - 220.
-    const double pauseLeft = scene.PauseButtonLeft();
-    const double plateX = pauseLeft - GameScene::PAUSE_BUTTON_WIDTH - 20;
     timer->Background = header.New<engine::Image>("images/timerBackground.png", PLATE_WIDTH, PLATE_HEIGHT);
     timer->Background->SetPosition(plateX, HEADER_MIDDLE);
 
@@ -136,7 +132,7 @@ std::unique_ptr<MatchTimer> TimerFactory::CreateTimer(GameScene& scene)
     MatchTimer* raw = timer.get();
     // Bound to the scene: removing the scene cancels the tick before the timer object goes.
     timer->IntervalListener = engine.GetTimers().Every(
-        TICK_MS, [raw] { raw->Tick(); }, 0, &scene);
+        TICK_MS, [raw] { raw->Tick(); }, 0, &bound);
     return timer;
 }
 } // namespace game

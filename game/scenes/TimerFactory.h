@@ -10,6 +10,7 @@
 
 namespace engine
 {
+class DisplayObject;
 class Group;
 class Image;
 class Sprite;
@@ -17,8 +18,6 @@ class Sprite;
 
 namespace game
 {
-class GameScene;
-
 // Frames of the timer's digit sheet: 1 ... 9 are the digits, then 0, then the colon.
 constexpr int TIMER_FRAME_ZERO = 10;
 constexpr int TIMER_FRAME_COLON = 11;
@@ -30,7 +29,19 @@ struct MatchTimer
 {
     static constexpr double MATCH_MS = 120000;
 
-    GameScene* Scene = nullptr; // whose state it reads and whose OnTimeOver it calls
+    // What the clock asks of the scene it runs in.
+    class Host
+    {
+      public:
+        virtual bool MatchPaused() const = 0;
+        // Less than a second is left: called once.
+        virtual void OnTimeOver() = 0;
+
+      protected:
+        ~Host() = default;
+    };
+
+    Host* Scene = nullptr; // whose state it reads and whose OnTimeOver it calls
     engine::Image* Background = nullptr;
     engine::Group* VisualGroup = nullptr;
     std::array<engine::Sprite*, 5> Digits{};
@@ -66,8 +77,9 @@ class TimerFactory
     static constexpr double CELL_WIDTH = 28;
     static constexpr double CELL_HEIGHT = 39;
 
-    // Builds the plate and cells into the scene's header, records the start and starts the
-    // tick. The pause button must exist already: the plate is placed by it.
-    std::unique_ptr<MatchTimer> CreateTimer(GameScene& scene);
+    // Builds the plate (centred at `plateX`) and cells into the scene's header, records the
+    // start and starts the tick, bound to `bound` (the scene) so that it ends with it.
+    std::unique_ptr<MatchTimer> CreateTimer(engine::Group& header, double plateX, MatchTimer::Host& scene,
+                                            const engine::DisplayObject& bound);
 };
 } // namespace game

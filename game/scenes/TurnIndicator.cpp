@@ -3,9 +3,9 @@
 #include "game/core/Helper.h"
 #include "game/media/Sheets.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
+#include "engine/system/Engine.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 #include "services/Services.h"
 
 #include "services/desktop/DesktopNotificationClient.h"
-#include "services/desktop/LocalServices.h"
+#include "services/local/LocalServices.h"
 
 namespace services
 {

@@ -2,7 +2,7 @@
 
 #include "services/HeadlessScript.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "services/headless/HeadlessPushClient.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 namespace services
 {

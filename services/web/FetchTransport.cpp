@@ -1,4 +1,4 @@
-#include "services/desktop/HttpTransport.h"
+#include "services/local/HttpTransport.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "services/Services.h"
 
-#include "services/desktop/LocalServices.h"
+#include "services/local/LocalServices.h"
 #include "services/web/WebNotificationClient.h"
 
 #include "engine/platform/SafeFile.h"

@@ -1,6 +1,6 @@
 #include "app/ContactSheet.h"
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "support/ScreenWalk.h"
 #include "support/TestEngine.h"
 
-#include "engine/core/Engine.h"
 #include "engine/platform/StorageHealth.h"
+#include "engine/system/Engine.h"
 #include "engine/ui/Carousel.h"
 
 #include <SDL.h>

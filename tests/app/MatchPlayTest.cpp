@@ -6,7 +6,7 @@
 #include "services/Services.h"
 
 #include "ScriptedRunConfig.h"
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 #include "support/DumpSchema.h"
 #include "support/TestEngine.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/display/ImageSheet.h"
@@ -8,6 +7,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/display/Text.h"
+#include "engine/system/Engine.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "engine/anim/Tweens.h"
 
-#include "../core/HeadlessEngine.h"
+#include "../system/HeadlessEngine.h"
 
 #include "engine/display/Group.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/system/Engine.h"
 #include "support/TestEngine.h"
 
 #include <SDL.h>

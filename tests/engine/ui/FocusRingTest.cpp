@@ -1,7 +1,7 @@
 #include "engine/ui/FocusRing.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"
+#include "engine/system/Engine.h"
 #include "engine/ui/Button.h"
 
 #include "engine/display/DisplayTestSupport.h"

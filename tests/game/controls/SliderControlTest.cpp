@@ -1,7 +1,7 @@
 #include "game/controls/SliderControl.h"
 
-#include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"
+#include "engine/system/Engine.h"
 
 #include <gtest/gtest.h>
 

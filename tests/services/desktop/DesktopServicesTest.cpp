@@ -1,5 +1,5 @@
 #include "services/Services.h"
-#include "services/desktop/DesktopPushClient.h"
+#include "services/local/DesktopPushClient.h"
 
 #include "services/ServicesTestEngine.h"
 
