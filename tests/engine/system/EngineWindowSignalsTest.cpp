@@ -38,9 +38,12 @@ TEST(EngineWindowSignalsTest, StopSignalsEndTheWindowLoopThroughItsQuitPath)
                 ++frame;
                 if (frame == 2)
                     std::raise(signal);
-                else if (frame == 120)
+                else if (frame == 2 + 3 * 121)
                 {
-                    // Still running two seconds on: end it anyway, and fail.
+                    // One turn of the loop steps at most two seconds of frames (121) before
+                    // it reads its events again, and a slow first turn (a loaded machine, the
+                    // sanitizers) may catch up that much at once. Three turns on, the loop has
+                    // read its events at least twice since the signal: end it anyway, and fail.
                     overran = true;
                     SDL_Event quit{};
                     quit.type = SDL_QUIT;
