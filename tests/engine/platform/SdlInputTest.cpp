@@ -29,7 +29,11 @@ TEST(SdlInputTest, FingersLandWhereTheLetterboxedContentIsDrawn)
         SDL_Window* window = SDL_CreateWindow("fingers", 0, 0, c.windowW, c.windowH,
                                               SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
         ASSERT_NE(window, nullptr) << SDL_GetError();
+        // A software renderer would otherwise keep its pixels in a texture of a GL renderer,
+        // which loads the system's GL driver (and its allocations that outlive the test).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
         SDL_RenderSetLogicalSize(renderer, CONTENT_W, CONTENT_H);
         // The letterbox as drawn: the content scaled to fit, centred.

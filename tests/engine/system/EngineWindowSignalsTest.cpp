@@ -16,6 +16,10 @@ TEST(EngineWindowSignalsTest, StopSignalsEndTheWindowLoopThroughItsQuitPath)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // SDL takes a signal only while it has its default action; a shell starts a background
+    // job with SIGINT ignored, which would leave the signal with nobody to hear it.
+    const auto oldInt = std::signal(SIGINT, SIG_DFL);
+    const auto oldTerm = std::signal(SIGTERM, SIG_DFL);
     for (int signal : {SIGTERM, SIGINT})
     {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
@@ -59,5 +63,7 @@ TEST(EngineWindowSignalsTest, StopSignalsEndTheWindowLoopThroughItsQuitPath)
         eng.reset();
         engine::SetCurrent(nullptr);
     }
+    std::signal(SIGINT, oldInt);
+    std::signal(SIGTERM, oldTerm);
 }
 } // namespace
