@@ -8,23 +8,18 @@
 //   secondVisit    bytes the server sends (the most of three starts) and the first frame (their
 //                  median), from the offline copy
 //   node tests/web/bench-site.mjs SITE_DIR
-import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, phonePage, tapButton, tapLine, until, waitReady } from "./browser.mjs";
+import { launch, phonePage, playMatch, serveSite, sleep, tapButton, waitReady } from "./browser.mjs";
 
 const [siteDir] = process.argv.slice(2);
 const scripts = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "scripts");
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const scratch = mkdtempSync(join(tmpdir(), "quillomat-bench-"));
 const log = join(scratch, "requests.jsonl");
 const ready = join(scratch, "ready");
-const server = spawn("python3", [join(scripts, "serve.py"), siteDir, "--port", "0", "--ready", ready, "--log", log],
-                     { stdio: ["ignore", "inherit", "inherit"] });
-for (let i = 0; i < 200 && !existsSync(ready); i++) await sleep(25);
-const port = Number(readFileSync(ready, "utf8").split(" ")[1]);
+const { proc: server, port } = await serveSite(scripts, siteDir, log, ready);
 const url = `http://127.0.0.1:${port}/?seed=1`;
 
 const requests = () => (existsSync(log) ? readFileSync(log, "utf8").split("\n").filter(Boolean).map(JSON.parse) : []);
@@ -56,22 +51,6 @@ async function emulate(page, kbitps, latency) {
   await cdp.send("Network.emulateNetworkConditions", {
     offline: false, latency, downloadThroughput: kbitps * 1000 / 8, uploadThroughput: kbitps * 1000 / 8,
   });
-}
-
-async function playMatch(page) {
-  await until(page, (d) => d.scene === "menu" && d.buttons.easy, "the main screen");
-  await sleep(300);
-  await tapButton(page, "easy");
-  for (;;) {
-    const d = await until(page, (d) => (d.popups && d.popups.length > 0) ||
-      (d.scene === "game" && d.game && d.game.turn === "player" && d.game.interactive), "the player's turn or the end",
-    60000);
-    if (d.popups.length > 0) return d;
-    const id = [...d.game.lines].indexOf(".") + 1;
-    await tapLine(page, id);
-    await until(page, (d) => (d.popups && d.popups.length > 0) || (d.game && d.game.lines[id - 1] !== "."),
-                `line ${id} drawn`);
-  }
 }
 
 const workerActive = (page) => page.waitForFunction(async () => {

@@ -4,8 +4,45 @@
 // small interface (openEngine).
 import puppeteer from "puppeteer-core";
 import { spawn } from "node:child_process";
+import { existsSync, readFileSync } from "node:fs";
 import { createServer } from "node:net";
+import { join } from "node:path";
 import { inflateSync } from "node:zlib";
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Named checks for a suite of its own: each prints "ok - NAME (N ms)" or "not ok - NAME" with
+// the error's stack, the lines scripts/test.sh counts; Failed() says how many failed.
+export function Checks() {
+  let failed = 0;
+  return {
+    async check(name, body) {
+      const t0 = Date.now();
+      try {
+        await body();
+        console.log(`ok - ${name} (${Date.now() - t0} ms)`);
+      } catch (error) {
+        failed++;
+        console.log(`not ok - ${name}\n  ${String(error && error.stack || error).split("\n").join("\n  ")}`);
+      }
+    },
+    Failed: () => failed,
+  };
+}
+
+export function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// The page's own server (scripts/serve.py) on `site`, on a free port unless one is given,
+// writing every request to `log`; `ready` is a scratch file name it reports its port in.
+export async function serveSite(scripts, site, log, ready, port = 0) {
+  const proc = spawn("python3", [join(scripts, "serve.py"), site, "--port", String(port), "--ready", ready,
+                                 "--log", log], { stdio: ["ignore", "inherit", "inherit"] });
+  for (let i = 0; i < 200 && !existsSync(ready); i++) await sleep(25);
+  if (!existsSync(ready)) throw new Error("the site's server did not start");
+  return { proc, port: Number(readFileSync(ready, "utf8").split(" ")[1]) };
+}
 
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 export async function launch(extraArgs = []) {
@@ -83,6 +120,23 @@ export async function tapLine(page, id) {
 
 // The decoded pixels of a PNG screenshot (8-bit RGB or RGBA, not interlaced): enough to tell
 // a drawn canvas from a blank one.
+// Plays an Easy match to its end: on each of the player's turns, the first line not drawn.
+export async function playMatch(page) {
+  await until(page, (d) => d.scene === "menu" && d.buttons.easy, "the main screen");
+  await sleep(300);
+  await tapButton(page, "easy");
+  for (;;) {
+    const d = await until(page, (d) => (d.popups && d.popups.length > 0) ||
+      (d.scene === "game" && d.game && d.game.turn === "player" && d.game.interactive), "the player's turn or the end",
+    60000);
+    if (d.popups.length > 0) return d;
+    const id = [...d.game.lines].indexOf(".") + 1;
+    await tapLine(page, id);
+    await until(page, (d) => (d.popups && d.popups.length > 0) || (d.game && d.game.lines[id - 1] !== "."),
+                `line ${id} drawn`);
+  }
+}
+
 export function decodePng(buffer) {
   let at = 8;
   let width = 0, height = 0, channels = 0;

@@ -2,7 +2,7 @@
 // sentences of a browser without JavaScript or WebAssembly, and a match started before the
 // rest of the assets arrived (it waits with the loading bar, then shows every image).
 //   node tests/web/load.test.mjs http://127.0.0.1:PORT/
-import { decodePng, distinctColours, dump, launch, phonePage, tapButton, until, waitReady } from "./browser.mjs";
+import { Checks, assert, decodePng, distinctColours, dump, launch, phonePage, tapButton, until, waitReady } from "./browser.mjs";
 
 const base = process.argv[2];
 if (!base) {
@@ -11,21 +11,7 @@ if (!base) {
 }
 const url = new URL("?seed=1", base).href;
 
-let failed = 0;
-async function check(name, body) {
-  const t0 = Date.now();
-  try {
-    await body();
-    console.log(`ok - ${name} (${Date.now() - t0} ms)`);
-  } catch (error) {
-    failed++;
-    console.log(`not ok - ${name}\n  ${String(error && error.stack || error).split("\n").join("\n  ")}`);
-  }
-}
-
-function assert(condition, message) {
-  if (!condition) throw new Error(message);
-}
+const { check, Failed } = Checks();
 
 // A fresh profile (no cache, no save) as a phone; every console line is kept.
 async function freshPage(browser, errors, lines) {
@@ -145,5 +131,5 @@ try {
 } finally {
   await browser.close();
 }
-console.log(failed ? `web load: ${failed} failed` : "web load: all passed");
-process.exit(failed ? 1 : 0);
+console.log(Failed() ? `web load: ${Failed()} failed` : "web load: all passed");
+process.exit(Failed() ? 1 : 0);

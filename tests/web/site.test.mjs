@@ -4,14 +4,14 @@
 // on a copy of the stamped site in a scratch folder, served by a server of its own that it
 // stops (offline) and restarts on the same port (the same origin) with a new version.
 //   node tests/web/site.test.mjs SITE_DIR BUILD_DIR ICONS_DIR
-import { spawn, execFileSync } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { appendFileSync, cpSync, existsSync, mkdtempSync, readFileSync, rmSync, readdirSync } from "node:fs";
 import http from "node:http";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
-import { dump, launch, phonePage, tapButton, tapLine, until, waitReady } from "./browser.mjs";
+import { Checks, assert, dump, launch, phonePage, playMatch, serveSite, sleep, waitReady } from "./browser.mjs";
 
 const [siteDir, buildDir, iconsDir] = process.argv.slice(2);
 if (!iconsDir) {
@@ -21,21 +21,7 @@ if (!iconsDir) {
 const scripts = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "scripts");
 
 const errors = [];
-let failed = 0;
-async function check(name, body) {
-  const t0 = Date.now();
-  try {
-    await body();
-    console.log(`ok - ${name} (${Date.now() - t0} ms)`);
-  } catch (error) {
-    failed++;
-    console.log(`not ok - ${name}\n  ${String(error && error.stack || error).split("\n").join("\n  ")}`);
-  }
-}
-function assert(condition, message) {
-  if (!condition) throw new Error(message);
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const { check, Failed } = Checks();
 
 // The scratch copy of the site, and its server.
 const scratch = mkdtempSync(join(tmpdir(), "quillomat-site-"));
@@ -46,12 +32,7 @@ const versionOf = (dir) => /window\.QUILLO_SITE = "(v\/[0-9a-f]+\/)"/.exec(readF
 
 let server = null;
 async function startServer(port = 0) {
-  const ready = join(scratch, `ready-${Date.now()}`);
-  const proc = spawn("python3", [join(scripts, "serve.py"), site, "--port", String(port), "--ready", ready,
-                                 "--log", requestLog], { stdio: ["ignore", "inherit", "inherit"] });
-  for (let i = 0; i < 200 && !existsSync(ready); i++) await sleep(25);
-  if (!existsSync(ready)) throw new Error("the site's server did not start");
-  server = { proc, port: Number(readFileSync(ready, "utf8").split(" ")[1]) };
+  server = await serveSite(scripts, site, requestLog, join(scratch, `ready-${Date.now()}`), port);
   return server;
 }
 async function stopServer() {
@@ -72,23 +53,6 @@ function get(path, headers = {}) {
       res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
     }).on("error", reject);
   });
-}
-
-// Plays an Easy match to its end: on each of the player's turns, the first line not drawn.
-async function playMatch(page) {
-  await until(page, (d) => d.scene === "menu" && d.buttons.easy, "the main screen");
-  await sleep(300);
-  await tapButton(page, "easy");
-  for (;;) {
-    const d = await until(page, (d) => (d.popups && d.popups.length > 0) ||
-      (d.scene === "game" && d.game && d.game.turn === "player" && d.game.interactive), "the player's turn or the end",
-    60000);
-    if (d.popups.length > 0) return d;
-    const id = [...d.game.lines].indexOf(".") + 1;
-    await tapLine(page, id);
-    await until(page, (d) => (d.popups && d.popups.length > 0) || (d.game && d.game.lines[id - 1] !== "."),
-                `line ${id} drawn`);
-  }
 }
 
 // Every file a page fetched (after its start), with where it came from.
@@ -267,5 +231,5 @@ try {
   if (server) await stopServer().catch(() => {});
   rmSync(scratch, { recursive: true, force: true });
 }
-console.log(failed === 0 ? "site: all passed" : `site: ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+console.log(Failed() === 0 ? "site: all passed" : `site: ${Failed()} failed`);
+process.exit(Failed() === 0 ? 0 : 1);
